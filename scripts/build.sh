@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (or the folder given as $1, with any
+# further arguments passed to cmake).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+folder=${1:-build}
+shift || true
+cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+cmake --build "$folder" -j"$(nproc)"

@@ -1,0 +1,93 @@
+#include "check/dictionary_reader.h"
+
+#include "graph/letter_code.h"
+#include "graph/word_table.h"
+
+namespace {
+
+constexpr unsigned char sentinelByte = 37 + 38;
+
+struct Walk {
+    const std::vector<DictionaryRecord>& records;
+    std::vector<std::string>& words;
+    std::string& problem;
+    std::size_t wordLimit;
+    std::size_t end;  // first of the two closing zero records
+    std::string prefix;
+
+    bool run(std::size_t start) {
+        if (prefix.size() >= longestWord) {
+            problem = "a path deeper than 15 letters at record " + std::to_string(start) + " (or a loop)";
+            return false;
+        }
+        for (std::size_t position = start;; ++position) {
+            if (position == 0 || position >= end) {
+                problem = "a run leaves the records at " + std::to_string(position);
+                return false;
+            }
+            const DictionaryRecord& record = records[position];
+            prefix.push_back(static_cast<char>(record.letterCode()));
+            if (record.isWordEnd()) {
+                if (words.size() >= wordLimit) {
+                    problem = "more than " + std::to_string(wordLimit) + " words";
+                    return false;
+                }
+                words.push_back(prefix);
+            }
+            if (record.childPosition != 0 && !run(record.childPosition)) return false;
+            prefix.pop_back();
+            if (record.isLastSibling()) return true;
+        }
+    }
+};
+
+}  // namespace
+
+bool listDictionaryWords(const std::vector<DictionaryRecord>& records, std::vector<std::string>& words, std::string& problem,
+                         std::size_t wordLimit) {
+    words.clear();
+    problem.clear();
+    if (records.size() < 3) {
+        problem = "fewer than 3 records";
+        return false;
+    }
+    Walk walk{records, words, problem, wordLimit, records.size() - 2, {}};
+    return walk.run(1);
+}
+
+std::vector<std::string> checkDictionaryShape(const std::vector<DictionaryRecord>& records) {
+    std::vector<std::string> problems;
+    if (records.size() < 3) {
+        problems.push_back("fewer than 3 records");
+        return problems;
+    }
+    if (records[0].childPosition != 0 || records[0].flagsAndCode != sentinelByte) problems.push_back("record 0 is not the sentinel");
+    std::size_t end = records.size() - 2;
+    for (std::size_t position = end; position < records.size(); ++position)
+        if (records[position].childPosition != 0 || records[position].flagsAndCode != 0)
+            problems.push_back("record " + std::to_string(position) + " is not a zero record");
+
+    std::vector<bool> runStart(records.size(), false);
+    bool atStart = true;
+    for (std::size_t position = 1; position < end; ++position) {
+        runStart[position] = atStart;
+        const DictionaryRecord& record = records[position];
+        if (record.flagsAndCode > 151) problems.push_back("record " + std::to_string(position) + " has byte 4 above 151");
+        atStart = record.isLastSibling();
+    }
+    if (!atStart) problems.push_back("the last run has no last-sibling record");
+    for (std::size_t position = 1; position < end; ++position) {
+        std::uint32_t child = records[position].childPosition;
+        if (child != 0 && (child >= end || !runStart[child]))
+            problems.push_back("record " + std::to_string(position) + " names " + std::to_string(child) + ", not the start of a run");
+        if (problems.size() > 20) break;
+    }
+    return problems;
+}
+
+std::string gameWord(const std::string& bytes) {
+    std::string codes;
+    codes.reserve(bytes.size());
+    for (unsigned char byte : bytes) codes.push_back(static_cast<char>(letterCode(byte)));
+    return codes;
+}

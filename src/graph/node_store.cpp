@@ -1,0 +1,39 @@
+#include "graph/node_store.h"
+
+#include <algorithm>
+
+GrowableArray<GraphNode> NodeStore;
+std::uint32_t nodeCount = 0;
+
+namespace {
+
+constexpr GraphNode initialNode{'Z', 0, 0, 0, 0, 0, 0, 0, 0, -1};
+
+// Node indices are 32-bit and 0xFFFFFFFF is never a node.
+constexpr std::uint64_t largestStore = 0xFFFFFFFFu;
+
+std::uint64_t generation = 0;
+
+}  // namespace
+
+std::uint64_t nodeStoreGeneration() { return generation; }
+
+bool reserveNodes(std::uint64_t count) {
+    if (count <= NodeStore.size()) return true;
+    if (count > largestStore) return false;
+    std::size_t old = NodeStore.size();
+    std::uint64_t grown = std::max<std::uint64_t>(count, old + old / 4);
+    grown = std::min(grown, largestStore);
+    if (!NodeStore.resize(grown)) return false;
+    std::fill(NodeStore.data() + old, NodeStore.data() + grown, initialNode);
+    return true;
+}
+
+bool initNodeStore(std::uint32_t minimumNodes) {
+    std::size_t wanted = std::max<std::size_t>(minimumNodes, nodeStoreCapacity);
+    if (NodeStore.size() < wanted && !NodeStore.resize(wanted)) return false;
+    std::fill(NodeStore.data(), NodeStore.data() + NodeStore.size(), initialNode);
+    nodeCount = 1;
+    ++generation;
+    return true;
+}

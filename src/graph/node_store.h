@@ -1,0 +1,41 @@
+// The word graph: one array of nodes addressed by 32-bit indices, where index
+// 0 is the null link and node 1 heads the root list.
+#pragma once
+
+#include <cstdint>
+
+#include "graph/growable_array.h"
+
+struct GraphNode {
+    unsigned char letter;       // a Windows-1250 byte; 'X' once found dead
+    unsigned char isWordEnd;    // 1 when a word of the list ends here
+    std::uint32_t nextSibling;  // 0 ends the sibling list
+    std::uint32_t firstChild;   // 0 when no word continues past this node
+    std::uint32_t subtreeKey;   // hash key of the child list; the sort key
+    std::uint32_t nodeKey;      // hash key of the node itself
+    std::uint32_t compactIndex; // position in the CompactGraph; 0 while not placed
+    unsigned char isLive;       // 1 when reachable from the root list
+    std::uint32_t childLetterSum;
+    std::int32_t height;        // -1 until computed
+};
+
+// The store holds this many nodes from its first reset on, and grows when a
+// list or a graph file needs more.
+constexpr std::uint32_t nodeStoreCapacity = 5'000'000;
+
+extern GrowableArray<GraphNode> NodeStore;
+
+// Slots in use counting node 0: the index the next new node gets.
+extern std::uint32_t nodeCount;
+
+// Every node back to its initial values, nodeCount 1. The store keeps at
+// least minimumNodes slots; false when that much memory cannot be had.
+bool initNodeStore(std::uint32_t minimumNodes = nodeStoreCapacity);
+
+// Counts the resets, so that what was learnt about one trie is never taken
+// for another.
+std::uint64_t nodeStoreGeneration();
+
+// Makes room for node indices below count, growing the store. New slots get
+// the initial values. False when memory ran out.
+bool reserveNodes(std::uint64_t count);

@@ -1,0 +1,301 @@
+#include "graph/trie_builder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "graph/node_store.h"
+#include "graph/word_table.h"
+#include "graph/work_buffers.h"
+#include "io/file_reader.h"
+#include "log/message_log.h"
+#include "log/wall_clock.h"
+
+namespace {
+
+bool openWordTooLong = false;
+
+void progressCheck() {
+    if (wordCount % 100000 != 0) return;
+    std::snprintf(progressBuffer, scratchBufferSize, "%i)%s\n", static_cast<int>(wordCount), WordTable[wordCount].bytes);
+    logText(progressBuffer);
+}
+
+bool completeWord() {
+    openWordLength = 0;
+    if (openWordTooLong) {
+        openWordTooLong = false;
+        ++skippedLongWords;
+        std::memset(WordTable[wordCount].bytes, 0, sizeof(WordSlot));
+        return true;
+    }
+    ++wordCount;
+    return prepareOpenSlot();
+}
+
+void appendToOpenWord(const char* bytes, std::size_t length) {
+    std::size_t room = longestWord - openWordLength;
+    if (length > room) {
+        openWordTooLong = true;
+        length = room;
+    }
+    std::memcpy(WordTable[wordCount].bytes + openWordLength, bytes, length);
+    openWordLength += static_cast<std::uint32_t>(length);
+}
+
+// The path of the word inserted last: sorted lists share long prefixes, so
+// most of a word's walk is already known. Valid only for the store it was
+// taken from, with no node added since.
+struct InsertCache {
+    std::uint64_t generation = 0;
+    bool valid = false;
+    std::uint32_t nodeCount = 0;
+    std::uint32_t length = 0;
+    unsigned char word[longestWord];
+    std::uint32_t path[longestWord];
+};
+InsertCache cache;
+
+// The walk of findPrefix, resumed after `position` bytes matched with
+// `result` as the last matched node.
+std::uint32_t walkPrefix(const unsigned char* word, std::uint32_t length, std::uint32_t position,
+                         std::uint32_t result, std::uint32_t current, std::uint32_t& matchedLength,
+                         std::uint32_t* path) {
+    matchedLength = position;
+    while (position < length && current != 0) {
+        const GraphNode& node = NodeStore[current];
+        if (node.letter == word[position]) {
+            result = current;
+            if (path) path[position] = current;
+            ++position;
+            ++matchedLength;
+            current = node.firstChild;
+        } else {
+            current = node.nextSibling;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+bool splitChunk(const char* bytes, long length) {
+    if (length <= 0) return true;
+    bool ok = true;
+    const char* end = bytes + length;
+    while (bytes < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(bytes, '\n', end - bytes));
+        if (!lineEnd) {
+            appendToOpenWord(bytes, end - bytes);
+            break;
+        }
+        appendToOpenWord(bytes, lineEnd - bytes);
+        progressCheck();
+        ok = completeWord() && ok;
+        if (!ok) return false;
+        bytes = lineEnd + 1;
+    }
+    if (end[-1] != '\n') progressCheck();
+    return ok;
+}
+
+std::uint32_t findPrefix(const char* word, std::uint32_t& matchedLength) {
+    matchedLength = 0;
+    if (nodeCount == 1) return 0;
+    auto bytes = reinterpret_cast<const unsigned char*>(word);
+    return walkPrefix(bytes, static_cast<std::uint32_t>(std::strlen(word)), 0, 0, 1, matchedLength, nullptr);
+}
+
+bool insertWord(const char* text) {
+    auto word = reinterpret_cast<const unsigned char*>(text);
+    std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
+    if (!reserveNodes(std::uint64_t{nodeCount} + length + 1)) return false;
+
+    bool cacheable = length <= longestWord;
+    std::uint32_t* path = cacheable ? cache.path : nullptr;
+    std::uint32_t known = 0;
+    if (cacheable && cache.valid && cache.generation == nodeStoreGeneration() && cache.nodeCount == nodeCount && nodeCount > 1) {
+        while (known < cache.length && known < length && cache.word[known] == word[known]) ++known;
+    }
+    std::uint32_t matched = 0;
+    std::uint32_t parent;
+    if (known > 0) {
+        std::uint32_t last = cache.path[known - 1];
+        parent = walkPrefix(word, length, known, last, NodeStore[last].firstChild, matched, path);
+    } else if (nodeCount == 1) {
+        parent = 0;
+    } else {
+        parent = walkPrefix(word, length, 0, 0, 1, matched, path);
+    }
+
+    std::uint32_t position = matched;
+    if (parent == 0) {
+        std::uint32_t created = nodeCount++;
+        NodeStore[created].letter = word[0];
+        if (created != 1) {
+            NodeStore[created].nextSibling = NodeStore[1].nextSibling;
+            NodeStore[1].nextSibling = created;
+        }
+        parent = created;
+        position = 1;
+        if (path) path[0] = created;
+    }
+    for (; position < length; ++position) {
+        std::uint32_t created = nodeCount++;
+        NodeStore[created].letter = word[position];
+        GraphNode& above = NodeStore[parent];
+        if (above.firstChild == 0) {
+            above.firstChild = created;
+        } else {
+            GraphNode& head = NodeStore[above.firstChild];
+            NodeStore[created].nextSibling = head.nextSibling;
+            head.nextSibling = created;
+        }
+        parent = created;
+        if (path) path[position] = created;
+    }
+    NodeStore[parent].isWordEnd = 1;
+
+    if (cacheable) {
+        cache.valid = true;
+        cache.generation = nodeStoreGeneration();
+        cache.nodeCount = nodeCount;
+        cache.length = length;
+        std::memcpy(cache.word, word, length);
+    } else {
+        cache.valid = false;
+    }
+    return true;
+}
+
+namespace {
+
+// Feeds the list to splitChunk in 1024-byte chunks, counted on the bytes
+// after a CR directly before an LF has been dropped, so that CR LF and LF
+// lists give the same chunks, words and log. Reads large blocks underneath.
+class ChunkFeeder {
+public:
+    bool feed(const char* bytes, std::size_t length) {
+        std::size_t at = 0;
+        if (pendingCarriageReturn_ && length > 0) {
+            pendingCarriageReturn_ = false;
+            if (bytes[0] != '\n' && !put("\r", 1)) return false;
+        }
+        while (at < length) {
+            auto carriageReturn = static_cast<const char*>(std::memchr(bytes + at, '\r', length - at));
+            std::size_t spanEnd = carriageReturn ? static_cast<std::size_t>(carriageReturn - bytes) : length;
+            if (!put(bytes + at, spanEnd - at)) return false;
+            if (!carriageReturn) break;
+            if (spanEnd + 1 == length) {
+                pendingCarriageReturn_ = true;
+                break;
+            }
+            if (bytes[spanEnd + 1] != '\n' && !put("\r", 1)) return false;
+            at = spanEnd + 1;
+        }
+        return true;
+    }
+
+    bool finish() {
+        if (pendingCarriageReturn_ && !put("\r", 1)) return false;
+        ++chunks_;
+        return splitChunk(readBuffer, static_cast<long>(filled_));
+    }
+
+    int chunks() const { return chunks_; }
+
+private:
+    bool put(const char* bytes, std::size_t length) {
+        while (length > 0) {
+            std::size_t part = std::min(length, chunkSize - filled_);
+            std::memcpy(readBuffer + filled_, bytes, part);
+            filled_ += part;
+            bytes += part;
+            length -= part;
+            if (filled_ < chunkSize) break;
+            filled_ = 0;
+            ++chunks_;
+            if (!splitChunk(readBuffer, chunkSize)) return false;
+        }
+        return true;
+    }
+
+    static constexpr std::size_t chunkSize = 1024;
+    std::size_t filled_ = 0;
+    int chunks_ = 0;
+    bool pendingCarriageReturn_ = false;
+};
+
+}  // namespace
+
+int buildTrie() {
+    FileReader list;
+    if (!list.open(pathText)) {
+        std::snprintf(messageBuffer, scratchBufferSize, "ZLE OTWARTY");
+        logLine(messageBuffer);
+        return 1;
+    }
+    if (!resetWordTable()) {
+        logLine("ZA MALO PAMIECI");
+        return 1;
+    }
+    openWordTooLong = false;
+
+    long start = wallClockSeconds();
+    ChunkFeeder feeder;
+    std::vector<char> block(1 << 20);
+    bool stored = true;
+    for (;;) {
+        std::size_t got = list.read(block.data(), block.size());
+        if (got == 0) break;
+        if (!feeder.feed(block.data(), got)) {
+            stored = false;
+            break;
+        }
+    }
+    stored = stored && feeder.finish();
+    if (list.failed()) {
+        logLine("ZLE OTWARTY");
+        return 1;
+    }
+    if (!stored) {
+        logLine("ZA MALO PAMIECI");
+        return 1;
+    }
+    long end = wallClockSeconds();
+
+    std::snprintf(messageBuffer, scratchBufferSize, "Otwarto w %ld sekund\n", end - start);
+    logText(messageBuffer);
+    std::snprintf(messageBuffer, scratchBufferSize, "W sumie %d\n", feeder.chunks());
+    logText(messageBuffer);
+    logText("Ostatnie slowo: ");
+    logLine(wordCount > 0 ? WordTable[wordCount - 1].bytes : "");
+    logText("Ilosc slow:");
+    std::snprintf(messageBuffer, scratchBufferSize, "%ld", static_cast<long>(wordCount));
+    logLine(messageBuffer);
+    if (skippedLongWords != 0) {
+        std::snprintf(messageBuffer, scratchBufferSize, "Pominalem %u slow dluzszych niz 15 znakow", skippedLongWords);
+        logLine(messageBuffer);
+    }
+    logLine("Robie DAWGA");
+
+    start = wallClockSeconds();
+    if (!initNodeStore()) {
+        logLine("ZA MALO PAMIECI");
+        return 1;
+    }
+    for (std::uint32_t word = 0; word < wordCount; ++word) {
+        if (!insertWord(WordTable[word].bytes)) {
+            logLine("ZA MALO PAMIECI");
+            return 1;
+        }
+    }
+    end = wallClockSeconds();
+
+    std::snprintf(messageBuffer, scratchBufferSize, "W sumie utworzylem %ld wezlow w DAWGU", static_cast<long>(nodeCount));
+    logLine(messageBuffer);
+    std::snprintf(messageBuffer, scratchBufferSize, "Zrobilem DAWGA w %ld sekund\n", end - start);
+    logText(messageBuffer);
+    return 0;
+}

@@ -1,0 +1,22 @@
+// First half of stage 1: the word list into the WordTable, then every word
+// into a letter trie in the NodeStore. The trie fixes the node numbering and
+// the sibling order that all later files carry.
+#pragma once
+
+#include <cstdint>
+
+// Reads pathText and builds the trie. 0 when built; 1 when the list could not
+// be opened or read ("ZLE OTWARTY") or memory ran out ("ZA MALO PAMIECI").
+int buildTrie();
+
+// Appends one chunk of the list to the WordTable, ending a word at each line
+// feed. A word of more than 15 bytes is counted in skippedLongWords instead.
+// False when memory for the table ran out.
+bool splitChunk(const char* bytes, long length);
+
+// The last node of the longest prefix of word the trie holds (0 when not even
+// its first letter is there); matchedLength gets the length of that prefix.
+std::uint32_t findPrefix(const char* word, std::uint32_t& matchedLength);
+
+// Inserts one NUL-terminated word. False when the store could not grow.
+bool insertWord(const char* word);

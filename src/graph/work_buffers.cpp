@@ -1,0 +1,47 @@
+#include "graph/work_buffers.h"
+
+#include <cstring>
+#include <new>
+
+#include "log/message_log.h"
+
+char* pathText = nullptr;
+char* pathGraph = nullptr;
+char* pathOrder = nullptr;
+char* pathDictionary = nullptr;
+char* messageBuffer = nullptr;
+char* readBuffer = nullptr;
+char* progressBuffer = nullptr;
+
+bool allocateWorkBuffers() {
+    if (pathText) return true;
+    char** paths[] = {&pathText, &pathGraph, &pathOrder, &pathDictionary};
+    for (char** path : paths) {
+        *path = new (std::nothrow) char[pathBufferSize]();
+        if (!*path) return false;
+    }
+    char** scratch[] = {&progressBuffer, &readBuffer, &messageBuffer};
+    for (char** buffer : scratch) {
+        *buffer = new (std::nothrow) char[scratchBufferSize]();
+        if (!*buffer) return false;
+    }
+    return true;
+}
+
+void releaseWorkBuffers() {
+    char** all[] = {&progressBuffer, &readBuffer, &messageBuffer, &pathText, &pathGraph, &pathOrder, &pathDictionary};
+    for (char** buffer : all) {
+        delete[] *buffer;
+        *buffer = nullptr;
+    }
+}
+
+bool setPath(char* pathBuffer, std::string_view path) {
+    if (path.size() >= pathBufferSize) {
+        logLine("ZA DLUGA SCIEZKA");
+        return false;
+    }
+    std::memcpy(pathBuffer, path.data(), path.size());
+    pathBuffer[path.size()] = '\0';
+    return true;
+}

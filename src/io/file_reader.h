@@ -1,0 +1,36 @@
+// Reading a file in blocks. A failed open or read is reported once in the
+// error log, naming the file; the caller decides what it means for its stage.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+class FileReader {
+public:
+    FileReader() = default;
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // False (reported as "can't open file '%s'") when the path cannot be
+    // opened for reading or names a folder.
+    bool open(const char* path);
+
+    // Reads up to size bytes; 0 at the end of the file or after a read error.
+    std::size_t read(char* buffer, std::size_t size);
+
+    // Reads until the buffer is full or the file ends.
+    std::size_t readFully(char* buffer, std::size_t size);
+
+    bool failed() const { return failed_; }
+
+    // The length of a regular file, known before reading.
+    std::optional<std::uint64_t> size() const { return size_; }
+
+private:
+    int descriptor_ = -1;
+    bool failed_ = false;
+    std::optional<std::uint64_t> size_;
+    const char* path_ = nullptr;
+};

@@ -1,0 +1,50 @@
+// Writing a file so that the old one survives any failure: the bytes go to a
+// new file beside the target, which replaces the target only after every
+// write, the flush to disk and the close succeeded. A failure is reported in
+// the error log, naming the target, and leaves the target as it was.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The system calls the writer makes, replaceable so that tests can make each
+// of them fail.
+struct WriterSystemCalls {
+    long (*write)(int descriptor, const void* data, std::size_t size);
+    int (*sync)(int descriptor);
+    int (*close)(int descriptor);
+    int (*rename)(const char* from, const char* to);
+};
+const WriterSystemCalls& realWriterSystemCalls();
+void setWriterSystemCalls(const WriterSystemCalls* calls);  // nullptr restores the real ones
+
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(const char* targetPath);
+    ~SafeFileWriter();  // removes the new file unless committed
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    // Creates the new file; false (reported as "can't open file '%s'") when
+    // the folder does not allow it.
+    bool open();
+
+    // Buffered; after a failed write the rest is dropped and commit fails.
+    void write(const void* data, std::size_t size);
+
+    // Puts the new file in place of the target. False when anything failed.
+    bool commit();
+
+private:
+    bool flushBuffer();
+    void fail(const std::string& report);
+
+    std::string target_;
+    std::string temporary_;
+    int descriptor_ = -1;
+    bool failed_ = false;
+    bool committed_ = false;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+};

@@ -1,0 +1,24 @@
+#include "log/message_log.h"
+
+#include <utility>
+
+namespace {
+LogSink messageSink;
+LogSink errorSink;
+}  // namespace
+
+void setMessageLog(LogSink sink) { messageSink = std::move(sink); }
+void setErrorLog(LogSink sink) { errorSink = std::move(sink); }
+
+void logText(const char* text) {
+    if (messageSink) messageSink(text);
+}
+
+void logLine(const char* text) {
+    logText(text);
+    logText("\n");
+}
+
+void logError(std::string_view text) {
+    if (errorSink) errorSink(text);
+}

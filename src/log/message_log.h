@@ -1,0 +1,22 @@
+// Where the conversion reports. The message log receives the progress lines of
+// the stages (Windows-1250 bytes); the error log receives the file layer's own
+// reports of a failed open, read, write or close, naming the file. The window
+// and the command line each install their sinks; with none installed the
+// texts are dropped.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+using LogSink = std::function<void(std::string_view windows1250Text)>;
+
+void setMessageLog(LogSink sink);
+void setErrorLog(LogSink sink);
+
+// Appends text to the message log, without a line break.
+void logText(const char* text);
+// Appends text and then, as a second append, a line break.
+void logLine(const char* text);
+
+// Writes one report to the error log.
+void logError(std::string_view text);

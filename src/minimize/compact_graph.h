@@ -1,0 +1,25 @@
+// The live graph as one dense array: every sibling list on consecutive
+// positions, its last record flagged, each node naming its child list by the
+// position of the list's first record. Position 0 is the sentinel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct CompactNode {
+    unsigned char letter;
+    std::int32_t isWordEnd;
+    std::int32_t isLastSibling;
+    std::uint32_t childPosition;  // 0 when the node has no children
+};
+
+constexpr std::uint32_t compactGraphCapacity = 2'000'000;
+
+extern std::array<CompactNode, compactGraphCapacity> CompactGraph;
+
+// Whether the live graph fits: positions 0 to liveCount + 1 below 2,000,000.
+bool compactGraphFits();
+
+// Lays the live nodes out, positions 0 to liveCount + 1. Expects the store as
+// mergeAndPrune leaves it and compactGraphFits.
+void buildCompactGraph();

@@ -1,0 +1,22 @@
+// Merging identical child lists inside windows of equal subtreeKey, then
+// marking the nodes that can no longer be reached as dead.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// For the head of a child list found identical to an earlier one: the head of
+// the list that takes its place; 0 otherwise. Lives for one mergeAndPrune.
+extern std::vector<std::uint32_t> replacement;
+
+// 1 + the number of nodes reachable from node 1, after mergeAndPrune.
+extern std::uint32_t liveCount;
+
+// The whole step. False ("ZA MALO PAMIECI") when memory ran out; the graph is
+// then not merged.
+bool mergeAndPrune();
+
+bool canMerge(std::uint32_t first, std::uint32_t second);
+bool sameChildLists(std::uint32_t first, std::uint32_t second);
+void setReplacement(std::uint32_t kept, std::uint32_t replaced);
+void markLive(std::uint32_t node);

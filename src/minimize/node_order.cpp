@@ -1,0 +1,78 @@
+#include "minimize/node_order.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+#include "graph/node_store.h"
+#include "graph/work_buffers.h"
+#include "log/message_log.h"
+#include "log/wall_clock.h"
+
+std::vector<std::uint32_t> nodeOrder;
+
+bool allocateNodeOrder() {
+    try {
+        nodeOrder.assign(nodeCount - 1, 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        logLine("ZA MALO PAMIECI");
+        return false;
+    }
+}
+
+void releaseNodeOrder() {
+    nodeOrder.clear();
+    nodeOrder.shrink_to_fit();
+}
+
+int compareSubtreeKeys(const void* first, const void* second) {
+    std::uint32_t a = NodeStore[*static_cast<const std::uint32_t*>(first)].subtreeKey;
+    std::uint32_t b = NodeStore[*static_cast<const std::uint32_t*>(second)].subtreeKey;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+namespace {
+
+// Keys of a checked graph stay below 15 x 47879, so counting them beats a
+// comparison sort; it also keeps equal keys in index order by itself.
+constexpr std::uint32_t countingLimit = 1u << 24;
+
+void sortByCounting(std::uint32_t largestKey) {
+    std::vector<std::uint32_t> starts(std::size_t{largestKey} + 2, 0);
+    for (std::uint32_t node = 1; node < nodeCount; ++node) ++starts[NodeStore[node].subtreeKey + 1];
+    for (std::size_t key = 1; key < starts.size(); ++key) starts[key] += starts[key - 1];
+    for (std::uint32_t node = 1; node < nodeCount; ++node) nodeOrder[starts[NodeStore[node].subtreeKey]++] = node;
+}
+
+}  // namespace
+
+void sortNodeOrder() {
+    logLine("  Rozpoczynam sortowanie wezlow");
+    long start = wallClockSeconds();
+    std::uint32_t largestKey = 0;
+    for (std::uint32_t node = 1; node < nodeCount; ++node) largestKey = std::max(largestKey, NodeStore[node].subtreeKey);
+    if (largestKey < countingLimit) {
+        sortByCounting(largestKey);
+    } else {
+        for (std::uint32_t entry = 0; entry + 1 < nodeCount; ++entry) nodeOrder[entry] = entry + 1;
+        std::stable_sort(nodeOrder.begin(), nodeOrder.end(), [](std::uint32_t a, std::uint32_t b) {
+            return compareSubtreeKeys(&a, &b) < 0;
+        });
+    }
+    std::snprintf(messageBuffer, scratchBufferSize, "   Zakonczylem sortowanie wezlow w %ld sekund\n", wallClockSeconds() - start);
+    logText(messageBuffer);
+}
+
+bool isOrderOfGraph() {
+    if (nodeOrder.size() != std::size_t{nodeCount} - 1) return false;
+    std::vector<bool> seen(nodeCount, false);
+    std::uint32_t previousKey = 0;
+    for (std::uint32_t node : nodeOrder) {
+        if (node == 0 || node >= nodeCount || seen[node]) return false;
+        seen[node] = true;
+        if (NodeStore[node].subtreeKey < previousKey) return false;
+        previousKey = NodeStore[node].subtreeKey;
+    }
+    return true;
+}

@@ -1,0 +1,84 @@
+#include "minimize/signatures.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "graph/letter_code.h"
+#include "graph/node_store.h"
+#include "graph/work_buffers.h"
+#include "log/message_log.h"
+#include "log/wall_clock.h"
+
+void computeHeights() {
+    const std::uint32_t n = nodeCount;
+    logLine("  Obliczanie glebokosci synow");
+    std::uint32_t leaves = 0;
+    for (std::uint32_t node = 0; node < n; ++node) {
+        if (NodeStore[node].firstChild == 0) {
+            NodeStore[node].height = 0;
+            ++leaves;
+        }
+    }
+    std::snprintf(messageBuffer, scratchBufferSize, "   W sumie stanow zerowych: %u ", leaves);
+    logLine(messageBuffer);
+
+    // Every child has a larger index than its parent, so one sweep from the
+    // top index down sees each child list complete: the same heights, capped
+    // at 14, that fourteen forward sweeps reach.
+    for (std::uint32_t node = n; node-- > 0;) {
+        GraphNode& parent = NodeStore[node];
+        if (parent.firstChild == 0) continue;
+        std::int32_t highest = 0;
+        for (std::uint32_t child = parent.firstChild; child != 0; child = NodeStore[child].nextSibling)
+            highest = std::max(highest, NodeStore[child].height);
+        parent.height = std::min(highest + 1, greatestHeight);
+    }
+    logLine("  Obliczanie gleb. zakonczone");
+
+    std::uint32_t counters[greatestHeight + 1] = {};
+    for (std::uint32_t node = 0; node < n; ++node) {
+        std::int32_t height = NodeStore[node].height;
+        if (height >= 0 && height <= greatestHeight) ++counters[height];
+    }
+    std::uint32_t total = 0;
+    for (int height = 0; height <= greatestHeight; ++height) {
+        std::snprintf(messageBuffer, scratchBufferSize, "   Mamy %u wezlow o gleb synow = %d ", counters[height], height);
+        logLine(messageBuffer);
+        total += counters[height];
+    }
+    std::snprintf(messageBuffer, scratchBufferSize, "   W sumie: %u ", total);
+    logLine(messageBuffer);
+}
+
+void computeChildLetterSums() {
+    const std::uint32_t n = nodeCount;
+    logLine("  Obliczanie sumy liter synow");
+    std::uint32_t total = 0;
+    std::uint32_t largest = 0;
+    for (std::uint32_t node = 0; node < n; ++node) {
+        std::uint32_t sum = 0;
+        for (std::uint32_t child = NodeStore[node].firstChild; child != 0; child = NodeStore[child].nextSibling)
+            sum += static_cast<std::uint32_t>(letterCode(NodeStore[child].letter));
+        NodeStore[node].childLetterSum = sum;
+        total += sum;
+        largest = std::max(largest, sum);
+    }
+    std::snprintf(messageBuffer, scratchBufferSize, " Srednia ilosc liter synow= %d, najwieksza: %d ",
+                  static_cast<int>(total / n), static_cast<int>(largest));
+    logLine(messageBuffer);
+    logLine("  Koniec obliczania sumy liter synow");
+}
+
+void computeKeys() {
+    logLine("  Rozpoczynam obliczanie wartosci haszujacych ");
+    long start = wallClockSeconds();
+    for (std::uint32_t node = 0; node < nodeCount; ++node) {
+        GraphNode& current = NodeStore[node];
+        current.subtreeKey = current.childLetterSum + static_cast<std::uint32_t>(current.height) * heightWeight;
+        std::uint32_t wordEnd = current.isWordEnd != 0 ? 1 : 0;
+        current.nodeKey = (wordEnd + 2u * static_cast<std::uint32_t>(letterCode(current.letter))) * 647u + current.subtreeKey;
+    }
+    std::snprintf(messageBuffer, scratchBufferSize, "   Zakonczylem obliczanie haszujacych wezlow w %ld sekund\n",
+                  wallClockSeconds() - start);
+    logText(messageBuffer);
+}

@@ -1,0 +1,37 @@
+// The dictionary file (.slo) that the game reads: 5-byte records, no header.
+// Bytes 0-3 the childPosition (signedBigEndian32), byte 4 the letterCode
+// + 38 x isLastSibling + 76 x isWordEnd. Record 0 is the sentinel, the root
+// list starts at record 1, and the file ends with two zero records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "minimize/compact_graph.h"
+
+constexpr std::size_t dictionaryRecordSize = 5;
+
+void packDictionaryRecord(const CompactNode& node, unsigned char record[dictionaryRecordSize]);
+
+struct DictionaryRecord {
+    std::uint32_t childPosition;
+    unsigned char flagsAndCode;  // byte 4 as stored
+    int letterCode() const { return flagsAndCode % 38; }
+    bool isLastSibling() const { return (flagsAndCode / 38) % 2 != 0; }
+    bool isWordEnd() const { return flagsAndCode / 76 != 0; }
+};
+
+DictionaryRecord unpackDictionaryRecord(const unsigned char record[dictionaryRecordSize]);
+
+// Writes positions 0 to liveCount + 1 of the CompactGraph to pathDictionary.
+// 0 when written; 1 after "ZLE ZAPISANY", with any earlier file left as it was.
+int writeDictionaryFile();
+
+// Writes any run of compact records to path; false when the file could not
+// be written (reported in the error log), the old file left as it was.
+bool writeDictionaryRecords(const char* path, const CompactNode* records, std::size_t count);
+
+// Reads a whole dictionary file. False when it cannot be opened or read.
+// trailingBytes counts the bytes of an incomplete last record.
+bool readDictionaryFile(const char* path, std::vector<DictionaryRecord>& records, std::size_t& trailingBytes);

@@ -1,0 +1,105 @@
+#include "stages/graph_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "graph/node_store.h"
+#include "graph/work_buffers.h"
+#include "io/file_reader.h"
+#include "io/safe_file_writer.h"
+#include "log/message_log.h"
+#include "log/wall_clock.h"
+#include "stages/signed_big_endian32.h"
+
+namespace {
+constexpr std::size_t recordsPerBlock = 100'000;
+}
+
+void packGraphRecord(std::uint32_t node, const unsigned char nextSibling[4], const unsigned char firstChild[4],
+                     unsigned char record[graphRecordSize]) {
+    const GraphNode& source = NodeStore[node];
+    std::memcpy(record, nextSibling, 4);
+    std::memcpy(record + 4, firstChild, 4);
+    record[8] = source.isWordEnd ? 'T' : 'N';
+    record[9] = source.letter;
+}
+
+void unpackGraphRecord(const unsigned char record[graphRecordSize]) {
+    GraphNode& node = NodeStore[nodeCount];
+    node.nextSibling = decodeSignedBigEndian32(record);
+    node.firstChild = decodeSignedBigEndian32(record + 4);
+    node.isWordEnd = record[8] == 'T' ? 1 : 0;
+    node.letter = record[9];
+    ++nodeCount;
+}
+
+int writeGraphFile() {
+    long start = wallClockSeconds();
+    logLine("*** Zapisuje DAWGa na dysk");
+    SafeFileWriter file(pathGraph);
+    if (file.open()) {
+        std::vector<unsigned char> block(recordsPerBlock * graphRecordSize);
+        std::size_t filled = 0;
+        unsigned char next[4];
+        unsigned char child[4];
+        for (std::uint32_t node = 0; node < nodeCount; ++node) {
+            encodeSignedBigEndian32(NodeStore[node].nextSibling, next);
+            encodeSignedBigEndian32(NodeStore[node].firstChild, child);
+            packGraphRecord(node, next, child, block.data() + filled);
+            filled += graphRecordSize;
+            if (filled == block.size()) {
+                file.write(block.data(), filled);
+                filled = 0;
+            }
+        }
+        file.write(block.data(), filled);
+    }
+    if (!file.commit()) {
+        logLine("ZLE ZAPISANY");
+        return 1;
+    }
+    std::snprintf(messageBuffer, scratchBufferSize, "Zapisalem DAWGA w %ld sekund \n", wallClockSeconds() - start);
+    logText(messageBuffer);
+    return 0;
+}
+
+int readGraphFile() {
+    FileReader file;
+    if (!file.open(pathGraph)) {
+        std::snprintf(messageBuffer, scratchBufferSize, "ZLE OTWARTY");
+        logLine(messageBuffer);
+        return 1;
+    }
+    logLine("***Wczytuje z pliku Dawgowego ");
+    std::uint64_t expected = file.size() ? *file.size() / graphRecordSize : 0;
+    if (expected > 0xFFFFFFFFu || !initNodeStore(static_cast<std::uint32_t>(expected))) {
+        logLine("ZA MALO PAMIECI");
+        return 1;
+    }
+    nodeCount = 0;
+
+    std::vector<unsigned char> block(recordsPerBlock * graphRecordSize);
+    std::size_t carried = 0;  // bytes of a record cut by a short read
+    for (;;) {
+        std::size_t got = file.read(reinterpret_cast<char*>(block.data()) + carried, block.size() - carried);
+        if (got == 0) break;
+        std::size_t available = carried + got;
+        std::size_t records = available / graphRecordSize;
+        if (!reserveNodes(std::uint64_t{nodeCount} + records)) {
+            logLine("ZA MALO PAMIECI");
+            return 1;
+        }
+        for (std::size_t record = 0; record < records; ++record) unpackGraphRecord(block.data() + record * graphRecordSize);
+        carried = available - records * graphRecordSize;
+        std::memmove(block.data(), block.data() + records * graphRecordSize, carried);
+    }
+    if (file.failed()) {
+        logLine("ZLE OTWARTY");
+        return 1;
+    }
+    std::snprintf(messageBuffer, scratchBufferSize, "Ilosc wezlow %ld", static_cast<long>(nodeCount));
+    logLine(messageBuffer);
+    return 0;
+}

@@ -1,0 +1,24 @@
+// The uncompressed graph file (.nsk): one 10-byte record per node from node 0,
+// no header. Bytes 0-3 nextSibling and 4-7 firstChild (signedBigEndian32),
+// byte 8 'T' for a word end and 'N' otherwise, byte 9 the letter.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr std::size_t graphRecordSize = 10;
+
+void packGraphRecord(std::uint32_t node, const unsigned char nextSibling[4], const unsigned char firstChild[4],
+                     unsigned char record[graphRecordSize]);
+
+// Stores one record as node nodeCount and advances nodeCount.
+void unpackGraphRecord(const unsigned char record[graphRecordSize]);
+
+// Writes nodes 0 to nodeCount - 1 to pathGraph. 0 when written; 1 after
+// "ZLE ZAPISANY", with any earlier file left as it was.
+int writeGraphFile();
+
+// Loads pathGraph into the NodeStore, links as they stand. 0 when loaded;
+// 1 after "ZLE OTWARTY" (the store untouched when the file did not open)
+// or "ZA MALO PAMIECI".
+int readGraphFile();

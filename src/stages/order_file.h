@@ -1,0 +1,15 @@
+// The neighbour order file (.sas): the entries of nodeOrder, 4 bytes each in
+// signedBigEndian32, no header. It belongs to the graph file it was computed
+// from; nothing in it says which.
+#pragma once
+
+constexpr unsigned orderRecordSize = 4;
+
+// Writes nodeOrder to pathOrder. 0 when written; 1 after "ZLE ZAPISANY",
+// with any earlier file left as it was.
+int writeOrderFile();
+
+// Reads nodeCount - 1 entries from pathOrder into nodeOrder; bytes after them
+// are ignored. 0 when read; 1 after "ZLY PLIK SASIADOW" when the file cannot
+// be opened or read or holds fewer entries.
+int readOrderFile();

@@ -1,0 +1,34 @@
+#include <cstdio>
+
+#include "graph/graph_check.h"
+#include "graph/work_buffers.h"
+#include "log/message_log.h"
+#include "log/wall_clock.h"
+#include "minimize/node_order.h"
+#include "minimize/signatures.h"
+#include "stages/graph_file.h"
+#include "stages/order_file.h"
+#include "stages/stages.h"
+#include "text/windows1250.h"
+
+int runStage2() {
+    long start = wallClockSeconds();
+    logLine(windows1250("*** Rozpoczynam wyliczanie sąsiadow w  DAWGu "));
+    if (readGraphFile() != 0) return 1;
+    if (!isStage1Graph()) {
+        logLine("ZLY PLIK DAWGA");
+        return 1;
+    }
+    if (!allocateNodeOrder()) return 1;
+    computeHeights();
+    computeChildLetterSums();
+    computeKeys();
+    sortNodeOrder();
+    int written = writeOrderFile();
+    releaseNodeOrder();
+    if (written != 0) return 1;
+    std::snprintf(messageBuffer, scratchBufferSize, windows1250("*** Znalazłem sąsiadów w DAWGu w %ld sekund"),
+                  wallClockSeconds() - start);
+    logLine(messageBuffer);
+    return 0;
+}

@@ -1,0 +1,61 @@
+#include <cstdio>
+
+#include "graph/graph_check.h"
+#include "graph/node_store.h"
+#include "graph/work_buffers.h"
+#include "log/message_log.h"
+#include "log/wall_clock.h"
+#include "minimize/compact_graph.h"
+#include "minimize/merge.h"
+#include "minimize/node_order.h"
+#include "minimize/signatures.h"
+#include "stages/dictionary_file.h"
+#include "stages/graph_file.h"
+#include "stages/order_file.h"
+#include "stages/stages.h"
+#include "text/windows1250.h"
+
+namespace {
+
+int compact() {
+    if (nodeCount == 1) {
+        // Without a root list there is no dictionary the game could read.
+        logLine("BRAK SLOW");
+        return 1;
+    }
+    if (readOrderFile() != 0) return 1;
+    computeHeights();
+    computeChildLetterSums();
+    computeKeys();
+    if (!isOrderOfGraph()) {
+        logLine("ZLY PLIK SASIADOW");
+        return 1;
+    }
+    if (!mergeAndPrune()) return 1;
+    if (!compactGraphFits()) {
+        logLine("ZA DUZO WEZLOW");
+        return 1;
+    }
+    buildCompactGraph();
+    return writeDictionaryFile();
+}
+
+}  // namespace
+
+int runStage3() {
+    long start = wallClockSeconds();
+    logLine("*** Rozpoczynam kompaktowanie DAWGa ");
+    if (readGraphFile() != 0) return 1;
+    if (!isStage1Graph()) {
+        logLine("ZLY PLIK DAWGA");
+        return 1;
+    }
+    if (!allocateNodeOrder()) return 1;
+    int result = compact();
+    releaseNodeOrder();
+    if (result != 0) return result;
+    std::snprintf(messageBuffer, scratchBufferSize, windows1250("*** Skompaktowałem DAWGa w %ld sekund"),
+                  wallClockSeconds() - start);
+    logLine(messageBuffer);
+    return 0;
+}

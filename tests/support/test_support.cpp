@@ -1,0 +1,123 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "check/dictionary_reader.h"
+#include "graph/work_buffers.h"
+#include "log/message_log.h"
+#include "log/wall_clock.h"
+#include "stages/dictionary_file.h"
+#include "text/windows1250.h"
+
+namespace {
+long frozenClock() { return 1000; }
+}  // namespace
+
+CapturedLogs::CapturedLogs() {
+    setMessageLog([this](std::string_view text) { messages_.append(text); });
+    setErrorLog([this](std::string_view text) {
+        errors_.append(text);
+        errors_.push_back('\n');
+    });
+    setWallClock(frozenClock);
+}
+
+CapturedLogs::~CapturedLogs() {
+    setMessageLog(nullptr);
+    setErrorLog(nullptr);
+    setWallClock(nullptr);
+}
+
+void CapturedLogs::clear() {
+    messages_.clear();
+    errors_.clear();
+}
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "slo-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+Bytes readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::filesystem::path& file, const Bytes& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void writeText(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+bool fileExists(const std::filesystem::path& file) { return std::filesystem::exists(file); }
+
+void setAllPaths(const std::filesystem::path& words, const std::filesystem::path& graph, const std::filesystem::path& order,
+                 const std::filesystem::path& dictionary) {
+    ASSERT_TRUE(allocateWorkBuffers());
+    ASSERT_TRUE(setPath(pathText, words.string()));
+    ASSERT_TRUE(setPath(pathGraph, graph.string()));
+    ASSERT_TRUE(setPath(pathOrder, order.string()));
+    ASSERT_TRUE(setPath(pathDictionary, dictionary.string()));
+}
+
+std::string cp1250(const std::string& utf8) { return windows1250(utf8.c_str()); }
+
+std::string lines(std::initializer_list<std::string> all) {
+    std::string text;
+    for (const std::string& line : all) text += line + "\n";
+    return text;
+}
+
+Bytes hex(const std::string& text) {
+    Bytes bytes;
+    std::istringstream in(text);
+    std::string pair;
+    while (in >> pair) bytes.push_back(static_cast<unsigned char>(std::stoul(pair, nullptr, 16)));
+    return bytes;
+}
+
+std::vector<std::string> dictionaryWordsOf(const std::filesystem::path& dictionary) {
+    std::vector<DictionaryRecord> records;
+    std::size_t trailing = 0;
+    std::vector<std::string> words;
+    EXPECT_TRUE(readDictionaryFile(dictionary.c_str(), records, trailing)) << dictionary;
+    EXPECT_EQ(trailing, 0u);
+    std::vector<std::string> problems = checkDictionaryShape(records);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    std::string problem;
+    EXPECT_TRUE(listDictionaryWords(records, words, problem)) << problem;
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+std::vector<std::string> gameWordsOf(const std::vector<std::string>& words) {
+    std::vector<std::string> game;
+    for (const std::string& word : words)
+        if (word.size() <= 15) {
+            // The trie ends a word at a NUL byte; an empty line is one letter, the NUL.
+            std::string cut = word.substr(0, word.find('\0'));
+            game.push_back(cut.empty() ? std::string(1, '\0') : gameWord(cut));
+        }
+    std::sort(game.begin(), game.end());
+    game.erase(std::unique(game.begin(), game.end()), game.end());
+    return game;
+}
+
+std::filesystem::path sourcePath(const std::string& relative) { return std::filesystem::path(SLO_SOURCE_DIR) / relative; }

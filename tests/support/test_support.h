@@ -1,0 +1,67 @@
+// What most core tests need: the message and error logs captured as text, a
+// clock that stands still, a folder of their own, and files as bytes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+
+// Captures both logs and freezes the clock for as long as it lives. The
+// captured texts are the Windows-1250 bytes the core wrote.
+class CapturedLogs {
+public:
+    CapturedLogs();
+    ~CapturedLogs();
+    const std::string& messages() const { return messages_; }
+    const std::string& errors() const { return errors_; }
+    void clear();
+
+private:
+    std::string messages_;
+    std::string errors_;
+};
+
+// A fresh folder, removed with what it holds.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    std::filesystem::path file(const std::string& name) const { return path_ / name; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+Bytes readBytes(const std::filesystem::path& file);
+void writeBytes(const std::filesystem::path& file, const Bytes& bytes);
+void writeText(const std::filesystem::path& file, const std::string& text);
+bool fileExists(const std::filesystem::path& file);
+
+// Makes sure the work buffers exist and fills the four path buffers.
+void setAllPaths(const std::filesystem::path& words, const std::filesystem::path& graph, const std::filesystem::path& order,
+                 const std::filesystem::path& dictionary);
+
+// Windows-1250 bytes of a UTF-8 text, for expected logs with Polish letters.
+std::string cp1250(const std::string& utf8);
+
+// A text made of lines, each followed by "\n".
+std::string lines(std::initializer_list<std::string> all);
+
+// Bytes from a compact hex string such as "00 00 01 80".
+Bytes hex(const std::string& text);
+
+// The words a dictionary file holds, as letter-code strings, sorted; fails
+// the test when the file cannot be read or walked.
+std::vector<std::string> dictionaryWordsOf(const std::filesystem::path& dictionary);
+
+// A word list's words as the game sees them (letter codes), without words
+// longer than 15 bytes, sorted and without duplicates.
+std::vector<std::string> gameWordsOf(const std::vector<std::string>& words);
+
+// The source tree, for shipped files such as the sample list.
+std::filesystem::path sourcePath(const std::string& relative);
