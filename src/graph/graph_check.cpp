@@ -7,42 +7,49 @@
 #include "graph/node_store.h"
 #include "graph/word_table.h"
 
-namespace {
-
-struct PendingList {
-    std::uint32_t head;
-    std::uint32_t parent;  // 0 for the root list
-    std::uint32_t depth;   // letters on the path to a member, the member included
-};
-
-}  // namespace
-
+// Checked in two linear passes instead of a walk with a stack. With every node
+// from 2 on the target of exactly one link and node 1 of none, a sibling chain
+// cannot run into itself (the node it met again would have two links), and
+// since heads lie above their parents and members not below their heads, no
+// cycle can pass through child links either. Walking the child lists of the
+// parents in index order then meets every node reachable from node 1 once,
+// each after its parent, so depths come out in the same pass.
 bool isStage1Graph() {
     const std::uint32_t n = nodeCount;
     if (n == 0 || n > NodeStore.size()) return false;
-    for (std::uint32_t k = 0; k < n; ++k) {
-        if (NodeStore[k].nextSibling >= n || NodeStore[k].firstChild >= n) return false;
-    }
     if (NodeStore[0].nextSibling != 0 || NodeStore[0].firstChild != 0) return false;
     if (n == 1) return true;
 
     try {
-        std::vector<bool> reached(n, false);
-        std::vector<PendingList> pending;
-        pending.push_back({1, 0, 1});
-        std::uint32_t reachedCount = 0;
-        while (!pending.empty()) {
-            PendingList list = pending.back();
-            pending.pop_back();
-            if (list.depth > longestWord) return false;
-            for (std::uint32_t node = list.head; node != 0; node = NodeStore[node].nextSibling) {
-                if (reached[node] || node <= list.parent || node < list.head) return false;
-                reached[node] = true;
-                ++reachedCount;
-                if (NodeStore[node].firstChild != 0) pending.push_back({NodeStore[node].firstChild, node, list.depth + 1});
+        std::vector<unsigned char> incoming(n, 0);
+        for (std::uint32_t node = 1; node < n; ++node) {
+            const GraphNode& current = NodeStore[node];
+            if (current.nextSibling >= n || current.firstChild >= n) return false;
+            if (current.firstChild != 0) {
+                if (current.firstChild <= node || incoming[current.firstChild]++ != 0) return false;
             }
+            if (current.nextSibling != 0 && incoming[current.nextSibling]++ != 0) return false;
         }
-        return reachedCount == n - 1;
+        if (incoming[1] != 0) return false;
+
+        std::vector<unsigned char> depth(n, 0);  // 0: not reached
+        std::uint32_t reached = 0;
+        auto walkList = [&](std::uint32_t head, std::uint32_t parent, unsigned listDepth) {
+            if (listDepth > longestWord) return false;
+            for (std::uint32_t member = head; member != 0; member = NodeStore[member].nextSibling) {
+                if (member < head || member <= parent) return false;
+                depth[member] = static_cast<unsigned char>(listDepth);
+                ++reached;
+            }
+            return true;
+        };
+        if (!walkList(1, 0, 1)) return false;
+        for (std::uint32_t parent = 1; parent < n; ++parent) {
+            std::uint32_t head = NodeStore[parent].firstChild;
+            if (head == 0 || depth[parent] == 0) continue;
+            if (!walkList(head, parent, depth[parent] + 1u)) return false;
+        }
+        return reached == n - 1;
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -40,74 +40,145 @@ std::uint64_t mix(std::uint64_t value) {
     return value;
 }
 
-// Fingerprints of the child lists, so that a window finds its identical lists
+// Identities of the child lists, so that a window finds its identical lists
 // by sorting instead of comparing every pair. A list is "regular" when no two
-// of its members match the same node and every list below it is regular;
-// for regular lists sameChildLists is plain equality of the head's key and of
-// the members with their lists below, in any order, which the fingerprint
-// captures. Irregular lists and fingerprint collisions take the pairwise way.
-class ListPrints {
+// of its members match the same node and every list below it is regular. For
+// regular lists sameChildLists is plain equality of the head's key and of the
+// members with their lists below, in any order; such lists get one identity
+// exactly when they are equal, by interning each list's sorted members.
+// Irregular lists (two members of one letter code, end flag and key) take
+// the pairwise way.
+class ListIdentities {
 public:
+    static constexpr std::uint32_t irregularList = 0xFFFFFFFFu;
+
+    // What a window needs of a node's child list, kept by the parent so that
+    // one look-up serves.
+    struct ChildList {
+        std::uint32_t head;      // 0 for a node without children
+        std::uint32_t headKey;   // nodeKey of the head
+        std::uint32_t identity;  // 0 for no list
+    };
+
     bool compute() {
         const std::uint32_t n = nodeCount;
         try {
-            print_.assign(n, 0);
-            irregular_.assign(n, 0);
+            childList_.assign(n, ChildList{0, 0, 0});
+            entries_.clear();
+            pool_.clear();
+            slots_.assign(1u << 16, 0);
+            std::vector<Member> members;
+            for (std::uint32_t parent = n; parent-- > 1;) {
+                std::uint32_t head = NodeStore[parent].firstChild;
+                if (head == 0) continue;
+                members.clear();
+                bool irregular = false;
+                for (std::uint32_t member = head; member != 0; member = NodeStore[member].nextSibling) {
+                    const GraphNode& node = NodeStore[member];
+                    std::uint32_t below = childList_[member].identity;
+                    irregular = irregular || below == irregularList;
+                    members.push_back({matchKey(node), below});
+                }
+                std::sort(members.begin(), members.end());
+                for (std::size_t at = 1; at < members.size() && !irregular; ++at)
+                    irregular = members[at].key == members[at - 1].key;
+                std::uint32_t headKey = NodeStore[head].nodeKey;
+                childList_[parent] = {head, headKey, irregular ? irregularList : intern(headKey, members)};
+            }
         } catch (const std::bad_alloc&) {
             return false;
-        }
-        std::vector<std::uint64_t> keys;
-        for (std::uint32_t parent = n; parent-- > 1;) {
-            std::uint32_t head = NodeStore[parent].firstChild;
-            if (head == 0) continue;
-            std::uint64_t sum = 0;
-            std::uint64_t members = 0;
-            bool irregular = false;
-            keys.clear();
-            for (std::uint32_t member = head; member != 0; member = NodeStore[member].nextSibling) {
-                const GraphNode& node = NodeStore[member];
-                std::uint64_t key = matchKey(node);
-                std::uint64_t below = node.firstChild ? print_[node.firstChild] : emptyList;
-                irregular = irregular || (node.firstChild && irregular_[node.firstChild]);
-                sum += mix(key ^ mix(below));
-                keys.push_back(key);
-                ++members;
-            }
-            std::sort(keys.begin(), keys.end());
-            irregular = irregular || std::adjacent_find(keys.begin(), keys.end()) != keys.end();
-            print_[head] = mix(sum ^ mix(members + mix(NodeStore[head].nodeKey)));
-            irregular_[head] = irregular ? 1 : 0;
         }
         return true;
     }
 
-    std::uint64_t print(std::uint32_t head) const { return print_[head]; }
-    bool irregular(std::uint32_t head) const { return irregular_[head] != 0; }
+    const ChildList& childListOf(std::uint32_t parent) const { return childList_[parent]; }
 
     void release() {
-        print_ = {};
-        irregular_ = {};
+        childList_ = {};
+        entries_ = {};
+        pool_ = {};
+        slots_ = {};
     }
 
 private:
-    static constexpr std::uint64_t emptyList = 0x9E3779B97F4A7C15ull;
-    std::vector<std::uint64_t> print_;
-    std::vector<unsigned char> irregular_;
+    struct Member {
+        std::uint64_t key;
+        std::uint32_t below;  // identity of the member's child list, 0 for none
+        bool operator<(const Member& other) const { return key != other.key ? key < other.key : below < other.below; }
+        bool operator==(const Member& other) const { return key == other.key && below == other.below; }
+    };
+    struct Entry {
+        std::uint64_t hash;
+        std::uint32_t start;
+        std::uint32_t length;
+        std::uint32_t headKey;
+    };
+
+    static std::uint64_t hashOf(std::uint32_t headKey, const std::vector<Member>& members) {
+        std::uint64_t hash = mix(headKey + 0x9E3779B97F4A7C15ull);
+        for (const Member& member : members) hash = mix(hash ^ mix(member.key) ^ (std::uint64_t{member.below} << 1));
+        return hash;
+    }
+
+    bool equal(const Entry& entry, std::uint32_t headKey, const std::vector<Member>& members) const {
+        return entry.headKey == headKey && entry.length == members.size() &&
+               std::equal(members.begin(), members.end(), pool_.begin() + entry.start);
+    }
+
+    std::uint32_t intern(std::uint32_t headKey, const std::vector<Member>& members) {
+        std::uint64_t hash = hashOf(headKey, members);
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            std::uint32_t found = slots_[slot];
+            if (found == 0) break;
+            const Entry& entry = entries_[found - 1];
+            if (entry.hash == hash && equal(entry, headKey, members)) return found;
+        }
+        entries_.push_back({hash, static_cast<std::uint32_t>(pool_.size()), static_cast<std::uint32_t>(members.size()), headKey});
+        pool_.insert(pool_.end(), members.begin(), members.end());
+        std::uint32_t created = static_cast<std::uint32_t>(entries_.size());
+        if (entries_.size() * 2 > slots_.size()) {
+            rehash(slots_.size() * 2);
+        } else {
+            place(created);
+        }
+        return created;
+    }
+
+    void place(std::uint32_t identity) {
+        std::size_t mask = slots_.size() - 1;
+        std::size_t slot = entries_[identity - 1].hash & mask;
+        while (slots_[slot] != 0) slot = (slot + 1) & mask;
+        slots_[slot] = identity;
+    }
+
+    void rehash(std::size_t size) {
+        slots_.assign(size, 0);
+        for (std::uint32_t identity = 1; identity <= entries_.size(); ++identity) place(identity);
+    }
+
+    std::vector<ChildList> childList_;
+    std::vector<Entry> entries_;
+    std::vector<Member> pool_;
+    std::vector<std::uint32_t> slots_;
 };
 
-ListPrints prints;
+ListIdentities identities;
 
 struct Candidate {
     std::uint32_t head;      // first child of the node at this position
     std::uint32_t position;  // in nodeOrder
+    std::uint32_t nodeKey;   // of the head
+    std::uint32_t identity;  // of the list
 };
 
 // The pairwise comparison of one group of candidates whose heads share a
 // nodeKey, in window order.
-std::uint32_t mergePairwise(const Candidate* group, std::size_t size) {
+std::uint32_t mergePairwise(std::vector<Candidate> group) {
+    std::sort(group.begin(), group.end(), [](const Candidate& x, const Candidate& y) { return x.position < y.position; });
     std::uint32_t merged = 0;
-    for (std::size_t a = 0; a + 1 < size; ++a)
-        for (std::size_t b = a + 1; b < size; ++b)
+    for (std::size_t a = 0; a + 1 < group.size(); ++a)
+        for (std::size_t b = a + 1; b < group.size(); ++b)
             if (canMerge(group[a].head, group[b].head)) {
                 setReplacement(group[a].head, group[b].head);
                 ++merged;
@@ -115,59 +186,43 @@ std::uint32_t mergePairwise(const Candidate* group, std::size_t size) {
     return merged;
 }
 
-// The same result through the fingerprints: in each set of equal prints the
-// earliest keeps its list. Every merge is confirmed by sameChildLists; should
-// a confirmation fail, the group is undone and compared pairwise.
-std::uint32_t mergeByPrints(Candidate* group, std::size_t size) {
+// One group of candidates (heads with one nodeKey), sorted by identity and
+// position: in each set of equal identities the earliest keeps its list.
+std::uint32_t mergeGroup(const Candidate* group, std::size_t size) {
     for (std::size_t at = 0; at < size; ++at)
-        if (prints.irregular(group[at].head)) return mergePairwise(group, size);
-    std::vector<Candidate> byPrint(group, group + size);
-    std::sort(byPrint.begin(), byPrint.end(), [](const Candidate& x, const Candidate& y) {
-        std::uint64_t px = prints.print(x.head), py = prints.print(y.head);
-        return px != py ? px < py : x.position < y.position;
-    });
+        if (group[at].identity == ListIdentities::irregularList) return mergePairwise({group, group + size});
     std::uint32_t merged = 0;
-    bool confirmed = true;
-    for (std::size_t start = 0; start < size && confirmed;) {
-        std::size_t end = start + 1;
-        while (end < size && prints.print(byPrint[end].head) == prints.print(byPrint[start].head)) ++end;
-        for (std::size_t other = start + 1; other < end; ++other) {
-            if (!sameChildLists(byPrint[start].head, byPrint[other].head)) {
-                confirmed = false;
-                break;
-            }
-            setReplacement(byPrint[start].head, byPrint[other].head);
-            ++merged;
+    std::size_t keeper = 0;
+    for (std::size_t at = 1; at < size; ++at) {
+        if (group[at].identity != group[keeper].identity) {
+            keeper = at;
+            continue;
         }
-        start = end;
+        setReplacement(group[keeper].head, group[at].head);
+        ++merged;
     }
-    if (confirmed) return merged;
-    for (std::size_t at = 0; at < size; ++at) replacement[group[at].head] = 0;
-    return mergePairwise(group, size);
+    return merged;
 }
 
 std::uint32_t mergeWindow(std::uint32_t first, std::uint32_t last, std::vector<Candidate>& candidates) {
     candidates.clear();
     for (std::uint32_t position = first; position <= last; ++position) {
-        std::uint32_t node = nodeOrder[position];
-        if (NodeStore[node].height == 0) {
-            // Comparing stops at the first leaf; a checked order never has one here.
-            if (position == first) return 0;
-            break;
-        }
-        candidates.push_back({NodeStore[node].firstChild, position});
+        const ListIdentities::ChildList& list = identities.childListOf(nodeOrder[position]);
+        // Comparing stops at the first leaf; a checked order never has one here.
+        if (list.head == 0) break;
+        candidates.push_back({list.head, position, list.headKey, list.identity});
     }
     if (candidates.size() < 2) return 0;
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
-        std::uint32_t kx = NodeStore[x.head].nodeKey, ky = NodeStore[y.head].nodeKey;
-        return kx != ky ? kx < ky : x.position < y.position;
+        if (x.nodeKey != y.nodeKey) return x.nodeKey < y.nodeKey;
+        if (x.identity != y.identity) return x.identity < y.identity;
+        return x.position < y.position;
     });
     std::uint32_t merged = 0;
     for (std::size_t start = 0; start < candidates.size();) {
         std::size_t end = start + 1;
-        std::uint32_t key = NodeStore[candidates[start].head].nodeKey;
-        while (end < candidates.size() && NodeStore[candidates[end].head].nodeKey == key) ++end;
-        if (end - start > 1) merged += mergeByPrints(candidates.data() + start, end - start);
+        while (end < candidates.size() && candidates[end].nodeKey == candidates[start].nodeKey) ++end;
+        if (end - start > 1) merged += mergeGroup(candidates.data() + start, end - start);
         start = end;
     }
     return merged;
@@ -218,7 +273,7 @@ bool mergeAndPrune() {
     }
     logLine("  Rozpoczynam laczenie wezlow");
     long start = wallClockSeconds();
-    if (!prints.compute()) {
+    if (!identities.compute()) {
         replacement = {};
         logLine("ZA MALO PAMIECI");
         return false;
@@ -231,11 +286,15 @@ bool mergeAndPrune() {
     if (NodeStore[nodeOrder[first]].height == 0) first = lastPosition + 1;
 
     std::vector<Candidate> candidates;
+    std::uint32_t runEnd = 0;  // last position of the run of equal keys that first is in
     while (first < lastPosition) {
         std::uint32_t key = NodeStore[nodeOrder[first]].subtreeKey;
-        std::uint32_t last = first;
-        while (last + 1 <= lastPosition && NodeStore[nodeOrder[last + 1]].subtreeKey == key) ++last;
-        if (last - first > windowReach) last = first + windowReach;
+        // A long run is cut into many windows: find its end once, not per window.
+        if (first > runEnd || NodeStore[nodeOrder[runEnd]].subtreeKey != key) {
+            runEnd = first;
+            while (runEnd + 1 <= lastPosition && NodeStore[nodeOrder[runEnd + 1]].subtreeKey == key) ++runEnd;
+        }
+        std::uint32_t last = runEnd - first > windowReach ? first + windowReach : runEnd;
         if (first % 100 == 0) {
             std::snprintf(messageBuffer, scratchBufferSize, "  Polaczylem juz %u z %u, ktore przerobilem", merged, first);
             logLine(messageBuffer);
@@ -246,7 +305,7 @@ bool mergeAndPrune() {
         merged += mergeWindow(first, last, candidates);
         first = last + 1;
     }
-    prints.release();
+    identities.release();
 
     logLine("  Rozpoczynam usuwanie wezlow");
     std::snprintf(messageBuffer, scratchBufferSize,

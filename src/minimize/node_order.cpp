@@ -66,11 +66,11 @@ void sortNodeOrder() {
 
 bool isOrderOfGraph() {
     if (nodeOrder.size() != std::size_t{nodeCount} - 1) return false;
-    std::vector<bool> seen(nodeCount, false);
+    std::vector<unsigned char> seen(nodeCount, 0);
     std::uint32_t previousKey = 0;
     for (std::uint32_t node : nodeOrder) {
         if (node == 0 || node >= nodeCount || seen[node]) return false;
-        seen[node] = true;
+        seen[node] = 1;
         if (NodeStore[node].subtreeKey < previousKey) return false;
         previousKey = NodeStore[node].subtreeKey;
     }
