@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <new>
-#include <vector>
+#include "graph/huge_page_allocator.h"
 
 #include "graph/node_store.h"
 #include "graph/word_table.h"
@@ -21,7 +21,7 @@ bool isStage1Graph() {
     if (n == 1) return true;
 
     try {
-        std::vector<unsigned char> incoming(n, 0);
+        LargeVector<unsigned char> incoming(n, 0);
         for (std::uint32_t node = 1; node < n; ++node) {
             const GraphNode& current = NodeStore[node];
             if (current.nextSibling >= n || current.firstChild >= n) return false;
@@ -32,7 +32,7 @@ bool isStage1Graph() {
         }
         if (incoming[1] != 0) return false;
 
-        std::vector<unsigned char> depth(n, 0);  // 0: not reached
+        LargeVector<unsigned char> depth(n, 0);  // 0: not reached
         std::uint32_t reached = 0;
         auto walkList = [&](std::uint32_t head, std::uint32_t parent, unsigned listDepth) {
             if (listDepth > longestWord) return false;

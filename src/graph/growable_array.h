@@ -1,11 +1,21 @@
-// A heap array of plain records that can grow in place. Growing goes through
-// realloc, which for blocks this large moves pages instead of copying them,
-// so a store of millions of nodes never needs twice its size while it grows.
+// A heap array of plain records that can grow in place. The memory is mapped
+// directly, asks for huge pages (a store of millions of nodes otherwise
+// spends much of a stage in page faults), and grows by remapping, so it never
+// needs twice its size while it grows.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cstddef>
-#include <cstdlib>
 #include <type_traits>
+
+namespace growable_array_detail {
+
+constexpr std::size_t hugePage = std::size_t{2} << 20;
+
+inline std::size_t mappedSize(std::size_t bytes) { return (bytes + hugePage - 1) / hugePage * hugePage; }
+
+}  // namespace growable_array_detail
 
 template <class Record>
 class GrowableArray {
@@ -13,7 +23,7 @@ class GrowableArray {
 
 public:
     GrowableArray() = default;
-    ~GrowableArray() { std::free(records_); }
+    ~GrowableArray() { release(); }
     GrowableArray(const GrowableArray&) = delete;
     GrowableArray& operator=(const GrowableArray&) = delete;
 
@@ -25,21 +35,30 @@ public:
     // New records are left for the caller to fill. False when memory ran out;
     // the array is then as it was.
     bool resize(std::size_t count) {
-        if (count == size_) return true;
-        void* grown = std::realloc(records_, (count ? count : 1) * sizeof(Record));
-        if (!grown) return false;
-        records_ = static_cast<Record*>(grown);
+        using namespace growable_array_detail;
+        if (count > static_cast<std::size_t>(-1) / sizeof(Record) / 2) return false;
+        std::size_t wanted = mappedSize(count * sizeof(Record));
+        if (wanted != mapped_) {
+            void* memory = mapped_ == 0 ? ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                        : ::mremap(records_, mapped_, wanted, MREMAP_MAYMOVE);
+            if (memory == MAP_FAILED) return false;
+            ::madvise(memory, wanted, MADV_HUGEPAGE);
+            records_ = static_cast<Record*>(memory);
+            mapped_ = wanted;
+        }
         size_ = count;
         return true;
     }
 
     void release() {
-        std::free(records_);
+        if (mapped_ != 0) ::munmap(records_, mapped_);
         records_ = nullptr;
         size_ = 0;
+        mapped_ = 0;
     }
 
 private:
     Record* records_ = nullptr;
     std::size_t size_ = 0;
+    std::size_t mapped_ = 0;
 };

@@ -6,18 +6,21 @@
 
 #include "graph/growable_array.h"
 
+// The three one-byte fields stand together so that a node takes 32 bytes:
+// the store holds millions of them.
 struct GraphNode {
     unsigned char letter;       // a Windows-1250 byte; 'X' once found dead
     unsigned char isWordEnd;    // 1 when a word of the list ends here
+    unsigned char isLive;       // 1 when reachable from the root list
     std::uint32_t nextSibling;  // 0 ends the sibling list
     std::uint32_t firstChild;   // 0 when no word continues past this node
     std::uint32_t subtreeKey;   // hash key of the child list; the sort key
     std::uint32_t nodeKey;      // hash key of the node itself
     std::uint32_t compactIndex; // position in the CompactGraph; 0 while not placed
-    unsigned char isLive;       // 1 when reachable from the root list
     std::uint32_t childLetterSum;
     std::int32_t height;        // -1 until computed
 };
+static_assert(sizeof(GraphNode) == 32);
 
 // The store holds this many nodes from its first reset on, and grows when a
 // list or a graph file needs more.

@@ -12,7 +12,7 @@
 #include "minimize/node_order.h"
 #include "text/windows1250.h"
 
-std::vector<std::uint32_t> replacement;
+LargeVector<std::uint32_t> replacement;
 std::uint32_t liveCount = 0;
 
 namespace {
@@ -157,7 +157,7 @@ private:
         for (std::uint32_t identity = 1; identity <= entries_.size(); ++identity) place(identity);
     }
 
-    std::vector<ChildList> childList_;
+    LargeVector<ChildList> childList_;
     std::vector<Entry> entries_;
     std::vector<Member> pool_;
     std::vector<std::uint32_t> slots_;

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include "graph/huge_page_allocator.h"
 
 // For the head of a child list found identical to an earlier one: the head of
 // the list that takes its place; 0 otherwise. Lives for one mergeAndPrune.
-extern std::vector<std::uint32_t> replacement;
+extern LargeVector<std::uint32_t> replacement;
 
 // 1 + the number of nodes reachable from node 1, after mergeAndPrune.
 extern std::uint32_t liveCount;

@@ -9,7 +9,7 @@
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 
-std::vector<std::uint32_t> nodeOrder;
+LargeVector<std::uint32_t> nodeOrder;
 
 bool allocateNodeOrder() {
     try {
@@ -66,7 +66,7 @@ void sortNodeOrder() {
 
 bool isOrderOfGraph() {
     if (nodeOrder.size() != std::size_t{nodeCount} - 1) return false;
-    std::vector<unsigned char> seen(nodeCount, 0);
+    LargeVector<unsigned char> seen(nodeCount, 0);
     std::uint32_t previousKey = 0;
     for (std::uint32_t node : nodeOrder) {
         if (node == 0 || node >= nodeCount || seen[node]) return false;

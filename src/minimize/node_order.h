@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include "graph/huge_page_allocator.h"
 
-extern std::vector<std::uint32_t> nodeOrder;
+extern LargeVector<std::uint32_t> nodeOrder;
 
 // Room for nodeCount - 1 entries. False ("ZA MALO PAMIECI") when memory ran out.
 bool allocateNodeOrder();
