@@ -173,9 +173,8 @@ struct Candidate {
 };
 
 // The pairwise comparison of one group of candidates whose heads share a
-// nodeKey, in window order.
+// nodeKey, given in window order.
 std::uint32_t mergePairwise(std::vector<Candidate> group) {
-    std::sort(group.begin(), group.end(), [](const Candidate& x, const Candidate& y) { return x.position < y.position; });
     std::uint32_t merged = 0;
     for (std::size_t a = 0; a + 1 < group.size(); ++a)
         for (std::size_t b = a + 1; b < group.size(); ++b)
@@ -186,44 +185,71 @@ std::uint32_t mergePairwise(std::vector<Candidate> group) {
     return merged;
 }
 
-// One group of candidates (heads with one nodeKey), sorted by identity and
-// position: in each set of equal identities the earliest keeps its list.
-std::uint32_t mergeGroup(const Candidate* group, std::size_t size) {
-    for (std::size_t at = 0; at < size; ++at)
-        if (group[at].identity == ListIdentities::irregularList) return mergePairwise({group, group + size});
-    std::uint32_t merged = 0;
-    std::size_t keeper = 0;
-    for (std::size_t at = 1; at < size; ++at) {
-        if (group[at].identity != group[keeper].identity) {
-            keeper = at;
-            continue;
-        }
-        setReplacement(group[keeper].head, group[at].head);
-        ++merged;
-    }
-    return merged;
-}
+// First holders of each list identity within one window; sized for the
+// largest window and cleared slot by slot, since most windows are tiny.
+class WindowKeepers {
+public:
+    WindowKeepers() : identity_(slots, 0), head_(slots, 0) {}
 
-std::uint32_t mergeWindow(std::uint32_t first, std::uint32_t last, std::vector<Candidate>& candidates) {
+    // The head that keeps this identity's list, or 0 after making this one the keeper.
+    std::uint32_t keeperOf(std::uint32_t identity, std::uint32_t head) {
+        std::size_t slot = (identity * 0x9E3779B1u) & (slots - 1);
+        while (identity_[slot] != 0) {
+            if (identity_[slot] == identity) return head_[slot];
+            slot = (slot + 1) & (slots - 1);
+        }
+        identity_[slot] = identity;
+        head_[slot] = head;
+        used_.push_back(slot);
+        return 0;
+    }
+
+    void clear() {
+        for (std::size_t slot : used_) identity_[slot] = 0;
+        used_.clear();
+    }
+
+private:
+    static constexpr std::size_t slots = 4096;  // more than twice the largest window
+    std::vector<std::uint32_t> identity_;
+    std::vector<std::uint32_t> head_;
+    std::vector<std::size_t> used_;
+};
+
+// In a window, the earliest list of each identity keeps it and every later one
+// is replaced by it: for regular lists that is what comparing every pair in
+// window order decides. A nodeKey shared with an irregular list sends that
+// whole group the pairwise way.
+std::uint32_t mergeWindow(std::uint32_t first, std::uint32_t last, std::vector<Candidate>& candidates, WindowKeepers& keepers) {
     candidates.clear();
+    std::vector<std::uint32_t> irregularKeys;
     for (std::uint32_t position = first; position <= last; ++position) {
         const ListIdentities::ChildList& list = identities.childListOf(nodeOrder[position]);
         // Comparing stops at the first leaf; a checked order never has one here.
         if (list.head == 0) break;
         candidates.push_back({list.head, position, list.headKey, list.identity});
+        if (list.identity == ListIdentities::irregularList) irregularKeys.push_back(list.headKey);
     }
     if (candidates.size() < 2) return 0;
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
-        if (x.nodeKey != y.nodeKey) return x.nodeKey < y.nodeKey;
-        if (x.identity != y.identity) return x.identity < y.identity;
-        return x.position < y.position;
-    });
+    std::sort(irregularKeys.begin(), irregularKeys.end());
+    irregularKeys.erase(std::unique(irregularKeys.begin(), irregularKeys.end()), irregularKeys.end());
+    auto pairwise = [&](std::uint32_t nodeKey) { return std::binary_search(irregularKeys.begin(), irregularKeys.end(), nodeKey); };
+
     std::uint32_t merged = 0;
-    for (std::size_t start = 0; start < candidates.size();) {
-        std::size_t end = start + 1;
-        while (end < candidates.size() && candidates[end].nodeKey == candidates[start].nodeKey) ++end;
-        if (end - start > 1) merged += mergeGroup(candidates.data() + start, end - start);
-        start = end;
+    for (const Candidate& candidate : candidates) {
+        if (!irregularKeys.empty() && pairwise(candidate.nodeKey)) continue;
+        std::uint32_t keeper = keepers.keeperOf(candidate.identity, candidate.head);
+        if (keeper != 0) {
+            setReplacement(keeper, candidate.head);
+            ++merged;
+        }
+    }
+    keepers.clear();
+    for (std::uint32_t nodeKey : irregularKeys) {
+        std::vector<Candidate> group;
+        for (const Candidate& candidate : candidates)
+            if (candidate.nodeKey == nodeKey) group.push_back(candidate);
+        merged += mergePairwise(std::move(group));
     }
     return merged;
 }
@@ -286,6 +312,7 @@ bool mergeAndPrune() {
     if (NodeStore[nodeOrder[first]].height == 0) first = lastPosition + 1;
 
     std::vector<Candidate> candidates;
+    WindowKeepers keepers;
     std::uint32_t runEnd = 0;  // last position of the run of equal keys that first is in
     while (first < lastPosition) {
         std::uint32_t key = NodeStore[nodeOrder[first]].subtreeKey;
@@ -302,7 +329,7 @@ bool mergeAndPrune() {
                           static_cast<unsigned>(NodeStore[nodeOrder[first]].height));
             logLine(messageBuffer);
         }
-        merged += mergeWindow(first, last, candidates);
+        merged += mergeWindow(first, last, candidates, keepers);
         first = last + 1;
     }
     identities.release();
