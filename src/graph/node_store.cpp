@@ -7,8 +7,6 @@ std::uint32_t nodeCount = 0;
 
 namespace {
 
-constexpr GraphNode initialNode{'Z', 0, 0, 0, 0, 0, 0, 0, 0, -1};
-
 // Node indices are 32-bit and 0xFFFFFFFF is never a node.
 constexpr std::uint64_t largestStore = 0xFFFFFFFFu;
 
@@ -25,15 +23,18 @@ bool reserveNodes(std::uint64_t count) {
     std::uint64_t grown = std::max<std::uint64_t>(count, old + old / 4);
     grown = std::min(grown, largestStore);
     if (!NodeStore.resize(grown)) return false;
-    std::fill(NodeStore.data() + old, NodeStore.data() + grown, initialNode);
+    std::fill(NodeStore.data() + old, NodeStore.data() + grown, initialGraphNode);
     return true;
 }
 
-bool initNodeStore(std::uint32_t minimumNodes) {
+bool initNodeStoreAbove(std::uint32_t filledByCaller, std::uint32_t minimumNodes) {
     std::size_t wanted = std::max<std::size_t>(minimumNodes, nodeStoreCapacity);
     if (NodeStore.size() < wanted && !NodeStore.resize(wanted)) return false;
-    std::fill(NodeStore.data(), NodeStore.data() + NodeStore.size(), initialNode);
+    std::size_t from = std::min<std::size_t>(filledByCaller, NodeStore.size());
+    std::fill(NodeStore.data() + from, NodeStore.data() + NodeStore.size(), initialGraphNode);
     nodeCount = 1;
     ++generation;
     return true;
 }
+
+bool initNodeStore(std::uint32_t minimumNodes) { return initNodeStoreAbove(0, minimumNodes); }

@@ -22,6 +22,8 @@ struct GraphNode {
 };
 static_assert(sizeof(GraphNode) == 32);
 
+inline constexpr GraphNode initialGraphNode{'Z', 0, 0, 0, 0, 0, 0, 0, 0, -1};
+
 // The store holds this many nodes from its first reset on, and grows when a
 // list or a graph file needs more.
 constexpr std::uint32_t nodeStoreCapacity = 5'000'000;
@@ -34,6 +36,11 @@ extern std::uint32_t nodeCount;
 // Every node back to its initial values, nodeCount 1. The store keeps at
 // least minimumNodes slots; false when that much memory cannot be had.
 bool initNodeStore(std::uint32_t minimumNodes = nodeStoreCapacity);
+
+// initNodeStore for a loader that writes nodes 0 to filledByCaller - 1 whole
+// (initial values and its own fields) right afterwards: those are left to it,
+// so that a large store is written once, not twice.
+bool initNodeStoreAbove(std::uint32_t filledByCaller, std::uint32_t minimumNodes);
 
 // Counts the resets, so that what was learnt about one trie is never taken
 // for another.

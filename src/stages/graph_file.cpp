@@ -28,6 +28,7 @@ void packGraphRecord(std::uint32_t node, const unsigned char nextSibling[4], con
 
 void unpackGraphRecord(const unsigned char record[graphRecordSize]) {
     GraphNode& node = NodeStore[nodeCount];
+    node = initialGraphNode;
     node.nextSibling = decodeSignedBigEndian32(record);
     node.firstChild = decodeSignedBigEndian32(record + 4);
     node.isWordEnd = record[8] == 'T' ? 1 : 0;
@@ -74,7 +75,9 @@ int readGraphFile() {
     }
     logLine("***Wczytuje z pliku Dawgowego ");
     std::uint64_t expected = file.size() ? *file.size() / graphRecordSize : 0;
-    if (expected > 0xFFFFFFFFu || !initNodeStore(static_cast<std::uint32_t>(expected))) {
+    // Every record is unpacked onto an initial node, so the nodes the file
+    // fills need no reset of their own.
+    if (expected > 0xFFFFFFFFu || !initNodeStoreAbove(static_cast<std::uint32_t>(expected), static_cast<std::uint32_t>(expected))) {
         logLine("ZA MALO PAMIECI");
         return 1;
     }
@@ -95,6 +98,8 @@ int readGraphFile() {
         carried = available - records * graphRecordSize;
         std::memmove(block.data(), block.data() + records * graphRecordSize, carried);
     }
+    // A file that shrank while being read leaves slots it was to fill.
+    if (nodeCount < expected) std::fill(NodeStore.data() + nodeCount, NodeStore.data() + expected, initialGraphNode);
     if (file.failed()) {
         logLine("ZLE OTWARTY");
         return 1;
