@@ -258,17 +258,26 @@ std::uint32_t mergeWindow(std::uint32_t first, std::uint32_t last, std::vector<C
 
 bool sameChildLists(std::uint32_t first, std::uint32_t second) {
     if (NodeStore[first].nodeKey != NodeStore[second].nodeKey) return false;
+    std::uint32_t length = 0;
+    for (std::uint32_t y = second; y != 0; y = NodeStore[y].nextSibling) ++length;
+    // A node of the second list stands for one node of the first at most:
+    // letters without a code can repeat a kind within one list, and matching
+    // two of them with one node would take lists of different words for equal.
+    std::vector<bool> taken(length, false);
     std::uint32_t matched = 0;
     for (std::uint32_t x = first; x != 0; x = NodeStore[x].nextSibling) {
         if (second == 0) return false;
         std::uint32_t y = second;
-        while (y != 0 && !sameNode(NodeStore[x], NodeStore[y])) y = NodeStore[y].nextSibling;
+        std::uint32_t at = 0;
+        while (y != 0 && (taken[at] || !sameNode(NodeStore[x], NodeStore[y]))) {
+            y = NodeStore[y].nextSibling;
+            ++at;
+        }
         if (y == 0) return false;
+        taken[at] = true;
         if (!sameChildLists(NodeStore[y].firstChild, NodeStore[x].firstChild)) return false;
         ++matched;
     }
-    std::uint32_t length = 0;
-    for (std::uint32_t y = second; y != 0; y = NodeStore[y].nextSibling) ++length;
     return matched == length;
 }
 
