@@ -1,0 +1,41 @@
+// The dictionary format holds positions below 2,000,000: a larger layout is
+// refused before anything is placed or written.
+#include <gtest/gtest.h>
+
+#include "conversion_files.h"
+#include "graph/node_store.h"
+#include "minimize/compact_graph.h"
+#include "minimize/merge.h"
+#include "random_words.h"
+#include "stages/stages.h"
+
+TEST(Capacity, TheLastLayoutThatFitsUsesPosition1999999) {
+    liveCount = 1'999'998;  // positions 0 to 1,999,999
+    EXPECT_TRUE(compactGraphFits());
+    liveCount = 1'999'999;
+    EXPECT_FALSE(compactGraphFits());
+    liveCount = 0xFFFFFFFFu;
+    EXPECT_FALSE(compactGraphFits());
+}
+
+TEST(Capacity, TooManyLiveNodesAreRefused) {
+    // Random words of 15 letters keep about ten live nodes each.
+    RandomWords random(7);
+    std::string list;
+    for (int word = 0; word < 205'000; ++word) list += random.word(codedLetters(), 15) + "\n";
+    CapturedLogs logs;
+    ConversionFiles files;
+    writeText(files.words, list);
+    const Bytes old = hex("00 00 00 00 4B  00 00 00 00 73  00 00 00 00 00  00 00 00 00 00");
+    writeBytes(files.dictionary, old);
+    ASSERT_EQ(runStage1(), 0);
+    ASSERT_EQ(runStage2(), 0);
+    logs.clear();
+    EXPECT_EQ(runStage3(), 1);
+    EXPECT_GT(liveCount, 1'999'998u);
+    EXPECT_TRUE(logs.messages().ends_with(cp1250("(zywych jest " + std::to_string(liveCount) + ") \n") +
+                                          "  Polaczylem sasiadow w 0 sekund - usunalem " +
+                                          std::to_string(nodeCount - liveCount) + " \nZA DUZO WEZLOW\n"))
+        << logs.messages().substr(logs.messages().size() - 200);
+    EXPECT_EQ(readBytes(files.dictionary), old);
+}

@@ -1,0 +1,166 @@
+// The merge of the core against the plain windowed merge, on lists made to
+// give long runs of equal keys, lists with several letters without a code
+// (which the merge compares pair by pair) and keys shared by nodes of
+// different letters or end flags.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "conversion_files.h"
+#include "graph/letter_code.h"
+#include "minimize/compact_graph.h"
+#include "minimize/merge.h"
+#include "minimize/node_order.h"
+#include "random_words.h"
+#include "reference_merge.h"
+#include "stages/dictionary_file.h"
+
+namespace {
+
+struct DifferentialCase {
+    const char* name;
+    std::function<std::vector<std::string>()> words;
+    std::uint32_t longestRunAtLeast;  // of one subtreeKey among nodes with children
+    bool listsWithTwoMembersOfOneKind;
+};
+
+void PrintTo(const DifferentialCase& param, std::ostream* out) { *out << param.name; }
+
+std::uint32_t longestRunWithChildren() {
+    std::uint32_t longest = 0, run = 0;
+    for (std::size_t position = 0; position < nodeOrder.size(); ++position) {
+        const GraphNode& node = NodeStore[nodeOrder[position]];
+        bool continues = position > 0 && node.subtreeKey == NodeStore[nodeOrder[position - 1]].subtreeKey;
+        run = node.height == 0 ? 0 : (continues ? run + 1 : 1);
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+bool someListHasTwoMembersOfOneKind() {
+    for (std::uint32_t parent = 1; parent < nodeCount; ++parent)
+        for (std::uint32_t x = NodeStore[parent].firstChild; x != 0; x = NodeStore[x].nextSibling)
+            for (std::uint32_t y = NodeStore[x].nextSibling; y != 0; y = NodeStore[y].nextSibling)
+                if (NodeStore[x].nodeKey == NodeStore[y].nodeKey && letterCode(NodeStore[x].letter) == letterCode(NodeStore[y].letter) &&
+                    NodeStore[x].isWordEnd == NodeStore[y].isWordEnd)
+                    return true;
+    return false;
+}
+
+class MergeDifferential : public ::testing::TestWithParam<DifferentialCase> {};
+
+TEST_P(MergeDifferential, DecidesAsThePlainWindowedMerge) {
+    CapturedLogs logs;
+    ConversionFiles files;
+    const std::vector<std::string> words = GetParam().words();
+    prepareGraphAndOrder(files, words);
+    ASSERT_TRUE(loadForMerge());
+    EXPECT_GE(longestRunWithChildren(), GetParam().longestRunAtLeast);
+    EXPECT_EQ(someListHasTwoMembersOfOneKind(), GetParam().listsWithTwoMembersOfOneKind);
+
+    const ReferenceResult expected = referenceMerge({NodeStore.data(), NodeStore.data() + nodeCount}, nodeOrder);
+    EXPECT_GT(expected.merged, 0u);
+    logs.clear();
+    ASSERT_TRUE(mergeAndPrune());
+    EXPECT_EQ(logs.messages(), referenceMergeLog(expected));
+    EXPECT_EQ(liveCount, expected.liveCount);
+    int differences = 0;
+    for (std::uint32_t node = 0; node < nodeCount && differences < 10; ++node) {
+        const GraphNode& real = NodeStore[node];
+        const GraphNode& plain = expected.nodes[node];
+        if (real.letter != plain.letter || real.isWordEnd != plain.isWordEnd || real.nextSibling != plain.nextSibling ||
+            real.firstChild != plain.firstChild || real.isLive != plain.isLive) {
+            ADD_FAILURE() << "node " << node << ": child " << real.firstChild << " instead of " << plain.firstChild
+                          << ", live " << int(real.isLive) << " instead of " << int(plain.isLive);
+            ++differences;
+        }
+    }
+
+    ASSERT_TRUE(compactGraphFits());
+    buildCompactGraph();
+    ASSERT_EQ(writeDictionaryFile(), 0);
+    EXPECT_EQ(readBytes(files.dictionary).size(), dictionaryRecordSize * (std::size_t{liveCount} + 2));
+    EXPECT_EQ(distinctDictionaryWordsOf(files.dictionary), gameWordsOf(words));
+}
+
+const std::string twoLetterCodes = std::string("\xB9") + "d";  // ą (2) and d (6) sum to 8, as a and e do
+const std::string bAndCAcute = std::string("b") + "\xE6";      // b (3) and ć (5)
+
+// Nodes whose keys agree although their letters or end flags do not.
+std::vector<std::string> collidingWords() {
+    std::vector<std::string> words;
+    // The a under k (no word end, children summing to 647) and the a under m
+    // (a word end, children without a code) share the nodeKey 49820.
+    words.push_back("kaC");
+    words.push_back(std::string("ka") + static_cast<char>(letterOfCode(10)));
+    for (int code = 12; code <= 37; ++code) words.push_back(std::string("ka") + static_cast<char>(letterOfCode(code)));
+    words.push_back("ma");
+    for (char noCode : std::string("ABCDEFGHIJKLMNOPQRSTUVW01234")) words.push_back(std::string("ma") + noCode);
+    // A word-end leaf Z and a v (no code) with children summing to 646 share
+    // the nodeKey 48525, at the heads of two lists in one window.
+    words.push_back("qZ");
+    words.push_back("qea");
+    for (int code = 1; code <= 36; ++code)
+        if (code != 20) words.push_back(std::string("rv") + static_cast<char>(letterOfCode(code)));
+    words.push_back("rea");
+    words.push_back("rZ");
+    return words;
+}
+
+std::vector<std::string> randomWords(std::uint32_t seed, std::size_t count, const std::string& alphabet, std::size_t longest) {
+    RandomWords random(seed);
+    std::vector<std::string> words;
+    for (std::size_t word = 0; word < count; ++word) words.push_back(random.word(alphabet, 1 + random.below(longest)));
+    return words;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GeneratedLists, MergeDifferential,
+    ::testing::Values(
+        // 1,331 nodes with one key and three kinds of child list: two windows.
+        DifferentialCase{"three_letter_prefixes_over_11_letters",
+                         [] { return shapedWords(1, "abcdefghijk", 3, {"ae", twoLetterCodes, bAndCAcute}, 10, 0); }, 1331,
+                         false},
+        // 2,401 nodes with one key and one child list: three windows.
+        DifferentialCase{"four_letter_prefixes_with_one_suffix_set",
+                         [] { return shapedWords(2, "abcdefg", 4, {"ae"}, 30, 0); }, 2401, false},
+        DifferentialCase{"four_letter_prefixes_with_letters_without_a_code",
+                         [] { return shapedWords(3, "abAvBZc", 4, {"ae", "aeA", "aeAB", twoLetterCodes, "Aae"}, 20, 5); },
+                         1500, true},
+        DifferentialCase{"random_words_over_few_letters", [] { return randomWords(4, 20000, "abAZXv", 8); }, 200, true},
+        DifferentialCase{"random_words_over_all_bytes", [] { return randomWords(5, 3000, allListBytes(), 15); }, 1, true},
+        DifferentialCase{"colliding_keys",
+                         [] {
+                             std::vector<std::string> words = collidingWords();
+                             for (const std::string& word : shapedWords(6, "abcAB", 3, {"ae", "aeA", "AB"}, 30, 10))
+                                 words.push_back(word);
+                             return words;
+                         },
+                         20, true}),
+    [](const ::testing::TestParamInfo<DifferentialCase>& info) { return info.param.name; });
+
+}  // namespace
+
+// Two lists whose heads share a nodeKey but not the end flag: compared by
+// key alone, each node of one child list below would find a partner in the
+// other, and the m list would give way to the k list, losing "ma".
+TEST(MergeMatching, NodesSharingAKeyButNotTheEndFlagDoNotMatch) {
+    CapturedLogs logs;
+    ConversionFiles files;
+    const std::vector<std::string> words = collidingWords();
+    convertWords(files, words);
+    EXPECT_EQ(distinctDictionaryWordsOf(files.dictionary), gameWordsOf(words));
+}
+
+// Two letters without a code in one list (A and B) must not both be matched
+// with the one such letter of the other list (C): that list holds a word
+// (mDa) the first one does not.
+TEST(MergeMatching, EachNodeOfAListStandsForOneNodeOfTheOther) {
+    CapturedLogs logs;
+    ConversionFiles files;
+    const std::vector<std::string> words = {"kA", "kB", "kea", "mC", "mea", "mDa"};
+    convertWords(files, words);
+    EXPECT_EQ(distinctDictionaryWordsOf(files.dictionary), gameWordsOf(words));
+    EXPECT_EQ(logLinesStartingWith(logs.messages(), "  Rozpoczyna usuwanie wezlow"),
+              std::vector<std::string>{cp1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia 2")});
+}

@@ -1,0 +1,221 @@
+// Merging, pruning and the compact layout on the worked examples: counts,
+// dead nodes, whole merge and layout logs, the records placed.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "conversion_files.h"
+#include "graph/node_store.h"
+#include "minimize/compact_graph.h"
+#include "minimize/merge.h"
+#include "minimize/node_order.h"
+#include "reference_merge.h"
+#include "stages/stages.h"
+
+namespace {
+
+struct MergeCase {
+    const char* name;
+    std::vector<std::string> words;
+    std::optional<std::vector<std::uint32_t>> order;  // instead of the one stage 2 writes
+    std::vector<std::string> progress;
+    std::uint32_t merged;
+    std::uint32_t redirected;
+    std::uint32_t liveCount;
+    std::vector<std::uint32_t> deadNodes;
+};
+
+void PrintTo(const MergeCase& param, std::ostream* out) { *out << param.name; }
+
+// Words of three letters: every pair of first two letters out of 50 bytes,
+// then a or b. The 2,500 nodes of the second letter share one key and one
+// child list and stand at positions 5,000 to 7,499, after the 5,000 leaves.
+std::vector<std::string> twoLetterPrefixWords() {
+    const std::string bytes = codedLetters() + "ABCDEFGHIJKLM";
+    std::vector<std::string> words;
+    for (char first : bytes)
+        for (char second : bytes)
+            for (char last : std::string("ab")) words.push_back({first, second, last});
+    return words;
+}
+
+class MergeExample : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(MergeExample, CountsAndMarksAsWorkedOut) {
+    const MergeCase& example = GetParam();
+    CapturedLogs logs;
+    ConversionFiles files;
+    prepareGraphAndOrder(files, example.words);
+    if (example.order) writeBytes(files.order, orderFileBytes(*example.order));
+    ASSERT_TRUE(loadForMerge());
+    const std::uint32_t n = nodeCount;
+    logs.clear();
+    ASSERT_TRUE(mergeAndPrune());
+    EXPECT_EQ(liveCount, example.liveCount);
+    EXPECT_EQ(logs.messages(), mergeLogText(example.progress, example.merged, example.redirected, 0, n, example.liveCount,
+                                            static_cast<std::uint32_t>(example.deadNodes.size())));
+    if (n <= 100) {
+        for (std::uint32_t node = 1; node < n; ++node) {
+            SCOPED_TRACE(node);
+            bool dead = std::find(example.deadNodes.begin(), example.deadNodes.end(), node) != example.deadNodes.end();
+            EXPECT_EQ(NodeStore[node].isLive, dead ? 0 : 1);
+            if (dead) {
+                EXPECT_EQ(NodeStore[node].letter, 'X');
+                EXPECT_EQ(NodeStore[node].nextSibling, 0u);
+                EXPECT_EQ(NodeStore[node].firstChild, 0u);
+            }
+        }
+    }
+    EXPECT_EQ(NodeStore[0].isLive, 1);
+    EXPECT_TRUE(replacement.empty());
+}
+
+std::vector<std::uint32_t> deadRange(std::uint32_t count) { return std::vector<std::uint32_t>(count, 0); }
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, MergeExample,
+    ::testing::Values(
+        MergeCase{"abc_adc_node2_first", {"abc", "adc"}, std::nullopt, {}, 1, 1, 5, {5}},
+        MergeCase{"abc_adc_node4_first", {"abc", "adc"}, std::vector<std::uint32_t>{3, 5, 4, 2, 1}, {}, 1, 1, 5, {3}},
+        MergeCase{"ab_cb_node1_first", {"ab", "cb"}, std::nullopt, {}, 1, 1, 4, {4}},
+        // Node 2 is recorded as replaced, but node 1 keeps its link: nothing dies.
+        MergeCase{"ab_cb_node3_first", {"ab", "cb"}, std::vector<std::uint32_t>{2, 4, 3, 1}, {}, 1, 0, 5, {}},
+        MergeCase{"one_word_of_one_letter", {"a"}, std::nullopt, {}, 0, 0, 2, {}},
+        MergeCase{"only_one_letter_words", {"a", "b", "c"}, std::nullopt, {}, 0, 0, 4, {}},
+        // 100 leaves, then the four root nodes with one child list: a window at
+        // position 100 writes the progress lines.
+        MergeCase{"window_at_a_multiple_of_100",
+                  [] {
+                      std::vector<std::string> words;
+                      for (char first : std::string("abcd"))
+                          for (int letter = 0; letter < 25; ++letter) words.push_back({first, codedLetters()[letter]});
+                      return words;
+                  }(),
+                  std::nullopt,
+                  {"  Polaczylem juz 0 z 100, ktore przerobilem", "  Przedzial od 100 do 103, robie... GLEB syna= 1"},
+                  3, 3, 30, deadRange(75)},
+        // The run of 2,500 is cut into windows 5000-6000, 6001-7001 and 7002-7499,
+        // each keeping one list: 2,497 merges there, 49 among the root nodes.
+        MergeCase{"run_of_2500_cut_into_three_windows", twoLetterPrefixWords(), std::nullopt,
+                  {"  Polaczylem juz 0 z 5000, ktore przerobilem", "  Przedzial od 5000 do 6000, robie... GLEB syna= 1",
+                   "  Polaczylem juz 2497 z 7500, ktore przerobilem", "  Przedzial od 7500 do 7549, robie... GLEB syna= 2"},
+                  2546, 2546, 103, deadRange(7551 - 103)}),
+    [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
+
+std::string layoutLog(const std::vector<std::string>& listing) {
+    std::string log = lines({"   Przepisuje DAWG->kDAWG"});
+    for (const std::string& line : listing) log += line + "\n";
+    return log + lines({"   Przepisalem DAWG->kDAWG"});
+}
+
+struct PlacedRecord {
+    unsigned char letter;
+    std::int32_t isWordEnd, isLastSibling;
+    std::uint32_t childPosition;
+};
+
+void expectCompactGraph(const std::vector<PlacedRecord>& records) {
+    const CompactNode& sentinel = CompactGraph[0];
+    EXPECT_EQ(sentinel.letter, 'Z');
+    EXPECT_EQ(sentinel.isWordEnd, 0);
+    EXPECT_EQ(sentinel.isLastSibling, 1);
+    EXPECT_EQ(sentinel.childPosition, 0u);
+    for (std::size_t position = 1; position <= records.size() + 2; ++position) {
+        SCOPED_TRACE(position);
+        PlacedRecord expected = position <= records.size() ? records[position - 1] : PlacedRecord{0, 0, 0, 0};
+        const CompactNode& placed = CompactGraph[position];
+        EXPECT_EQ(placed.letter, expected.letter);
+        EXPECT_EQ(placed.isWordEnd, expected.isWordEnd);
+        EXPECT_EQ(placed.isLastSibling, expected.isLastSibling);
+        EXPECT_EQ(placed.childPosition, expected.childPosition);
+    }
+}
+
+struct LayoutRun {
+    CapturedLogs logs;
+    ConversionFiles files;
+    void run(const std::vector<std::string>& words, const std::optional<std::vector<std::uint32_t>>& order = std::nullopt) {
+        prepareGraphAndOrder(files, words);
+        if (order) writeBytes(files.order, orderFileBytes(*order));
+        ASSERT_TRUE(loadForMerge());
+        ASSERT_TRUE(mergeAndPrune());
+        ASSERT_TRUE(compactGraphFits());
+        logs.clear();
+        buildCompactGraph();
+    }
+};
+
+}  // namespace
+
+TEST(CompactLayout, OfAbAcB) {
+    LayoutRun layout;
+    layout.run({"ab", "ac", "b"});
+    expectCompactGraph({{'a', 0, 0, 3}, {'b', 1, 1, 0}, {'b', 1, 0, 0}, {'c', 1, 1, 0}});
+    EXPECT_EQ(layout.logs.messages(), layoutLog({"WZ: 1)syn 3 a  kon 0 ost 0", "WZ: 2)syn 0 b  kon 1 ost 1",
+                                                 "WZ: 3)syn 0 b  kon 1 ost 0", "WZ: 4)syn 0 c  kon 1 ost 1"}));
+    const std::uint32_t positions[] = {0, 1, 3, 4, 2};
+    for (std::uint32_t node = 0; node < 5; ++node) EXPECT_EQ(NodeStore[node].compactIndex, positions[node]) << node;
+}
+
+TEST(CompactLayout, OfAbcAdcWhenNode2KeepsItsList) {
+    LayoutRun layout;
+    layout.run({"abc", "adc"});
+    expectCompactGraph({{'a', 0, 1, 2}, {'b', 0, 0, 4}, {'d', 0, 1, 4}, {'c', 1, 1, 0}});
+    // The third line shows node 4's record before the child pass has reached node 4.
+    EXPECT_EQ(layout.logs.messages(), layoutLog({"WZ: 1)syn 2 a  kon 0 ost 1", "WZ: 2)syn 4 b  kon 0 ost 0",
+                                                 "WZ: 3)syn 0 d  kon 0 ost 1", "WZ: 4)syn 0 c  kon 1 ost 1"}));
+    EXPECT_EQ(NodeStore[5].compactIndex, 0u);  // dead
+}
+
+TEST(CompactLayout, OfAbcAdcWhenNode4KeepsItsList) {
+    LayoutRun layout;
+    layout.run({"abc", "adc"}, std::vector<std::uint32_t>{3, 5, 4, 2, 1});
+    expectCompactGraph({{'a', 0, 1, 2}, {'b', 0, 0, 4}, {'d', 0, 1, 4}, {'c', 1, 1, 0}});
+    EXPECT_EQ(layout.logs.messages(), layoutLog({"WZ: 1)syn 2 a  kon 0 ost 1", "WZ: 2)syn 4 b  kon 0 ost 0",
+                                                 "WZ: 3)syn 4 d  kon 0 ost 1", "WZ: 4)syn 0 c  kon 1 ost 1"}));
+    EXPECT_EQ(NodeStore[3].compactIndex, 0u);  // dead
+}
+
+TEST(CompactLayout, OfOneWordOfOneLetter) {
+    LayoutRun layout;
+    layout.run({"a"});
+    expectCompactGraph({{'a', 1, 1, 0}});
+    EXPECT_EQ(layout.logs.messages(), layoutLog({"WZ: 1)syn 0 a  kon 1 ost 1"}));
+}
+
+TEST(CompactLayout, ListsAtMost99Lines) {
+    LayoutRun layout;
+    std::vector<std::string> words;
+    for (char first : codedLetters())
+        for (char second : codedLetters()) words.push_back({first, second, first});
+    layout.run(words);
+    ASSERT_GT(liveCount, 200u);
+    std::vector<std::string> listing = logLinesStartingWith(layout.logs.messages(), "WZ: ");
+    ASSERT_EQ(listing.size(), 99u);
+    for (std::size_t count = 1; count <= 99; ++count)
+        EXPECT_EQ(listing[count - 1].rfind("WZ: " + std::to_string(count) + ")syn ", 0), 0u) << listing[count - 1];
+    // Every live node still got its child position.
+    for (std::uint32_t node = 1; node < nodeCount; ++node) {
+        if (NodeStore[node].isLive == 0) continue;
+        EXPECT_EQ(CompactGraph[NodeStore[node].compactIndex].childPosition, NodeStore[NodeStore[node].firstChild].compactIndex)
+            << node;
+    }
+}
+
+TEST(CompactLayout, ASecondSmallerRunLeavesZeroRecordsAfterItsLastPosition) {
+    CapturedLogs logs;
+    ConversionFiles large;
+    std::filesystem::copy_file(sourcePath("data/slowa-win.txt"), large.words, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(runStage1(), 0);
+    ASSERT_EQ(runStage2(), 0);
+    ASSERT_EQ(runStage3(), 0);
+    ASSERT_GT(liveCount, 10u);
+
+    ConversionFiles small;
+    convertWords(small, {"abc", "adc"});
+    EXPECT_EQ(liveCount, 5u);
+    expectCompactGraph({{'a', 0, 1, 2}, {'b', 0, 0, 4}, {'d', 0, 1, 4}, {'c', 1, 1, 0}});
+    EXPECT_EQ(readBytes(small.dictionary),
+              hex("00 00 00 00 4B  00 00 00 02 27  00 00 00 04 03  00 00 00 04 2C  00 00 00 00 76"
+                  "  00 00 00 00 00  00 00 00 00 00"));
+}

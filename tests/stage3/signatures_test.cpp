@@ -1,0 +1,124 @@
+// Heights, child letter sums, keys and the node order, with their log lines.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "conversion_files.h"
+#include "graph/node_store.h"
+#include "graph/work_buffers.h"
+#include "minimize/node_order.h"
+#include "minimize/signatures.h"
+#include "stages/graph_file.h"
+#include "stages/stages.h"
+
+namespace {
+
+std::string heightLog(std::uint32_t zeroStates, const std::array<std::uint32_t, 15>& counts, std::uint32_t total) {
+    std::string log = lines({"  Obliczanie glebokosci synow", "   W sumie stanow zerowych: " + std::to_string(zeroStates) + " ",
+                             "  Obliczanie gleb. zakonczone"});
+    for (int height = 0; height < 15; ++height)
+        log += "   Mamy " + std::to_string(counts[height]) + " wezlow o gleb synow = " + std::to_string(height) + " \n";
+    return log + "   W sumie: " + std::to_string(total) + " \n";
+}
+
+std::string letterSumLog(int average, int largest) {
+    return lines({"  Obliczanie sumy liter synow",
+                  " Srednia ilosc liter synow= " + std::to_string(average) + ", najwieksza: " + std::to_string(largest) + " ",
+                  "  Koniec obliczania sumy liter synow"});
+}
+
+const std::string keysAndSortLog = lines({"  Rozpoczynam obliczanie wartosci haszujacych ",
+                                          "   Zakonczylem obliczanie haszujacych wezlow w 0 sekund",
+                                          "  Rozpoczynam sortowanie wezlow", "   Zakonczylem sortowanie wezlow w 0 sekund"});
+
+// Loads the graph stage 1 wrote for the list and runs the four operations.
+void signWords(const ConversionFiles& files, const std::vector<std::string>& words, CapturedLogs& logs) {
+    writeText(files.words, wordListText(words));
+    ASSERT_EQ(runStage1(), 0);
+    ASSERT_EQ(readGraphFile(), 0);
+    ASSERT_TRUE(allocateNodeOrder());
+    logs.clear();
+    computeHeights();
+    computeChildLetterSums();
+    computeKeys();
+    sortNodeOrder();
+}
+
+}  // namespace
+
+TEST(Signatures, OfAbAc) {
+    CapturedLogs logs;
+    ConversionFiles files;
+    signWords(files, {"ab", "ac"}, logs);
+    ASSERT_EQ(nodeCount, 4u);
+
+    struct Expected {
+        std::int32_t height;
+        std::uint32_t childLetterSum, subtreeKey, nodeKey;
+    };
+    const Expected expected[] = {{0, 0, 0, 74 * 647}, {1, 7, 47886, 49180}, {0, 0, 0, 4529}, {0, 0, 0, 5823}};
+    for (std::uint32_t node = 0; node < 4; ++node) {
+        SCOPED_TRACE(node);
+        EXPECT_EQ(NodeStore[node].height, expected[node].height);
+        EXPECT_EQ(NodeStore[node].childLetterSum, expected[node].childLetterSum);
+        EXPECT_EQ(NodeStore[node].subtreeKey, expected[node].subtreeKey);
+        EXPECT_EQ(NodeStore[node].nodeKey, expected[node].nodeKey);
+    }
+    EXPECT_EQ(nodeOrder, (std::vector<std::uint32_t>{2, 3, 1}));
+    EXPECT_EQ(logs.messages(), heightLog(3, {3, 1}, 4) + letterSumLog(1, 7) + keysAndSortLog);
+
+    std::uint32_t parent = 1, leaf = 2, otherLeaf = 3;
+    EXPECT_EQ(compareSubtreeKeys(&parent, &leaf), 1);
+    EXPECT_EQ(compareSubtreeKeys(&leaf, &parent), -1);
+    EXPECT_EQ(compareSubtreeKeys(&leaf, &otherLeaf), 0);
+}
+
+TEST(Signatures, OfNodeZeroAlone) {
+    CapturedLogs logs;
+    ConversionFiles files;
+    signWords(files, {}, logs);
+    ASSERT_EQ(nodeCount, 1u);
+    EXPECT_TRUE(nodeOrder.empty());
+    EXPECT_EQ(logs.messages(), heightLog(1, {1}, 1) + letterSumLog(0, 0) + keysAndSortLog);
+}
+
+TEST(Signatures, EqualKeysStayInIndexOrder) {
+    // Leaves 3 and 5, then nodes 2 and 4 with equal keys, then node 1.
+    CapturedLogs logs;
+    ConversionFiles files;
+    signWords(files, {"abc", "adc"}, logs);
+    EXPECT_EQ(nodeOrder, (std::vector<std::uint32_t>{3, 5, 2, 4, 1}));
+    EXPECT_EQ(NodeStore[2].subtreeKey, 47883u);
+    EXPECT_EQ(NodeStore[4].subtreeKey, 47883u);
+    EXPECT_EQ(NodeStore[3].nodeKey, NodeStore[5].nodeKey);
+}
+
+TEST(Signatures, HeightsOfAPathOfTwentyNodesStopAtFourteen) {
+    // Stage 1 never makes such a path (words stop at 15 bytes), so it is built here.
+    CapturedLogs logs;
+    ASSERT_TRUE(allocateWorkBuffers());
+    ASSERT_TRUE(initNodeStore());
+    for (std::uint32_t node = 1; node <= 20; ++node) {
+        NodeStore[node].letter = 'a';
+        NodeStore[node].firstChild = node < 20 ? node + 1 : 0;
+    }
+    NodeStore[20].isWordEnd = 1;
+    nodeCount = 21;
+    computeHeights();
+
+    for (std::uint32_t node = 1; node <= 20; ++node) {
+        SCOPED_TRACE(node);
+        EXPECT_EQ(NodeStore[node].height, std::min<std::int32_t>(20 - node, 14));
+    }
+    // Nodes 1 to 6 lie 14 or more links above the end; nodes 0 and 20 have no children.
+    std::array<std::uint32_t, 15> counts;
+    counts.fill(1);
+    counts[0] = 2;
+    counts[14] = 6;
+    EXPECT_EQ(logs.messages(), heightLog(2, counts, 21));
+
+    // A second run on heights already computed changes nothing.
+    computeHeights();
+    EXPECT_EQ(NodeStore[1].height, 14);
+    EXPECT_EQ(NodeStore[7].height, 13);
+}
