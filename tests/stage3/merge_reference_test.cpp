@@ -11,6 +11,7 @@
 #include "minimize/compact_graph.h"
 #include "minimize/merge.h"
 #include "minimize/node_order.h"
+#include "stages/stages.h"
 #include "random_words.h"
 #include "reference_merge.h"
 #include "stages/dictionary_file.h"
@@ -60,6 +61,7 @@ TEST_P(MergeDifferential, DecidesAsThePlainWindowedMerge) {
 
     const ReferenceResult expected = referenceMerge({NodeStore.data(), NodeStore.data() + nodeCount}, nodeOrder);
     EXPECT_GT(expected.merged, 0u);
+    EXPECT_EQ(expected.misplacedHeads, 0u);  // never for a graph from stage 1
     logs.clear();
     ASSERT_TRUE(mergeAndPrune());
     EXPECT_EQ(logs.messages(), referenceMergeLog(expected));
@@ -148,7 +150,24 @@ TEST(MergeMatching, NodesSharingAKeyButNotTheEndFlagDoNotMatch) {
     CapturedLogs logs;
     ConversionFiles files;
     const std::vector<std::string> words = collidingWords();
-    convertWords(files, words);
+    prepareGraphAndOrder(files, words);
+    ASSERT_TRUE(loadForMerge());
+    auto rootNode = [](unsigned char letter) {
+        std::uint32_t node = 1;
+        while (node != 0 && NodeStore[node].letter != letter) node = NodeStore[node].nextSibling;
+        return node;
+    };
+    const std::uint32_t k = rootNode('k'), m = rootNode('m');
+    ASSERT_NE(k, 0u);
+    ASSERT_NE(m, 0u);
+    const GraphNode& underK = NodeStore[NodeStore[k].firstChild];
+    const GraphNode& underM = NodeStore[NodeStore[m].firstChild];
+    EXPECT_EQ(NodeStore[k].subtreeKey, NodeStore[m].subtreeKey);  // one window
+    EXPECT_EQ(underK.nodeKey, 49820u);
+    EXPECT_EQ(underM.nodeKey, 49820u);
+    EXPECT_NE(underK.isWordEnd, underM.isWordEnd);
+
+    ASSERT_EQ(runStage3(), 0);
     EXPECT_EQ(distinctDictionaryWordsOf(files.dictionary), gameWordsOf(words));
 }
 

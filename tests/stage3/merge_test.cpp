@@ -22,7 +22,8 @@ struct MergeCase {
     std::uint32_t merged;
     std::uint32_t redirected;
     std::uint32_t liveCount;
-    std::vector<std::uint32_t> deadNodes;
+    std::uint32_t dead;
+    std::vector<std::uint32_t> deadNodes;  // all of them, for graphs of at most 100 nodes
 };
 
 void PrintTo(const MergeCase& param, std::ostream* out) { *out << param.name; }
@@ -52,9 +53,10 @@ TEST_P(MergeExample, CountsAndMarksAsWorkedOut) {
     logs.clear();
     ASSERT_TRUE(mergeAndPrune());
     EXPECT_EQ(liveCount, example.liveCount);
-    EXPECT_EQ(logs.messages(), mergeLogText(example.progress, example.merged, example.redirected, 0, n, example.liveCount,
-                                            static_cast<std::uint32_t>(example.deadNodes.size())));
+    EXPECT_EQ(logs.messages(),
+              mergeLogText(example.progress, example.merged, example.redirected, 0, n, example.liveCount, example.dead));
     if (n <= 100) {
+        EXPECT_EQ(example.deadNodes.size(), example.dead);
         for (std::uint32_t node = 1; node < n; ++node) {
             SCOPED_TRACE(node);
             bool dead = std::find(example.deadNodes.begin(), example.deadNodes.end(), node) != example.deadNodes.end();
@@ -70,18 +72,16 @@ TEST_P(MergeExample, CountsAndMarksAsWorkedOut) {
     EXPECT_TRUE(replacement.empty());
 }
 
-std::vector<std::uint32_t> deadRange(std::uint32_t count) { return std::vector<std::uint32_t>(count, 0); }
-
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, MergeExample,
     ::testing::Values(
-        MergeCase{"abc_adc_node2_first", {"abc", "adc"}, std::nullopt, {}, 1, 1, 5, {5}},
-        MergeCase{"abc_adc_node4_first", {"abc", "adc"}, std::vector<std::uint32_t>{3, 5, 4, 2, 1}, {}, 1, 1, 5, {3}},
-        MergeCase{"ab_cb_node1_first", {"ab", "cb"}, std::nullopt, {}, 1, 1, 4, {4}},
+        MergeCase{"abc_adc_node2_first", {"abc", "adc"}, std::nullopt, {}, 1, 1, 5, 1, {5}},
+        MergeCase{"abc_adc_node4_first", {"abc", "adc"}, std::vector<std::uint32_t>{3, 5, 4, 2, 1}, {}, 1, 1, 5, 1, {3}},
+        MergeCase{"ab_cb_node1_first", {"ab", "cb"}, std::nullopt, {}, 1, 1, 4, 1, {4}},
         // Node 2 is recorded as replaced, but node 1 keeps its link: nothing dies.
-        MergeCase{"ab_cb_node3_first", {"ab", "cb"}, std::vector<std::uint32_t>{2, 4, 3, 1}, {}, 1, 0, 5, {}},
-        MergeCase{"one_word_of_one_letter", {"a"}, std::nullopt, {}, 0, 0, 2, {}},
-        MergeCase{"only_one_letter_words", {"a", "b", "c"}, std::nullopt, {}, 0, 0, 4, {}},
+        MergeCase{"ab_cb_node3_first", {"ab", "cb"}, std::vector<std::uint32_t>{2, 4, 3, 1}, {}, 1, 0, 5, 0, {}},
+        MergeCase{"one_word_of_one_letter", {"a"}, std::nullopt, {}, 0, 0, 2, 0, {}},
+        MergeCase{"only_one_letter_words", {"a", "b", "c"}, std::nullopt, {}, 0, 0, 4, 0, {}},
         // 100 leaves, then the four root nodes with one child list: a window at
         // position 100 writes the progress lines.
         MergeCase{"window_at_a_multiple_of_100",
@@ -93,13 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                   }(),
                   std::nullopt,
                   {"  Polaczylem juz 0 z 100, ktore przerobilem", "  Przedzial od 100 do 103, robie... GLEB syna= 1"},
-                  3, 3, 30, deadRange(75)},
+                  3, 3, 30, 75, {}},
         // The run of 2,500 is cut into windows 5000-6000, 6001-7001 and 7002-7499,
         // each keeping one list: 2,497 merges there, 49 among the root nodes.
         MergeCase{"run_of_2500_cut_into_three_windows", twoLetterPrefixWords(), std::nullopt,
                   {"  Polaczylem juz 0 z 5000, ktore przerobilem", "  Przedzial od 5000 do 6000, robie... GLEB syna= 1",
                    "  Polaczylem juz 2497 z 7500, ktore przerobilem", "  Przedzial od 7500 do 7549, robie... GLEB syna= 2"},
-                  2546, 2546, 103, deadRange(7551 - 103)}),
+                  2546, 2546, 103, 7551 - 103, {}}),
     [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
 
 std::string layoutLog(const std::vector<std::string>& listing) {
