@@ -59,7 +59,7 @@ TEST_P(MergeDifferential, DecidesAsThePlainWindowedMerge) {
     EXPECT_GE(longestRunWithChildren(), GetParam().longestRunAtLeast);
     EXPECT_EQ(someListHasTwoMembersOfOneKind(), GetParam().listsWithTwoMembersOfOneKind);
 
-    const ReferenceResult expected = referenceMerge({NodeStore.data(), NodeStore.data() + nodeCount}, nodeOrder);
+    const ReferenceResult expected = referenceMerge({NodeStore.data(), NodeStore.data() + nodeCount}, {nodeOrder.begin(), nodeOrder.end()});
     EXPECT_GT(expected.merged, 0u);
     EXPECT_EQ(expected.misplacedHeads, 0u);  // never for a graph from stage 1
     logs.clear();

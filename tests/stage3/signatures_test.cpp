@@ -31,6 +31,8 @@ const std::string keysAndSortLog = lines({"  Rozpoczynam obliczanie wartosci has
                                           "   Zakonczylem obliczanie haszujacych wezlow w 0 sekund",
                                           "  Rozpoczynam sortowanie wezlow", "   Zakonczylem sortowanie wezlow w 0 sekund"});
 
+std::vector<std::uint32_t> orderNow() { return {nodeOrder.begin(), nodeOrder.end()}; }
+
 // Loads the graph stage 1 wrote for the list and runs the four operations.
 void signWords(const ConversionFiles& files, const std::vector<std::string>& words, CapturedLogs& logs) {
     writeText(files.words, wordListText(words));
@@ -64,7 +66,7 @@ TEST(Signatures, OfAbAc) {
         EXPECT_EQ(NodeStore[node].subtreeKey, expected[node].subtreeKey);
         EXPECT_EQ(NodeStore[node].nodeKey, expected[node].nodeKey);
     }
-    EXPECT_EQ(nodeOrder, (std::vector<std::uint32_t>{2, 3, 1}));
+    EXPECT_EQ(orderNow(), (std::vector<std::uint32_t>{2, 3, 1}));
     EXPECT_EQ(logs.messages(), heightLog(3, {3, 1}, 4) + letterSumLog(1, 7) + keysAndSortLog);
 
     std::uint32_t parent = 1, leaf = 2, otherLeaf = 3;
@@ -87,7 +89,7 @@ TEST(Signatures, EqualKeysStayInIndexOrder) {
     CapturedLogs logs;
     ConversionFiles files;
     signWords(files, {"abc", "adc"}, logs);
-    EXPECT_EQ(nodeOrder, (std::vector<std::uint32_t>{3, 5, 2, 4, 1}));
+    EXPECT_EQ(orderNow(), (std::vector<std::uint32_t>{3, 5, 2, 4, 1}));
     EXPECT_EQ(NodeStore[2].subtreeKey, 47883u);
     EXPECT_EQ(NodeStore[4].subtreeKey, 47883u);
     EXPECT_EQ(NodeStore[3].nodeKey, NodeStore[5].nodeKey);
