@@ -41,17 +41,13 @@ std::uint64_t mix(std::uint64_t value) {
 }
 
 // Identities of the child lists, so that a window finds its identical lists
-// by sorting instead of comparing every pair. A list is "regular" when no two
-// of its members match the same node and every list below it is regular. For
-// regular lists sameChildLists is plain equality of the head's key and of the
-// members with their lists below, in any order; such lists get one identity
-// exactly when they are equal, by interning each list's sorted members.
-// Irregular lists (two members of one letter code, end flag and key) take
-// the pairwise way.
+// without comparing every pair. Two lists get one identity exactly when
+// sameChildLists takes them for equal: the same head key, and the same
+// members (key, letter code, end flag and the identity of the list below), in
+// any order. Each list is interned by its sorted members, compared in full,
+// never by a hash alone.
 class ListIdentities {
 public:
-    static constexpr std::uint32_t irregularList = 0xFFFFFFFFu;
-
     // What a window needs of a node's child list, kept by the parent so that
     // one look-up serves.
     struct ChildList {
@@ -72,18 +68,11 @@ public:
                 std::uint32_t head = NodeStore[parent].firstChild;
                 if (head == 0) continue;
                 members.clear();
-                bool irregular = false;
-                for (std::uint32_t member = head; member != 0; member = NodeStore[member].nextSibling) {
-                    const GraphNode& node = NodeStore[member];
-                    std::uint32_t below = childList_[member].identity;
-                    irregular = irregular || below == irregularList;
-                    members.push_back({matchKey(node), below});
-                }
+                for (std::uint32_t member = head; member != 0; member = NodeStore[member].nextSibling)
+                    members.push_back({matchKey(NodeStore[member]), childList_[member].identity});
                 std::sort(members.begin(), members.end());
-                for (std::size_t at = 1; at < members.size() && !irregular; ++at)
-                    irregular = members[at].key == members[at - 1].key;
                 std::uint32_t headKey = NodeStore[head].nodeKey;
-                childList_[parent] = {head, headKey, irregular ? irregularList : intern(headKey, members)};
+                childList_[parent] = {head, headKey, intern(headKey, members)};
             }
         } catch (const std::bad_alloc&) {
             return false;
@@ -165,26 +154,6 @@ private:
 
 ListIdentities identities;
 
-struct Candidate {
-    std::uint32_t head;      // first child of the node at this position
-    std::uint32_t position;  // in nodeOrder
-    std::uint32_t nodeKey;   // of the head
-    std::uint32_t identity;  // of the list
-};
-
-// The pairwise comparison of one group of candidates whose heads share a
-// nodeKey, given in window order.
-std::uint32_t mergePairwise(std::vector<Candidate> group) {
-    std::uint32_t merged = 0;
-    for (std::size_t a = 0; a + 1 < group.size(); ++a)
-        for (std::size_t b = a + 1; b < group.size(); ++b)
-            if (canMerge(group[a].head, group[b].head)) {
-                setReplacement(group[a].head, group[b].head);
-                ++merged;
-            }
-    return merged;
-}
-
 // First holders of each list identity within one window; sized for the
 // largest window and cleared slot by slot, since most windows are tiny.
 class WindowKeepers {
@@ -216,41 +185,22 @@ private:
     std::vector<std::size_t> used_;
 };
 
-// In a window, the earliest list of each identity keeps it and every later one
-// is replaced by it: for regular lists that is what comparing every pair in
-// window order decides. A nodeKey shared with an irregular list sends that
-// whole group the pairwise way.
-std::uint32_t mergeWindow(std::uint32_t first, std::uint32_t last, std::vector<Candidate>& candidates, WindowKeepers& keepers) {
-    candidates.clear();
-    std::vector<std::uint32_t> irregularKeys;
+// In a window, the earliest list of each identity keeps it and every later
+// one is replaced by it: sameChildLists is an equivalence, so that is what
+// comparing every pair in window order with canMerge decides.
+std::uint32_t mergeWindow(std::uint32_t first, std::uint32_t last, WindowKeepers& keepers) {
+    std::uint32_t merged = 0;
     for (std::uint32_t position = first; position <= last; ++position) {
         const ListIdentities::ChildList& list = identities.childListOf(nodeOrder[position]);
         // Comparing stops at the first leaf; a checked order never has one here.
         if (list.head == 0) break;
-        candidates.push_back({list.head, position, list.headKey, list.identity});
-        if (list.identity == ListIdentities::irregularList) irregularKeys.push_back(list.headKey);
-    }
-    if (candidates.size() < 2) return 0;
-    std::sort(irregularKeys.begin(), irregularKeys.end());
-    irregularKeys.erase(std::unique(irregularKeys.begin(), irregularKeys.end()), irregularKeys.end());
-    auto pairwise = [&](std::uint32_t nodeKey) { return std::binary_search(irregularKeys.begin(), irregularKeys.end(), nodeKey); };
-
-    std::uint32_t merged = 0;
-    for (const Candidate& candidate : candidates) {
-        if (!irregularKeys.empty() && pairwise(candidate.nodeKey)) continue;
-        std::uint32_t keeper = keepers.keeperOf(candidate.identity, candidate.head);
+        std::uint32_t keeper = keepers.keeperOf(list.identity, list.head);
         if (keeper != 0) {
-            setReplacement(keeper, candidate.head);
+            setReplacement(keeper, list.head);
             ++merged;
         }
     }
     keepers.clear();
-    for (std::uint32_t nodeKey : irregularKeys) {
-        std::vector<Candidate> group;
-        for (const Candidate& candidate : candidates)
-            if (candidate.nodeKey == nodeKey) group.push_back(candidate);
-        merged += mergePairwise(std::move(group));
-    }
     return merged;
 }
 
@@ -258,27 +208,21 @@ std::uint32_t mergeWindow(std::uint32_t first, std::uint32_t last, std::vector<C
 
 bool sameChildLists(std::uint32_t first, std::uint32_t second) {
     if (NodeStore[first].nodeKey != NodeStore[second].nodeKey) return false;
-    std::uint32_t length = 0;
-    for (std::uint32_t y = second; y != 0; y = NodeStore[y].nextSibling) ++length;
-    // A node of the second list stands for one node of the first at most:
-    // letters without a code can repeat a kind within one list, and matching
-    // two of them with one node would take lists of different words for equal.
-    std::vector<bool> taken(length, false);
-    std::uint32_t matched = 0;
+    std::vector<std::uint32_t> unmatched;
+    for (std::uint32_t y = second; y != 0; y = NodeStore[y].nextSibling) unmatched.push_back(y);
+    // Each node of the first list takes a node of the second that stands for
+    // it and was not taken yet. Letters without a code share code 0, so one
+    // list can hold several nodes of one kind; matching two of them with one
+    // node, or giving up on the first candidate whose lists below differ,
+    // would take different lists for equal or equal lists for different.
     for (std::uint32_t x = first; x != 0; x = NodeStore[x].nextSibling) {
-        if (second == 0) return false;
-        std::uint32_t y = second;
-        std::uint32_t at = 0;
-        while (y != 0 && (taken[at] || !sameNode(NodeStore[x], NodeStore[y]))) {
-            y = NodeStore[y].nextSibling;
-            ++at;
-        }
-        if (y == 0) return false;
-        taken[at] = true;
-        if (!sameChildLists(NodeStore[y].firstChild, NodeStore[x].firstChild)) return false;
-        ++matched;
+        auto match = std::find_if(unmatched.begin(), unmatched.end(), [x](std::uint32_t y) {
+            return sameNode(NodeStore[x], NodeStore[y]) && sameChildLists(NodeStore[y].firstChild, NodeStore[x].firstChild);
+        });
+        if (match == unmatched.end()) return false;
+        unmatched.erase(match);
     }
-    return matched == length;
+    return unmatched.empty();
 }
 
 bool canMerge(std::uint32_t first, std::uint32_t second) {
@@ -320,7 +264,6 @@ bool mergeAndPrune() {
     while (first < lastPosition && NodeStore[nodeOrder[first]].height == 0) ++first;
     if (NodeStore[nodeOrder[first]].height == 0) first = lastPosition + 1;
 
-    std::vector<Candidate> candidates;
     WindowKeepers keepers;
     std::uint32_t runEnd = 0;  // last position of the run of equal keys that first is in
     while (first < lastPosition) {
@@ -338,7 +281,7 @@ bool mergeAndPrune() {
                           static_cast<unsigned>(NodeStore[nodeOrder[first]].height));
             logLine(messageBuffer);
         }
-        merged += mergeWindow(first, last, candidates, keepers);
+        merged += mergeWindow(first, last, keepers);
         first = last + 1;
     }
     identities.release();

@@ -183,3 +183,16 @@ TEST(MergeMatching, EachNodeOfAListStandsForOneNodeOfTheOther) {
     EXPECT_EQ(logLinesStartingWith(logs.messages(), "  Rozpoczyna usuwanie wezlow"),
               std::vector<std::string>{cp1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia 2")});
 }
+
+// The same two kinds of node stand in the other order in the second list: A
+// is matched with D, not with C, whose list below differs, and the two equal
+// lists below k and m are shared.
+TEST(MergeMatching, ANodeIsMatchedWithTheNodeOfItsKindWhoseListBelowIsEqual) {
+    CapturedLogs logs;
+    ConversionFiles files;
+    const std::vector<std::string> words = {"kAac", "kBad", "mCad", "mDac"};
+    convertWords(files, words);
+    EXPECT_EQ(distinctDictionaryWordsOf(files.dictionary), gameWordsOf(words));
+    EXPECT_EQ(logLinesStartingWith(logs.messages(), "  Odnalaz"),
+              std::vector<std::string>{cp1250("  Odnalazłem 6 martwych wezlow (zywych jest 9) ")});
+}

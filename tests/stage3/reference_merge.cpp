@@ -40,7 +40,7 @@ private:
     }
 
     // Each node of the first list is matched with the first node of the second
-    // that is of its kind and not matched yet.
+    // that is of its kind, not matched yet, and has an equal list below.
     bool sameChildLists(std::uint32_t a, std::uint32_t b) {
         if (node(a).nodeKey != node(b).nodeKey) return false;
         std::vector<std::uint32_t> second;
@@ -50,10 +50,11 @@ private:
         for (std::uint32_t x = a; x != 0; x = node(x).nextSibling) {
             if (b == 0) return false;
             std::size_t at = 0;
-            while (at < second.size() && (matched[at] || !sameKind(x, second[at]))) ++at;
+            while (at < second.size() &&
+                   (matched[at] || !sameKind(x, second[at]) || !sameChildLists(node(second[at]).firstChild, node(x).firstChild)))
+                ++at;
             if (at == second.size()) return false;
             matched[at] = true;
-            if (!sameChildLists(node(second[at]).firstChild, node(x).firstChild)) return false;
             ++count;
         }
         return count == second.size();
