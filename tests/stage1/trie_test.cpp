@@ -102,7 +102,8 @@ std::vector<std::string> randomWords(std::mt19937& random, int count, std::size_
     static const std::string letters = "abcab\xB9\xBF\xFFZ";
     std::vector<std::string> words;
     for (int k = 0; k < count; ++k) {
-        std::size_t length = std::uniform_int_distribution<std::size_t>(0, longest)(random);
+        // Few empty words: each is a root node of its own that every later walk passes.
+        std::size_t length = random() % 200 == 0 ? 0 : std::uniform_int_distribution<std::size_t>(1, longest)(random);
         if (!words.empty() && random() % 4 == 0) {
             std::string previous = words.back();  // a prefix or an extension of the last word
             words.push_back(previous.substr(0, std::min(previous.size(), length)));
@@ -138,8 +139,8 @@ void expectSameTrie(const std::vector<std::string>& words, const char* shape) {
 
 TEST(Trie, TheFastInsertionBuildsTheTrieOfThePlainRules) {
     std::mt19937 random(5);
-    for (int round = 0; round < 20; ++round) {
-        std::vector<std::string> words = randomWords(random, 3000, round % 4 == 0 ? 20 : 15);
+    for (int round = 0; round < 6; ++round) {
+        std::vector<std::string> words = randomWords(random, 8000, round % 3 == 0 ? 20 : 15);
         expectSameTrie(words, "unsorted");
 
         std::vector<std::string> sorted = words;
@@ -151,7 +152,7 @@ TEST(Trie, TheFastInsertionBuildsTheTrieOfThePlainRules) {
 
         std::vector<std::string> withPrefixes;
         for (const std::string& word : sorted)
-            for (std::size_t length = word.size() + 1; length-- > 0;) withPrefixes.push_back(word.substr(0, length));
+            for (std::size_t length = word.size(); length > 0; --length) withPrefixes.push_back(word.substr(0, length));
         expectSameTrie(withPrefixes, "each word followed by its prefixes");
     }
 }

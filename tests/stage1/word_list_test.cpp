@@ -98,6 +98,21 @@ TEST(Stage1, ANulByteEndsTheWordForTheTrie) {
     EXPECT_EQ(tableSlots()[0], std::string("ab\0c", 4) + std::string(12, '\0'));
 }
 
+// An empty line is a word of length 0, shown as such by the progress line.
+TEST(Stage1, EmptyLinesAreWords) {
+    TemporaryFolder folder;
+    Stage1Outcome run = runStage1On(folder, "\n\nkot\n\n");
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.messages, stage1Log("0)\n", 1, "", 4, 7));
+    EXPECT_EQ(run.graph, hex("00 00 00 00  00 00 00 00  4E 5A "   // node 0
+                             "00 00 00 06  00 00 00 00  54 00 "   // the first empty word
+                             "00 00 00 00  00 00 00 00  54 00 "   // the second
+                             "00 00 00 02  00 00 00 04  4E 6B "   // k
+                             "00 00 00 00  00 00 00 05  4E 6F "   // o
+                             "00 00 00 00  00 00 00 00  54 74 "   // t
+                             "00 00 00 03  00 00 00 00  54 00")); // the third
+}
+
 // The chunk counter counts whole 1024-byte chunks and one more for the last,
 // shorter or empty, read.
 TEST(Stage1, ChunkCounterAtTheChunkSizes) {
