@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "graph/graph_check.h"
@@ -97,10 +98,8 @@ TEST(Capacity, AListOfMoreThan5000000Nodes) {
     expectGraphReadsBack(folder, nodes, {words[0], words[count / 2], words.back()});
 }
 
-// In a fresh process the store holds 5,000,000 nodes; a longer file makes it grow.
-TEST(Capacity, AGraphFileOfMoreThan5000000RecordsLoads) {
-    constexpr std::uint32_t records = 5'000'123;
-    // One chain: node k is the only child of node k - 1, all letters 'a'.
+// One chain: node k is the only child of node k - 1, all letters 'a'.
+Bytes chainGraph(std::uint32_t records) {
     Bytes file(std::size_t{records} * 10);
     for (std::uint32_t k = 0; k < records; ++k) {
         unsigned char* record = file.data() + std::size_t{k} * 10;
@@ -109,17 +108,12 @@ TEST(Capacity, AGraphFileOfMoreThan5000000RecordsLoads) {
         record[8] = k + 1 == records ? 'T' : 'N';
         record[9] = k == 0 ? 'Z' : 'a';
     }
-    TemporaryFolder folder;
-    writeBytes(folder.file("g.nsk"), file);
-    file.clear();
-    file.shrink_to_fit();
-    ASSERT_TRUE(allocateWorkBuffers());
-    ASSERT_TRUE(setPath(pathGraph, folder.file("g.nsk").string()));
+    return file;
+}
 
-    CapturedLogs logs;
-    ASSERT_EQ(readGraphFile(), 0);
-    EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow 5000123\n");
-    EXPECT_EQ(nodeCount, records);
+void expectChainLoaded(std::uint32_t records, const std::string& log) {
+    EXPECT_EQ(log, "***Wczytuje z pliku Dawgowego \nIlosc wezlow " + std::to_string(records) + "\n");
+    ASSERT_EQ(nodeCount, records);
     std::uint32_t wrong = 0;
     for (std::uint32_t k = 1; k < records; ++k) {
         const GraphNode& node = NodeStore[k];
@@ -127,6 +121,31 @@ TEST(Capacity, AGraphFileOfMoreThan5000000RecordsLoads) {
                  node.isWordEnd != (k + 1 == records) || node.height != -1;
     }
     EXPECT_EQ(wrong, 0u);
+}
+
+constexpr std::uint32_t overCapacity = 5'000'123;
+
+TEST(Capacity, AGraphFileOfMoreThan5000000RecordsLoads) {
+    TemporaryFolder folder;
+    writeBytes(folder.file("g.nsk"), chainGraph(overCapacity));
+    ASSERT_TRUE(allocateWorkBuffers());
+    ASSERT_TRUE(setPath(pathGraph, folder.file("g.nsk").string()));
+    CapturedLogs logs;
+    ASSERT_EQ(readGraphFile(), 0);
+    expectChainLoaded(overCapacity, logs.messages());
+}
+
+// From a pipe the length is not known ahead: the store grows as records arrive.
+TEST(Capacity, AGraphOfUnknownLengthGrowsTheStoreWhileLoading) {
+    TemporaryFolder folder;
+    Bytes file = chainGraph(overCapacity);
+    ASSERT_TRUE(allocateWorkBuffers());
+    ASSERT_TRUE(setPath(pathGraph, folder.file("g.nsk").string()));
+    std::thread writer = feedPipe(folder.file("g.nsk"), file, 65'537);
+    CapturedLogs logs;
+    EXPECT_EQ(readGraphFile(), 0);
+    writer.join();
+    expectChainLoaded(overCapacity, logs.messages());
 }
 
 }  // namespace

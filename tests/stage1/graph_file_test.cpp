@@ -187,19 +187,12 @@ TEST(GraphFile, LoadedNodesHaveTheirComputedFieldsReset) {
 TEST(GraphFile, LoadsRecordsThatArriveInPieces) {
     TemporaryFolder folder;
     std::filesystem::path pipe = folder.file("g.nsk");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     Bytes file;
     std::vector<NodeLinks> nodes;
     makeRecords(30'001, file, nodes, 8);
     file.insert(file.end(), {1, 2, 3, 4});
-    std::thread writer([&] {
-        FILE* out = std::fopen(pipe.c_str(), "wb");
-        if (!out) return;
-        std::setvbuf(out, nullptr, _IONBF, 0);
-        for (std::size_t at = 0; at < file.size(); at += 7) std::fwrite(file.data() + at, 1, std::min<std::size_t>(7, file.size() - at), out);
-        std::fclose(out);
-    });
     pointGraphAt(pipe);
+    std::thread writer = feedPipe(pipe, file, 7);
     CapturedLogs logs;
     EXPECT_EQ(readGraphFile(), 0);
     writer.join();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 
 #include "graph/node_store.h"
@@ -117,4 +120,16 @@ std::string listText(const std::vector<std::string>& words, const std::string& l
     std::string text;
     for (const std::string& word : words) text += word + lineEnd;
     return text;
+}
+
+std::thread feedPipe(const std::filesystem::path& path, const Bytes& bytes, std::size_t piece) {
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+    return std::thread([path, &bytes, piece] {
+        FILE* out = std::fopen(path.c_str(), "wb");
+        if (!out) return;
+        std::setvbuf(out, nullptr, _IONBF, 0);
+        for (std::size_t at = 0; at < bytes.size(); at += piece)
+            std::fwrite(bytes.data() + at, 1, std::min(piece, bytes.size() - at), out);
+        std::fclose(out);
+    });
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -56,3 +57,7 @@ std::string stage1Log(const std::string& progress, int chunks, const std::string
 
 // The text of a list holding words, each followed by lineEnd.
 std::string listText(const std::vector<std::string>& words, const std::string& lineEnd = "\n");
+
+// Creates a named pipe at path and starts a thread that writes bytes into it
+// in pieces of the given size, so that a reader gets them cut anywhere.
+std::thread feedPipe(const std::filesystem::path& path, const Bytes& bytes, std::size_t piece);

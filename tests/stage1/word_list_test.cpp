@@ -206,7 +206,7 @@ TEST(Stage1, CrLfListsGiveTheWordsCountsAndLogOfLfLists) {
         EXPECT_EQ(tableSlots(), lfSlots) << test.name;
         EXPECT_EQ(crLf.graph, lf.graph) << test.name;
         EXPECT_EQ(lfSlots.size(), words.size()) << test.name;
-        EXPECT_TRUE(crLf.graph == lf.graph && !lf.graph.empty()) << test.name;
+        EXPECT_FALSE(lf.graph.empty()) << test.name;
     }
 }
 
