@@ -160,8 +160,18 @@ TEST(GraphFile, LoadsEveryWholeRecordAcrossItsReads) {
 
 TEST(GraphFile, LoadedNodesHaveTheirComputedFieldsReset) {
     ASSERT_TRUE(initNodeStore());
-    for (std::uint32_t k = 0; k < NodeStore.size(); ++k)
-        NodeStore[k] = {'X', 1, k, k, k + 1, k + 2, k + 3, 1, k + 4, static_cast<std::int32_t>(k % 16)};
+    for (std::uint32_t k = 0; k < NodeStore.size(); ++k) {
+        GraphNode& node = NodeStore[k];
+        node.letter = 'X';
+        node.isWordEnd = 1;
+        node.nextSibling = node.firstChild = k;
+        node.subtreeKey = k + 1;
+        node.nodeKey = k + 2;
+        node.compactIndex = k + 3;
+        node.isLive = 1;
+        node.childLetterSum = k + 4;
+        node.height = static_cast<std::int32_t>(k % 16);
+    }
     Bytes file;
     std::vector<NodeLinks> nodes;
     makeRecords(1000, file, nodes, 3);

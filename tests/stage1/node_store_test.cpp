@@ -36,7 +36,16 @@ void expectInitial(std::uint32_t index) {
 
 // What a finished stage 3 leaves in a node: dead, placed, keyed.
 void markAsAStageWould(GraphNode& node, std::uint32_t seed) {
-    node = {'X', 1, seed + 1, seed + 2, seed * 7, seed * 11, seed + 3, 1, seed + 5, 9};
+    node.letter = 'X';
+    node.isWordEnd = 1;
+    node.nextSibling = seed + 1;
+    node.firstChild = seed + 2;
+    node.subtreeKey = seed * 7;
+    node.nodeKey = seed * 11;
+    node.compactIndex = seed + 3;
+    node.isLive = 1;
+    node.childLetterSum = seed + 5;
+    node.height = 9;
 }
 
 TEST(NodeStore, InitResetsEveryNodeWhateverAStageLeft) {
