@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "graph/node_store.h"
+#include "graph/trie_builder.h"
+#include "graph/work_buffers.h"
+#include "io/safe_file_writer.h"
+#include "stage1_support.h"
+#include "stages/graph_file.h"
+#include "stages/signed_big_endian32.h"
+#include "stages/stages.h"
+#include "test_support.h"
+
+namespace {
+
+Bytes recordOf(const Bytes& file, std::size_t index) {
+    return Bytes(file.begin() + static_cast<long>(index * 10), file.begin() + static_cast<long>(index * 10 + 10));
+}
+
+TEST(GraphFile, RecordsOfTheOverviewList) {
+    TemporaryFolder folder;
+    Stage1Outcome run = runStage1On(folder, "abc\nadc\n");
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(run.graph, hex("00 00 00 00  00 00 00 00  4E 5A "   // node 0
+                             "00 00 00 00  00 00 00 02  4E 61 "   // a
+                             "00 00 00 04  00 00 00 03  4E 62 "   // b, then d
+                             "00 00 00 00  00 00 00 00  54 63 "   // c, word end
+                             "00 00 00 00  00 00 00 05  4E 64 "   // d
+                             "00 00 00 00  00 00 00 00  54 63")); // c, word end
+}
+
+// Nine 14-letter words fill nodes 1 to 126; X becomes node 127, a word end
+// whose first child, y of Xy, is node 128.
+TEST(GraphFile, AWordEndWithFirstChild128) {
+    std::string text;
+    for (char first = 'a'; first <= 'i'; ++first) text += first + std::string("bcdefghijklmn") + "\n";
+    text += "X\nXy\n";
+    TemporaryFolder folder;
+    Stage1Outcome run = runStage1On(folder, text);
+    ASSERT_EQ(run.result, 0);
+    ASSERT_EQ(run.graph.size(), 1290u);
+    EXPECT_EQ(recordOf(run.graph, 1), hex("00 00 00 7F  00 00 00 02  4E 61"));
+    EXPECT_EQ(recordOf(run.graph, 15), hex("00 00 00 00  00 00 00 10  4E 62"));
+    EXPECT_EQ(recordOf(run.graph, 113), hex("00 00 00 63  00 00 00 72  4E 69"));
+    EXPECT_EQ(recordOf(run.graph, 126), hex("00 00 00 00  00 00 00 00  54 6E"));
+    EXPECT_EQ(recordOf(run.graph, 127), hex("00 00 00 71  00 00 01 80  54 58"));
+    EXPECT_EQ(recordOf(run.graph, 128), hex("00 00 00 00  00 00 00 00  54 79"));
+}
+
+void pointGraphAt(const std::filesystem::path& file) {
+    ASSERT_TRUE(allocateWorkBuffers());
+    ASSERT_TRUE(setPath(pathGraph, file.string()));
+}
+
+void expectInitialFields(std::uint32_t index) {
+    const GraphNode& node = NodeStore[index];
+    EXPECT_EQ(node.subtreeKey, 0u) << index;
+    EXPECT_EQ(node.nodeKey, 0u) << index;
+    EXPECT_EQ(node.compactIndex, 0u) << index;
+    EXPECT_EQ(node.isLive, 0) << index;
+    EXPECT_EQ(node.childLetterSum, 0u) << index;
+    EXPECT_EQ(node.height, -1) << index;
+}
+
+TEST(GraphFile, A25ByteFileLoadsTwoNodesAndIgnoresFiveBytes) {
+    TemporaryFolder folder;
+    writeBytes(folder.file("g.nsk"), hex("00 00 00 00 00 00 00 00 4E 5A  00 00 01 80 FF FF FF FF 54 B9  54 54 54 54 61"));
+    pointGraphAt(folder.file("g.nsk"));
+    CapturedLogs logs;
+    EXPECT_EQ(readGraphFile(), 0);
+    EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow 2\n");
+    EXPECT_EQ(logs.errors(), "");
+    EXPECT_EQ(nodeCount, 2u);
+    EXPECT_EQ(storedNodes(), (std::vector<NodeLinks>{{'Z', 0, 0, 0}, {0xB9, 1, 128, 0xFEFEFEFF}}));
+    const GraphNode& unread = NodeStore[2];
+    EXPECT_EQ(NodeLinks({unread.letter, unread.isWordEnd, unread.nextSibling, unread.firstChild}),
+              NodeLinks({'Z', 0, 0, 0}));
+    expectInitialFields(2);
+}
+
+TEST(GraphFile, AnEmptyFileLoadsNoNode) {
+    TemporaryFolder folder;
+    writeBytes(folder.file("g.nsk"), {});
+    pointGraphAt(folder.file("g.nsk"));
+    ASSERT_TRUE(initNodeStore());
+    ASSERT_TRUE(insertWord("kot"));
+    CapturedLogs logs;
+    EXPECT_EQ(readGraphFile(), 0);
+    EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow 0\n");
+    EXPECT_EQ(nodeCount, 0u);
+    EXPECT_EQ(NodeStore[1].letter, 'Z');  // the old trie is gone
+}
+
+TEST(GraphFile, OnlyTMarksAWordEnd) {
+    TemporaryFolder folder;
+    Bytes file;
+    // T, N, t, NUL, T with its top bit set, Y
+    for (int mark : {0x54, 0x4E, 0x74, 0x00, 0xD4, 0x59}) {
+        Bytes record = hex("00 00 00 00 00 00 00 00");
+        record.push_back(static_cast<unsigned char>(mark));
+        record.push_back('a');
+        file.insert(file.end(), record.begin(), record.end());
+    }
+    writeBytes(folder.file("g.nsk"), file);
+    pointGraphAt(folder.file("g.nsk"));
+    CapturedLogs logs;
+    ASSERT_EQ(readGraphFile(), 0);
+    ASSERT_EQ(nodeCount, 6u);
+    for (std::uint32_t k = 0; k < 6; ++k) EXPECT_EQ(NodeStore[k].isWordEnd, k == 0 ? 1 : 0) << k;
+}
+
+// Records with links and letters of every size, as bytes and as nodes.
+void makeRecords(std::size_t count, Bytes& file, std::vector<NodeLinks>& nodes, unsigned seed) {
+    std::mt19937 random(seed);
+    file.clear();
+    nodes.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+        NodeLinks node{static_cast<unsigned char>(random()), static_cast<unsigned char>(random() % 2), 0, 0};
+        node.nextSibling = random() >> (random() % 32);
+        node.firstChild = random() >> (random() % 32);
+        unsigned char bytes[4];
+        encodeSignedBigEndian32(node.nextSibling, bytes);
+        file.insert(file.end(), bytes, bytes + 4);
+        encodeSignedBigEndian32(node.firstChild, bytes);
+        file.insert(file.end(), bytes, bytes + 4);
+        file.push_back(node.isWordEnd ? 'T' : 'N');
+        file.push_back(node.letter);
+        nodes.push_back(node);
+    }
+}
+
+TEST(GraphFile, LoadsEveryWholeRecordAcrossItsReads) {
+    const struct {
+        std::size_t records;
+        std::size_t extraBytes;
+    } cases[] = {{1, 0}, {100, 9}, {1000, 0}, {1001, 3}, {100'000, 0}, {100'001, 1}, {250'007, 5}};
+    for (const auto& test : cases) {
+        Bytes file;
+        std::vector<NodeLinks> nodes;
+        makeRecords(test.records, file, nodes, static_cast<unsigned>(test.records));
+        file.insert(file.end(), test.extraBytes, 0x54);
+        TemporaryFolder folder;
+        writeBytes(folder.file("g.nsk"), file);
+        pointGraphAt(folder.file("g.nsk"));
+        CapturedLogs logs;
+        EXPECT_EQ(readGraphFile(), 0);
+        EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow " + std::to_string(test.records) + "\n");
+        EXPECT_EQ(storedNodes(), nodes) << test.records << " records";
+    }
+}
+
+TEST(GraphFile, LoadedNodesHaveTheirComputedFieldsReset) {
+    ASSERT_TRUE(initNodeStore());
+    for (std::uint32_t k = 0; k < NodeStore.size(); ++k) {
+        GraphNode& node = NodeStore[k];
+        node.letter = 'X';
+        node.isWordEnd = 1;
+        node.nextSibling = node.firstChild = k;
+        node.subtreeKey = k + 1;
+        node.nodeKey = k + 2;
+        node.compactIndex = k + 3;
+        node.isLive = 1;
+        node.childLetterSum = k + 4;
+        node.height = static_cast<std::int32_t>(k % 16);
+    }
+    Bytes file;
+    std::vector<NodeLinks> nodes;
+    makeRecords(1000, file, nodes, 3);
+    TemporaryFolder folder;
+    writeBytes(folder.file("g.nsk"), file);
+    pointGraphAt(folder.file("g.nsk"));
+    CapturedLogs logs;
+    ASSERT_EQ(readGraphFile(), 0);
+    ASSERT_EQ(storedNodes(), nodes);
+    for (std::uint32_t k = 0; k < 1000; ++k) expectInitialFields(k);
+    std::uint32_t notInitial = 0;
+    for (std::uint32_t k = 1000; k < NodeStore.size(); ++k) {
+        const GraphNode& node = NodeStore[k];
+        notInitial += !(node.letter == 'Z' && node.isWordEnd == 0 && node.nextSibling == 0 && node.firstChild == 0 &&
+                        node.subtreeKey == 0 && node.nodeKey == 0 && node.compactIndex == 0 && node.isLive == 0 &&
+                        node.childLetterSum == 0 && node.height == -1);
+    }
+    EXPECT_EQ(notInitial, 0u);
+}
+
+// A pipe hands the reader whatever has arrived, so records reach it cut at
+// any byte.
+TEST(GraphFile, LoadsRecordsThatArriveInPieces) {
+    TemporaryFolder folder;
+    std::filesystem::path pipe = folder.file("g.nsk");
+    Bytes file;
+    std::vector<NodeLinks> nodes;
+    makeRecords(30'001, file, nodes, 8);
+    file.insert(file.end(), {1, 2, 3, 4});
+    pointGraphAt(pipe);
+    std::thread writer = feedPipe(pipe, file, 7);
+    CapturedLogs logs;
+    EXPECT_EQ(readGraphFile(), 0);
+    writer.join();
+    EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow 30001\n");
+    EXPECT_EQ(storedNodes(), nodes);
+}
+
+TEST(GraphFile, AFileThatCannotBeOpenedLeavesTheStore) {
+    TemporaryFolder folder;
+    ASSERT_TRUE(initNodeStore());
+    for (const char* word : {"kot", "ala", "as"}) ASSERT_TRUE(insertWord(word));
+    NodeStore[2].height = 5;
+    std::vector<NodeLinks> nodes = storedNodes();
+    std::string missing = folder.file("brak.nsk").string();
+    pointGraphAt(missing);
+    CapturedLogs logs;
+    EXPECT_EQ(readGraphFile(), 1);
+    EXPECT_EQ(logs.messages(), "ZLE OTWARTY\n");
+    EXPECT_EQ(logs.errors(), "can't open file '" + missing + "'\n");
+    EXPECT_EQ(storedNodes(), nodes);
+    EXPECT_EQ(NodeStore[2].height, 5);
+}
+
+std::vector<std::string> randomList(unsigned seed, int count) {
+    std::mt19937 random(seed);
+    std::vector<std::string> words;
+    for (int k = 0; k < count; ++k) {
+        std::string word;
+        for (std::size_t n = random() % 16; n > 0; --n) word += "aeikmnorstz\xB9\xEA\xB3\xBF"[random() % 15];
+        words.push_back(word);
+    }
+    return words;
+}
+
+TEST(GraphFile, WritingThenReadingGivesBackTheTrie) {
+    TemporaryFolder folder;
+    Stage1Outcome run = runStage1On(folder, listText(randomList(11, 20'000)));
+    ASSERT_EQ(run.result, 0);
+    std::vector<NodeLinks> written = storedNodes();
+    ASSERT_EQ(run.graph.size(), written.size() * 10);
+
+    ASSERT_TRUE(initNodeStore());
+    ASSERT_TRUE(insertWord("inny"));
+    CapturedLogs logs;
+    ASSERT_EQ(readGraphFile(), 0);
+    EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow " + std::to_string(written.size()) + "\n");
+    EXPECT_EQ(storedNodes(), written);
+}
+
+// Replaceable writer calls that fail in the ways a disk can.
+int writeCalls = 0;
+long failingWrite(int, const void*, std::size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+long writeThenFail(int descriptor, const void* data, std::size_t size) {
+    if (++writeCalls > 2) return failingWrite(descriptor, data, size);
+    return realWriterSystemCalls().write(descriptor, data, std::min<std::size_t>(size, 1000));
+}
+long shortWrite(int descriptor, const void* data, std::size_t size) {
+    return realWriterSystemCalls().write(descriptor, data, std::min<std::size_t>(size, 7));
+}
+int failingSync(int) {
+    errno = EIO;
+    return -1;
+}
+int closeThenFail(int descriptor) {
+    realWriterSystemCalls().close(descriptor);
+    errno = EIO;
+    return -1;
+}
+int failingRename(const char*, const char*) {
+    errno = EXDEV;
+    return -1;
+}
+
+struct WriterCallsInUse {
+    explicit WriterCallsInUse(const WriterSystemCalls& calls) : calls_(calls) { setWriterSystemCalls(&calls_); }
+    ~WriterCallsInUse() { setWriterSystemCalls(nullptr); }
+    WriterSystemCalls calls_;
+};
+
+std::string failedWriteLog(const std::string& log) {
+    std::string done = "Zapisalem DAWGA w 0 sekund \n";
+    EXPECT_TRUE(log.ends_with(done));
+    return log.substr(0, log.size() - done.size()) + "ZLE ZAPISANY\n";
+}
+
+std::size_t filesIn(const std::filesystem::path& folder) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+TEST(GraphFile, AFailedWriteLeavesTheOldFileAndReportsIt) {
+    const WriterSystemCalls& real = realWriterSystemCalls();
+    const struct {
+        const char* name;
+        WriterSystemCalls calls;
+        const char* report;  // before the target's name; rename names the new file too
+    } cases[] = {
+        {"no room at the first write", {failingWrite, real.sync, real.close, real.rename}, "Write error on file '"},
+        {"no room after two writes", {writeThenFail, real.sync, real.close, real.rename}, "Write error on file '"},
+        {"flush to disk fails", {real.write, failingSync, real.close, real.rename}, "Write error on file '"},
+        {"close fails", {real.write, real.sync, closeThenFail, real.rename}, "can't close file '"},
+        {"rename fails", {real.write, real.sync, real.close, failingRename}, "can't rename file '"},
+    };
+    std::string text = listText(randomList(5, 300));
+    for (const auto& test : cases) {
+        TemporaryFolder folder;
+        Stage1Outcome good = runStage1On(folder, text, "good");
+        ASSERT_EQ(good.result, 0);
+        ASSERT_GT(good.graph.size(), 3000u);
+        std::string target = folder.file("slowa.nsk").string();
+        Bytes old = hex("00 00 00 00 00 00 00 00 4E 5A 01 02 03 04 05");
+        writeBytes(target, old);
+
+        writeCalls = 0;
+        WriterCallsInUse failing(test.calls);
+        Stage1Outcome run = runStage1On(folder, text);
+        EXPECT_EQ(run.result, 1) << test.name;
+        EXPECT_EQ(run.messages, failedWriteLog(good.messages)) << test.name;
+        EXPECT_TRUE(run.errors.starts_with(test.report + target)) << test.name << ": " << run.errors;
+        EXPECT_TRUE(run.errors.ends_with(target + "'\n")) << test.name << ": " << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << test.name << ": " << run.errors;
+        EXPECT_EQ(run.graph, old) << test.name;
+        EXPECT_EQ(filesIn(folder.path()), 4u) << test.name;  // two lists, two graphs: nothing half-written
+    }
+}
+
+TEST(GraphFile, AGraphInAFolderThatIsNotThereIsNotWritten) {
+    TemporaryFolder folder;
+    std::string text = listText(randomList(6, 50));
+    Stage1Outcome good = runStage1On(folder, text);
+    std::string target = folder.file("brak").string() + "/slowa.nsk";
+    ASSERT_TRUE(setPath(pathGraph, target));
+    CapturedLogs logs;
+    EXPECT_EQ(runStage1(), 1);
+    EXPECT_EQ(logs.messages(), failedWriteLog(good.messages));
+    EXPECT_EQ(logs.errors(), "can't open file '" + target + "'\n");
+    EXPECT_FALSE(fileExists(folder.file("brak")));
+}
+
+TEST(GraphFile, ShortWritesStillWriteTheWholeFile) {
+    TemporaryFolder folder;
+    std::string text = listText(randomList(7, 300));
+    Stage1Outcome good = runStage1On(folder, text, "good");
+    const WriterSystemCalls& real = realWriterSystemCalls();
+    WriterCallsInUse shortWrites({shortWrite, real.sync, real.close, real.rename});
+    Stage1Outcome run = runStage1On(folder, text);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.messages, good.messages);
+    EXPECT_EQ(run.graph, good.graph);
+}
+
+}  // namespace

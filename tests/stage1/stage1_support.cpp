@@ -1,0 +1,135 @@
+#include "stage1_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "graph/node_store.h"
+#include "graph/word_table.h"
+#include "graph/work_buffers.h"
+#include "stages/stages.h"
+
+std::ostream& operator<<(std::ostream& out, const NodeLinks& node) {
+    char text[80];
+    std::snprintf(text, sizeof text, "{letter 0x%02X, end %d, next %u, child %u}", node.letter, node.isWordEnd,
+                  node.nextSibling, node.firstChild);
+    return out << text;
+}
+
+std::vector<NodeLinks> storedNodes() {
+    std::vector<NodeLinks> nodes;
+    nodes.reserve(nodeCount);
+    for (std::uint32_t k = 0; k < nodeCount; ++k) {
+        const GraphNode& node = NodeStore[k];
+        nodes.push_back({node.letter, node.isWordEnd, node.nextSibling, node.firstChild});
+    }
+    return nodes;
+}
+
+ReferenceTrie::ReferenceTrie() : nodes_{{'Z', 0, 0, 0}} {}
+
+std::uint32_t ReferenceTrie::findPrefix(const std::string& text, std::uint32_t& matchedLength) const {
+    std::string word = text.substr(0, text.find('\0'));
+    matchedLength = 0;
+    if (nodes_.size() == 1) return 0;
+    std::uint32_t result = 0;
+    std::uint32_t current = 1;
+    while (matchedLength < word.size() && current != 0) {
+        if (nodes_[current].letter == static_cast<unsigned char>(word[matchedLength])) {
+            result = current;
+            ++matchedLength;
+            current = nodes_[current].firstChild;
+        } else {
+            current = nodes_[current].nextSibling;
+        }
+    }
+    return result;
+}
+
+void ReferenceTrie::insert(const std::string& text) {
+    std::string word = text.substr(0, text.find('\0'));
+    std::uint32_t position = 0;
+    std::uint32_t parent = findPrefix(word, position);
+    if (parent == 0) {
+        auto created = static_cast<std::uint32_t>(nodes_.size());
+        nodes_.push_back({static_cast<unsigned char>(word.empty() ? '\0' : word[0]), 0, 0, 0});
+        if (created != 1) {
+            nodes_[created].nextSibling = nodes_[1].nextSibling;
+            nodes_[1].nextSibling = created;
+        }
+        parent = created;
+        position = 1;
+    }
+    for (; position < word.size(); ++position) {
+        auto created = static_cast<std::uint32_t>(nodes_.size());
+        nodes_.push_back({static_cast<unsigned char>(word[position]), 0, 0, 0});
+        if (nodes_[parent].firstChild == 0) {
+            nodes_[parent].firstChild = created;
+        } else {
+            NodeLinks& head = nodes_[nodes_[parent].firstChild];
+            nodes_[created].nextSibling = head.nextSibling;
+            head.nextSibling = created;
+        }
+        parent = created;
+    }
+    nodes_[parent].isWordEnd = 1;
+}
+
+std::vector<std::string> tableSlots() {
+    std::vector<std::string> slots;
+    for (std::uint32_t k = 0; k < wordCount; ++k) slots.emplace_back(WordTable[k].bytes, sizeof(WordSlot));
+    return slots;
+}
+
+std::vector<std::string> tableWords() {
+    std::vector<std::string> words;
+    for (std::uint32_t k = 0; k < wordCount; ++k) words.emplace_back(WordTable[k].bytes);
+    return words;
+}
+
+Stage1Outcome runStage1On(const TemporaryFolder& folder, const std::string& text, const std::string& name) {
+    writeText(folder.file(name + ".txt"), text);
+    EXPECT_TRUE(allocateWorkBuffers());
+    EXPECT_TRUE(setPath(pathText, folder.file(name + ".txt").string()));
+    EXPECT_TRUE(setPath(pathGraph, folder.file(name + ".nsk").string()));
+    CapturedLogs logs;
+    int result = runStage1();
+    return {result, logs.messages(), logs.errors(), readBytes(folder.file(name + ".nsk"))};
+}
+
+std::string stage1Log(const std::string& progress, int chunks, const std::string& lastWord, std::uint32_t words,
+                      std::uint32_t nodes, std::uint32_t skipped) {
+    std::string log = progress;
+    log += "Otwarto w 0 sekund\n";
+    log += "W sumie " + std::to_string(chunks) + "\n";
+    log += "Ostatnie slowo: " + lastWord + "\n";
+    log += "Ilosc slow:" + std::to_string(words) + "\n";
+    if (skipped != 0) log += "Pominalem " + std::to_string(skipped) + " slow dluzszych niz 15 znakow\n";
+    log += "Robie DAWGA\n";
+    log += "W sumie utworzylem " + std::to_string(nodes) + " wezlow w DAWGU\n";
+    log += "Zrobilem DAWGA w 0 sekund\n";
+    log += "*** Zapisuje DAWGa na dysk\n";
+    log += "Zapisalem DAWGA w 0 sekund \n";
+    return log;
+}
+
+std::string listText(const std::vector<std::string>& words, const std::string& lineEnd) {
+    std::string text;
+    for (const std::string& word : words) text += word + lineEnd;
+    return text;
+}
+
+std::thread feedPipe(const std::filesystem::path& path, const Bytes& bytes, std::size_t piece) {
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+    return std::thread([path, &bytes, piece] {
+        FILE* out = std::fopen(path.c_str(), "wb");
+        if (!out) return;
+        std::setvbuf(out, nullptr, _IONBF, 0);
+        for (std::size_t at = 0; at < bytes.size(); at += piece)
+            std::fwrite(bytes.data() + at, 1, std::min(piece, bytes.size() - at), out);
+        std::fclose(out);
+    });
+}

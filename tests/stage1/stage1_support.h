@@ -1,0 +1,63 @@
+// Shared by the stage-1 tests: the stored part of a node, a trie built the
+// plain way for comparison, and one stage-1 run on a list given as text.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_support.h"
+
+// The four fields a graph file keeps of a node.
+struct NodeLinks {
+    unsigned char letter;
+    unsigned char isWordEnd;
+    std::uint32_t nextSibling;
+    std::uint32_t firstChild;
+    bool operator==(const NodeLinks&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const NodeLinks& node);
+
+// Nodes 0 to nodeCount - 1 of the NodeStore.
+std::vector<NodeLinks> storedNodes();
+
+// A trie built by the insertion rules as they read: every word walks from
+// node 1, every new node is linked in after its list's head.
+class ReferenceTrie {
+public:
+    ReferenceTrie();
+    std::uint32_t findPrefix(const std::string& word, std::uint32_t& matchedLength) const;
+    void insert(const std::string& word);
+    const std::vector<NodeLinks>& nodes() const { return nodes_; }
+
+private:
+    std::vector<NodeLinks> nodes_;
+};
+
+// The words of the WordTable, each as its whole 16-byte slot.
+std::vector<std::string> tableSlots();
+// The words of the WordTable up to their NUL.
+std::vector<std::string> tableWords();
+
+struct Stage1Outcome {
+    int result;
+    std::string messages;
+    std::string errors;
+    Bytes graph;
+};
+
+// Writes text as folder/name.txt and runs stage 1 into folder/name.nsk.
+Stage1Outcome runStage1On(const TemporaryFolder& folder, const std::string& text, const std::string& name = "slowa");
+
+// The whole message log of a stage-1 run that built and wrote its graph.
+std::string stage1Log(const std::string& progress, int chunks, const std::string& lastWord, std::uint32_t words,
+                      std::uint32_t nodes, std::uint32_t skipped = 0);
+
+// The text of a list holding words, each followed by lineEnd.
+std::string listText(const std::vector<std::string>& words, const std::string& lineEnd = "\n");
+
+// Creates a named pipe at path and starts a thread that writes bytes into it
+// in pieces of the given size, so that a reader gets them cut anywhere.
+std::thread feedPipe(const std::filesystem::path& path, const Bytes& bytes, std::size_t piece);
