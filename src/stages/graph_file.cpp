@@ -85,21 +85,27 @@ int readGraphFile() {
 
     std::vector<unsigned char> block(recordsPerBlock * graphRecordSize);
     std::size_t carried = 0;  // bytes of a record cut by a short read
+    bool outOfMemory = false;
     for (;;) {
         std::size_t got = file.read(reinterpret_cast<char*>(block.data()) + carried, block.size() - carried);
         if (got == 0) break;
         std::size_t available = carried + got;
         std::size_t records = available / graphRecordSize;
         if (!reserveNodes(std::uint64_t{nodeCount} + records)) {
-            logLine("ZA MALO PAMIECI");
-            return 1;
+            outOfMemory = true;
+            break;
         }
         for (std::size_t record = 0; record < records; ++record) unpackGraphRecord(block.data() + record * graphRecordSize);
         carried = available - records * graphRecordSize;
         std::memmove(block.data(), block.data() + records * graphRecordSize, carried);
     }
-    // A file that shrank while being read leaves slots it was to fill.
+    // A file that shrank while being read, or a load cut short, leaves slots
+    // it was to fill.
     if (nodeCount < expected) std::fill(NodeStore.data() + nodeCount, NodeStore.data() + expected, initialGraphNode);
+    if (outOfMemory) {
+        logLine("ZA MALO PAMIECI");
+        return 1;
+    }
     if (file.failed()) {
         logLine("ZLE OTWARTY");
         return 1;
