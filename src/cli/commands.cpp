@@ -202,12 +202,16 @@ int listWords(const std::string& dictionary, ListEncoding encoding) {
     return 0;
 }
 
-int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding) {
+int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding, const WordFilter& filter) {
     std::string list;
     std::string problem;
     if (!loadWordList(words.c_str(), encoding, list, problem)) {
         if (!problem.empty()) complain(problem);
         return exitFailed;
+    }
+    if (filter.maxLength < longestWord || filter.skipUnplayable) {
+        FilterReport report;
+        list = filterWordList(list, filter, report);
     }
     WordListLines lines = splitWordList(list);
     std::vector<std::string> expected = gameWordsOfList(lines.words);
@@ -262,6 +266,8 @@ int describeDictionaryFile(const std::string& dictionary) {
         return 0;
     }
     say("well formed: no");
-    for (const std::string& problem : info.problems) say("  " + problem);
+    constexpr std::size_t shown = 10;
+    for (std::size_t at = 0; at < info.problems.size() && at < shown; ++at) say("  " + info.problems[at]);
+    if (info.problems.size() > shown) say("  ... and more");
     return exitFailed;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "filter/list_encoding.h"
+#include "filter/word_filter.h"
 
 constexpr int exitFailed = 1;
 constexpr int exitUsage = 2;
@@ -26,8 +27,9 @@ int convertWordList(const ConvertOptions& options);
 // The words of a dictionary, one a line, in file order.
 int listWords(const std::string& dictionary, ListEncoding encoding);
 
-// 0 when the dictionary holds exactly the list's words as the game sees them.
-int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding);
+// 0 when the dictionary holds exactly the list's words as the game sees them,
+// the list cut first as convert would cut it with the same filter.
+int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding, const WordFilter& filter);
 
 // Counts and shape of a dictionary; 1 when it is not well formed.
 int describeDictionaryFile(const std::string& dictionary);

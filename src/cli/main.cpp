@@ -4,7 +4,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "cli/commands.h"
@@ -33,10 +32,13 @@ bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths)
     return true;
 }
 
-const std::map<std::string, ListEncoding> encodings{{"windows-1250", ListEncoding::windows1250}, {"utf-8", ListEncoding::utf8}};
+// The option's text, checked by the parser; read once parsing is done.
+void addEncoding(CLI::App* command, std::string& encoding, const char* what) {
+    command->add_option("--encoding", encoding, what)->transform(CLI::IsMember({"windows-1250", "utf-8"}, CLI::ignore_case));
+}
 
-void addEncoding(CLI::App* command, ListEncoding& encoding, const char* what) {
-    command->add_option("--encoding", encoding, what)->transform(CLI::CheckedTransformer(encodings, CLI::ignore_case));
+ListEncoding encodingNamed(const std::string& name) {
+    return name == "utf-8" ? ListEncoding::utf8 : ListEncoding::windows1250;
 }
 
 }  // namespace
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
     std::string graph, order, dictionary;
     ConvertOptions convert;
     std::string& words = convert.words;
-    ListEncoding encoding = ListEncoding::windows1250;
+    std::string convertEncoding = "windows-1250", encoding = "windows-1250";
 
     auto* stage1 = app.add_subcommand("stage1", "Word list to uncompressed graph file (.nsk).");
     stage1->add_option("WORDS", words, "word list")->required();
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
     convertCommand->add_option("--graph", convert.graph, "keep the graph file here (default: a temporary folder)");
     auto* orderOption =
         convertCommand->add_option("--order", convert.order, "keep the order file here (default: a temporary folder)");
-    addEncoding(convertCommand, convert.encoding, "encoding of the list: windows-1250 (default) or utf-8");
+    addEncoding(convertCommand, convertEncoding, "encoding of the list: windows-1250 (default) or utf-8");
     convertCommand->add_option("--max-length", convert.maxLength, "keep only the words of at most N letters (1 to 15)")
         ->check(CLI::Range(1, 15));
     convertCommand->add_flag("--skip-unplayable", convert.skipUnplayable,
@@ -92,6 +94,11 @@ int main(int argc, char** argv) {
     checkCommand->add_option("WORDS", words, "word list")->required();
     checkCommand->add_option("DICTIONARY", dictionary, "dictionary to read")->required();
     addEncoding(checkCommand, encoding, "encoding of the list: windows-1250 (default) or utf-8");
+    WordFilter checkFilter;
+    checkCommand->add_option("--max-length", checkFilter.maxLength, "only the list's words of at most N letters (1 to 15)")
+        ->check(CLI::Range(1, 15));
+    checkCommand->add_flag("--skip-unplayable", checkFilter.skipUnplayable,
+                           "without the list's words holding a letter without a letter code");
 
     auto* infoCommand = app.add_subcommand("info", "Records, words, root letters, longest word and shape of a dictionary.");
     infoCommand->add_option("DICTIONARY", dictionary, "dictionary to read")->required();
@@ -115,11 +122,12 @@ int main(int argc, char** argv) {
     } else if (*stage3) {
         result = setPaths({{pathGraph, &graph}, {pathOrder, &order}, {pathDictionary, &dictionary}}) ? runStage3() : exitFailed;
     } else if (*convertCommand) {
+        convert.encoding = encodingNamed(convertEncoding);
         result = convertWordList(convert);
     } else if (*wordsCommand) {
-        result = listWords(dictionary, encoding);
+        result = listWords(dictionary, encodingNamed(encoding));
     } else if (*checkCommand) {
-        result = checkWords(words, dictionary, encoding);
+        result = checkWords(words, dictionary, encodingNamed(encoding), checkFilter);
     } else if (*infoCommand) {
         result = describeDictionaryFile(dictionary);
     }

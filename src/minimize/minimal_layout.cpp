@@ -231,7 +231,8 @@ std::vector<std::uint32_t> chooseTails(const ListTable& lists, std::uint32_t roo
 
 }  // namespace
 
-MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, MinimalLayoutReport& report) {
+MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, MinimalLayoutReport& report,
+                                       std::size_t positionLimit) {
     report = MinimalLayoutReport{};
     records.clear();
     if (nodeCount <= 1) return MinimalLayoutResult::noWords;
@@ -265,7 +266,7 @@ MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, Minima
             next += size;
         }
         report.records = static_cast<std::size_t>(next + 2);
-        if (next + 2 > compactGraphCapacity) return MinimalLayoutResult::tooLarge;
+        if (next + 2 > positionLimit) return MinimalLayoutResult::tooLarge;
 
         records.reserve(report.records);
         records.push_back(CompactNode{'Z', 0, 1, 0});

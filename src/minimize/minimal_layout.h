@@ -34,5 +34,7 @@ enum class MinimalLayoutResult {
 // Lays out the trie in the NodeStore (as buildTrie or readGraphFile leaves
 // it) as dictionary records from position 0: the sentinel, the root list's
 // run from position 1, the other runs, and two zero records. The NodeStore
-// is not changed.
-MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, MinimalLayoutReport& report);
+// is not changed. tooLarge, with report.records set and no records, when the
+// layout would need more than positionLimit records.
+MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, MinimalLayoutReport& report,
+                                       std::size_t positionLimit = compactGraphCapacity);
