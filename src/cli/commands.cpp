@@ -166,6 +166,8 @@ int convertWordList(const ConvertOptions& options) {
     FilterReport report;
     std::string prepared = filterWordList(list, filter, report);
     reportFilter(options, report);
+    if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list))
+        say("The list looks like UTF-8: to read it as such, use --encoding utf-8.");
 
     ScratchFolder scratch;
     std::string words = options.words, graph = options.graph, order = options.order;

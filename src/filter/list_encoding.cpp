@@ -54,6 +54,21 @@ bool utf8ListToWindows1250(std::string_view utf8, std::string& out, EncodingProb
     return false;
 }
 
+bool looksLikeUtf8(std::string_view text) {
+    bool multibyte = false;
+    for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        long codePoint = codePointAt(text.substr(at, 4));
+        if (codePoint < 0) return false;
+        multibyte = true;
+        at += codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+    }
+    return multibyte;
+}
+
 std::string describe(const EncodingProblem& problem) {
     return "line " + std::to_string(problem.line) + ", column " + std::to_string(problem.column) + ": " + problem.what;
 }

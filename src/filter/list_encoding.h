@@ -20,5 +20,10 @@ struct EncodingProblem {
 // bytes that are not UTF-8; out is then unspecified.
 bool utf8ListToWindows1250(std::string_view utf8, std::string& out, EncodingProblem& problem);
 
+// True when the text holds bytes above 0x7F and all of it is UTF-8: a
+// Windows-1250 list with Polish letters almost never is, so such a list was
+// most likely meant to be read with --encoding utf-8.
+bool looksLikeUtf8(std::string_view text);
+
 // "line L, column C: what"
 std::string describe(const EncodingProblem& problem);

@@ -46,6 +46,13 @@ TEST(Utf8List, NamesTheLineAndColumnOfWhatCannotBeConverted) {
     }
 }
 
+TEST(LooksLikeUtf8, TellsAUtf8ListFromAWindows1250One) {
+    EXPECT_TRUE(looksLikeUtf8("zażółć\ngęślą\n"));
+    EXPECT_FALSE(looksLikeUtf8("za\xBF\xF3\xB3\xE6\n"));  // the same word in Windows-1250
+    EXPECT_FALSE(looksLikeUtf8("ala\nkot\n"));              // nothing to tell by
+    EXPECT_FALSE(looksLikeUtf8("gęś\n\x9C\n"));
+}
+
 TEST(LoadWordList, ConvertsOnlyWhenAskedAndNamesTheFileOnAProblem) {
     CapturedLogs logs;
     TemporaryFolder folder;

@@ -109,6 +109,31 @@ TEST_F(SloCommand, CountsUnplayableWordsAndSkipsThemOnRequest) {
     EXPECT_EQ(slo("check back.txt all.slo").status, 0);
 }
 
+TEST_F(SloCommand, FiltersACrLfListToTheSameDictionaryAsTheStages) {
+    // The word "kot\r" (a CR of its own before the line end) keeps its CR
+    // through the filtered list.
+    write("lf.txt", "ala\nkot\r\r\nmama\npies\n");
+    write("crlf.txt", "ala\r\nkot\r\r\nmama\r\npies\r\n");
+    ASSERT_EQ(slo("convert lf.txt lf.slo").status, 0);
+    ASSERT_EQ(slo("convert crlf.txt crlf.slo").status, 0);
+    ASSERT_EQ(slo("convert crlf.txt filtered.slo --max-length 15").status, 0);
+    EXPECT_EQ(text("crlf.slo"), text("lf.slo"));
+    EXPECT_EQ(text("filtered.slo"), text("lf.slo"));
+    EXPECT_EQ(slo("check crlf.txt filtered.slo").status, 0);
+    EXPECT_EQ(slo("check lf.txt filtered.slo").status, 0);
+    Outcome cut = slo("convert crlf.txt cut.slo --skip-unplayable --max-length 3");
+    ASSERT_EQ(cut.status, 0) << cut.err;
+    EXPECT_EQ(slo("words cut.slo").out, "ala\n");
+}
+
+TEST_F(SloCommand, HintsAtUtf8WhenAListLooksLikeIt) {
+    write("list.txt", "zażółć\n");
+    Outcome outcome = slo("convert list.txt x.slo");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(contains(outcome.out, "use --encoding utf-8")) << outcome.out;
+    EXPECT_FALSE(contains(slo("convert list.txt x.slo --encoding utf-8").out, "use --encoding utf-8"));
+}
+
 TEST_F(SloCommand, TellsAboutWellFormedAndBrokenDictionaries) {
     write("list.txt", "abc\nadc\n");
     ASSERT_EQ(slo("convert list.txt slownik.slo").status, 0);

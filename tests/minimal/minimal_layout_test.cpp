@@ -116,6 +116,10 @@ TEST(MinimalLayout, IsNoLargerThanTheStagesAndHoldsTheSameWordsOnGeneratedLists)
             std::vector<std::string> words = wordsOf(minimal);
             std::vector<std::string> expected = gameWordsOfList(splitWordList(list).words);
             EXPECT_EQ(words.size(), expected.size()) << "each game word once";
+            EXPECT_EQ(info.words, words.size());
+            std::size_t longest = 0;
+            for (const std::string& word : words) longest = std::max(longest, word.size());
+            EXPECT_EQ(info.longestWord, longest);
             EXPECT_TRUE(compareGameWords(expected, words).same());
         }
     }
