@@ -134,27 +134,55 @@ private:
     std::vector<std::uint32_t> heads_[levels + 1];
 };
 
-// Whether the sorted members of small all occur in large (as a multiset).
-bool holds(const Member* large, const Member* largeEnd, const Member* small, const Member* smallEnd) {
-    while (small != smallEnd) {
-        large = std::lower_bound(large, largeEnd, *small);
-        if (large == largeEnd || *large != *small) return false;
-        ++large;
-        ++small;
+// For every list, the larger list whose run it ends (hostOf, 0 when it tops
+// its own run) and the list that ends its own run (tailOf). A list can end
+// the run of a list that holds all its members and more; each run has one
+// such tail, which may have its own. The records saved are the members of
+// the lists that found a host, so this is a matching in which each list
+// weighs its size: taken largest lists first, a list takes the smallest free
+// host, and when none is free it may move lists already placed to other
+// hosts (a search for an augmenting path, bounded by a budget of hosts
+// looked at). The root list keeps its own run, since it must begin at
+// position 1.
+class TailChooser {
+public:
+    TailChooser(const ListTable& lists, std::uint32_t root) : lists_(lists), root_(root) {
+        const std::uint32_t count = lists.count();
+        hostOf.assign(count, 0);
+        tailOf.assign(count, 0);
+        for (std::uint32_t id = 1; id < count; ++id)
+            for (const Member* member = lists.begin(id); member != lists.end(id); ++member)
+                if (member == lists.begin(id) || member[-1] != *member)
+                    postings_.push_back({*member, static_cast<std::uint32_t>(lists.size(id)), id});
+        std::sort(postings_.begin(), postings_.end());
+        skip_.resize(postings_.size() + 1);
+        std::iota(skip_.begin(), skip_.end(), 0u);
+        placeStart_.assign(count + 1, 0);
+        places_.resize(postings_.size());
+        for (const Posting& posting : postings_) ++placeStart_[posting.list + 1];
+        std::partial_sum(placeStart_.begin(), placeStart_.end(), placeStart_.begin());
+        std::vector<std::uint32_t> filled(placeStart_.begin(), placeStart_.end() - 1);
+        for (std::uint32_t at = 0; at < postings_.size(); ++at) places_[filled[postings_[at].list]++] = at;
+        seen_.assign(count, 0);
+        from_.assign(count, 0);
     }
-    return true;
-}
 
-// For every list, the larger list whose run it ends (0 when it is the top of
-// its own run), chosen largest lists first: a list takes the smallest list
-// holding it that has no tail yet. The root list stays on top, since its run
-// must begin at position 1.
-std::vector<std::uint32_t> chooseTails(const ListTable& lists, std::uint32_t root, std::vector<std::uint32_t>& tailOf) {
-    const std::uint32_t count = lists.count();
-    std::vector<std::uint32_t> hostOf(count, 0);
-    tailOf.assign(count, 0);
+    void choose() {
+        std::vector<std::uint32_t> order(lists_.count() - 1);
+        std::iota(order.begin(), order.end(), 1u);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return lists_.size(a) > lists_.size(b); });
+        for (std::uint32_t small : order) {
+            if (small == root_) continue;
+            std::uint32_t host = firstHost(small, true);
+            if (host != 0) take(host, small);
+            else augment(small);
+        }
+    }
 
-    // Postings: for each member value, the lists that hold it, smaller lists first.
+    std::vector<std::uint32_t> hostOf, tailOf;
+
+private:
     struct Posting {
         Member member;
         std::uint32_t size;
@@ -163,71 +191,104 @@ std::vector<std::uint32_t> chooseTails(const ListTable& lists, std::uint32_t roo
             return member != other.member ? member < other.member : size != other.size ? size < other.size : list < other.list;
         }
     };
-    std::vector<Posting> postings;
-    for (std::uint32_t id = 1; id < count; ++id)
-        for (const Member* member = lists.begin(id); member != lists.end(id); ++member)
-            if (member == lists.begin(id) || member[-1] != *member)
-                postings.push_back({*member, static_cast<std::uint32_t>(lists.size(id)), id});
-    std::sort(postings.begin(), postings.end());
+    static constexpr std::size_t searchBudget = 4000;  // hosts looked at in one search
 
-    // A list leaves every posting once it has a tail; skipping over the ones
-    // that left is a find with path halving over the posting array.
-    std::vector<std::uint32_t> skip(postings.size() + 1);
-    std::iota(skip.begin(), skip.end(), 0u);
-    auto firstFree = [&](std::uint32_t at) {
-        while (skip[at] != at) {
-            skip[at] = skip[skip[at]];
-            at = skip[at];
+    // Hosts leave the postings once they have a tail; skipping the ones that
+    // left is a find with path halving over the posting array.
+    std::uint32_t next(std::uint32_t at, bool freeOnly) {
+        if (!freeOnly) return at;
+        while (skip_[at] != at) {
+            skip_[at] = skip_[skip_[at]];
+            at = skip_[at];
         }
         return at;
-    };
-    std::vector<std::uint32_t> placeStart(count + 1, 0), places(postings.size());
-    for (const Posting& posting : postings) ++placeStart[posting.list + 1];
-    std::partial_sum(placeStart.begin(), placeStart.end(), placeStart.begin());
-    {
-        std::vector<std::uint32_t> filled(placeStart.begin(), placeStart.end() - 1);
-        for (std::uint32_t at = 0; at < postings.size(); ++at) places[filled[postings[at].list]++] = at;
     }
-    auto rangeOf = [&](Member member) {
-        auto first = std::lower_bound(postings.begin(), postings.end(), member,
-                                      [](const Posting& posting, Member value) { return posting.member < value; });
-        auto last = std::upper_bound(first, postings.end(), member,
-                                     [](Member value, const Posting& posting) { return value < posting.member; });
-        return std::pair<std::uint32_t, std::uint32_t>(static_cast<std::uint32_t>(first - postings.begin()),
-                                                       static_cast<std::uint32_t>(last - postings.begin()));
-    };
 
-    std::vector<std::uint32_t> order(count - 1);
-    std::iota(order.begin(), order.end(), 1u);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return lists.size(a) > lists.size(b); });
-    for (std::uint32_t small : order) {
-        if (small == root) continue;
-        const std::uint32_t smallSize = static_cast<std::uint32_t>(lists.size(small));
-        // Scan the postings of the member that the fewest lists hold.
+    // The postings of small's member that the fewest lists hold, from the
+    // first list larger than small.
+    std::pair<std::uint32_t, std::uint32_t> candidates(std::uint32_t small) const {
         std::pair<std::uint32_t, std::uint32_t> best{0, 0};
         std::uint32_t bestLength = UINT32_MAX;
-        for (const Member* member = lists.begin(small); member != lists.end(small); ++member) {
-            auto range = rangeOf(*member);
-            if (range.second - range.first < bestLength) {
-                bestLength = range.second - range.first;
-                best = range;
+        for (const Member* member = lists_.begin(small); member != lists_.end(small); ++member) {
+            auto first = std::lower_bound(postings_.begin(), postings_.end(), *member,
+                                          [](const Posting& posting, Member value) { return posting.member < value; });
+            auto last = std::upper_bound(first, postings_.end(), *member,
+                                         [](Member value, const Posting& posting) { return value < posting.member; });
+            if (static_cast<std::uint32_t>(last - first) < bestLength) {
+                bestLength = static_cast<std::uint32_t>(last - first);
+                best = {static_cast<std::uint32_t>(first - postings_.begin()), static_cast<std::uint32_t>(last - postings_.begin())};
             }
         }
-        auto from = std::upper_bound(postings.begin() + best.first, postings.begin() + best.second, smallSize,
-                                     [](std::uint32_t size, const Posting& posting) { return size < posting.size; });
-        for (std::uint32_t at = firstFree(static_cast<std::uint32_t>(from - postings.begin())); at < best.second;
-             at = firstFree(at + 1)) {
-            std::uint32_t large = postings[at].list;
-            if (!holds(lists.begin(large), lists.end(large), lists.begin(small), lists.end(small))) continue;
-            hostOf[small] = large;
-            tailOf[large] = small;
-            for (std::uint32_t place = placeStart[large]; place < placeStart[large + 1]; ++place)
-                skip[places[place]] = places[place] + 1;
-            break;
+        const std::uint32_t size = static_cast<std::uint32_t>(lists_.size(small));
+        auto from = std::upper_bound(postings_.begin() + best.first, postings_.begin() + best.second, size,
+                                     [](std::uint32_t value, const Posting& posting) { return value < posting.size; });
+        best.first = static_cast<std::uint32_t>(from - postings_.begin());
+        return best;
+    }
+
+    bool holds(std::uint32_t large, std::uint32_t small) const {
+        const Member* big = lists_.begin(large);
+        const Member* bigEnd = lists_.end(large);
+        for (const Member* member = lists_.begin(small); member != lists_.end(small); ++member) {
+            big = std::lower_bound(big, bigEnd, *member);
+            if (big == bigEnd || *big != *member) return false;
+            ++big;
+        }
+        return true;
+    }
+
+    std::uint32_t firstHost(std::uint32_t small, bool freeOnly) {
+        auto [first, last] = candidates(small);
+        for (std::uint32_t at = next(first, freeOnly); at < last; at = next(at + 1, freeOnly))
+            if (holds(postings_[at].list, small)) return postings_[at].list;
+        return 0;
+    }
+
+    void take(std::uint32_t host, std::uint32_t small) {
+        if (tailOf[host] == 0)
+            for (std::uint32_t place = placeStart_[host]; place < placeStart_[host + 1]; ++place)
+                skip_[places_[place]] = places_[place] + 1;
+        hostOf[small] = host;
+        tailOf[host] = small;
+    }
+
+    // Breadth first over the lists that hold a host small could take: a free
+    // host ends the search, and every list on the way moves one host on.
+    void augment(std::uint32_t small) {
+        ++round_;
+        std::vector<std::uint32_t>& queue = queue_;
+        queue.assign(1, small);
+        std::size_t budget = searchBudget;
+        for (std::size_t at = 0; at < queue.size() && budget > 0; ++at) {
+            std::uint32_t lower = queue[at];
+            auto [first, last] = candidates(lower);
+            for (std::uint32_t place = first; place < last && budget > 0; ++place) {
+                std::uint32_t host = postings_[place].list;
+                if (seen_[host] == round_ || host == hostOf[lower]) continue;
+                --budget;
+                if (!holds(host, lower)) continue;
+                seen_[host] = round_;
+                from_[host] = lower;
+                if (tailOf[host] == 0) {
+                    for (std::uint32_t free = host;;) {
+                        std::uint32_t mover = from_[free];
+                        std::uint32_t left = hostOf[mover];
+                        take(free, mover);
+                        if (mover == small) return;
+                        free = left;
+                    }
+                }
+                queue.push_back(tailOf[host]);
+            }
         }
     }
-    return hostOf;
-}
+
+    const ListTable& lists_;
+    std::uint32_t root_;
+    std::vector<Posting> postings_;
+    std::vector<std::uint32_t> skip_, placeStart_, places_, seen_, from_, queue_;
+    std::uint32_t round_ = 0;
+};
 
 }  // namespace
 
@@ -246,8 +307,10 @@ MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, Minima
         report.wholeListRecords = 3;
         for (std::uint32_t id = 1; id < count; ++id) report.wholeListRecords += lists.size(id);
 
-        std::vector<std::uint32_t> tailOf;
-        std::vector<std::uint32_t> hostOf = chooseTails(lists, root, tailOf);
+        TailChooser chooser(lists, root);
+        chooser.choose();
+        const std::vector<std::uint32_t>& hostOf = chooser.hostOf;
+        const std::vector<std::uint32_t>& tailOf = chooser.tailOf;
 
         // Positions: the root's run first, then every other run that tops a
         // chain of tails; a list of a chain starts where its tail of the top's

@@ -7,8 +7,9 @@
 // wherever it stands, the root list included; beyond that, a list that is a part of a larger one is laid
 // out as the tail of the larger one's run, and its parents name the record
 // where that tail begins (a "shared tail": such a child position is not the
-// start of a run). Which list becomes whose tail is chosen greedily, largest
-// lists first, each taking the smallest free list that holds it.
+// start of a run). Which list becomes whose tail is chosen largest lists
+// first, each taking the smallest free list that holds it or, when none is
+// free, moving lists already placed on (a bounded search).
 #pragma once
 
 #include <cstddef>

@@ -136,6 +136,19 @@ TEST(MinimalLayout, ChainsListsThatHoldEachOther) {
     EXPECT_TRUE(compareGameWords(gameWordsOfList(splitWordList(list).words), wordsOf(minimal)).same());
 }
 
+TEST(MinimalLayout, MovesAPlacedTailWhenThatLetsAnotherListShare) {
+    // {a, b} comes first and would take {a, b, c}, the smallest list holding
+    // it; {a, c} fits nowhere else, so {a, b} moves on to {a, b, d, e}.
+    const std::string list = "aa\nab\nba\nbc\nxa\nxb\nxc\nya\nyb\nyd\nye\n";
+    MinimalLayoutReport report;
+    std::vector<DictionaryRecord> minimal = minimalOf(list, &report);
+    EXPECT_EQ(report.wholeListRecords, 18u);
+    EXPECT_EQ(report.sharedTails, 2u);
+    EXPECT_EQ(report.records, 14u);
+    EXPECT_TRUE(describeDictionary(minimal, 0).problems.empty());
+    EXPECT_TRUE(compareGameWords(gameWordsOfList(splitWordList(list).words), wordsOf(minimal)).same());
+}
+
 TEST(MinimalLayout, RefusesWhatDoesNotFitItsPositions) {
     buildTrieOf("abc\nadc\n");
     std::vector<CompactNode> nodes;
