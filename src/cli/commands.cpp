@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -156,22 +157,27 @@ private:
 }  // namespace
 
 int convertWordList(const ConvertOptions& options) {
-    std::string list;
-    std::string problem;
-    if (!loadWordList(options.words.c_str(), options.encoding, list, problem)) {
-        if (!problem.empty()) complain(problem + "; nothing written");
-        return exitFailed;
+    bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength < longestWord || options.skipUnplayable;
+    std::string list, prepared;
+    // A list read as it stands is only looked at for the report: when it
+    // cannot be read, stage 1 says so in its own words.
+    std::error_code ignored;
+    bool readable = ::access(options.words.c_str(), R_OK) == 0 && std::filesystem::is_regular_file(options.words, ignored);
+    if (rewritten || readable) {
+        std::string problem;
+        if (!loadWordList(options.words.c_str(), options.encoding, list, problem)) {
+            if (!problem.empty()) complain(problem + "; nothing written");
+            return exitFailed;
+        }
+        FilterReport report;
+        prepared = filterWordList(list, WordFilter{options.maxLength, options.skipUnplayable}, report);
+        reportFilter(options, report);
+        if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list))
+            say("The list looks like UTF-8: to read it as such, use --encoding utf-8.");
     }
-    WordFilter filter{options.maxLength, options.skipUnplayable};
-    FilterReport report;
-    std::string prepared = filterWordList(list, filter, report);
-    reportFilter(options, report);
-    if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list))
-        say("The list looks like UTF-8: to read it as such, use --encoding utf-8.");
 
     ScratchFolder scratch;
     std::string words = options.words, graph = options.graph, order = options.order;
-    bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength < longestWord || options.skipUnplayable;
     if ((rewritten || graph.empty() || (order.empty() && !options.minimal)) && !scratch.create()) return exitFailed;
     if (rewritten) {
         words = scratch.file("slowa.txt");

@@ -179,6 +179,17 @@ TEST_F(SloCommand, MinimalDictionaryPassesTheCheckAndIsNoLarger) {
     EXPECT_TRUE(contains(info.out, "words: 35\n")) << info.out;
 }
 
+TEST_F(SloCommand, AListThatCannotBeReadFailsWithoutAFile) {
+    Outcome plain = slo("convert missing.txt x.slo");
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_TRUE(contains(plain.out, "ZLE OTWARTY")) << plain.out;  // stage 1's own report, as before
+    Outcome filtered = slo("convert missing.txt x.slo --max-length 5");
+    EXPECT_EQ(filtered.status, 1);
+    EXPECT_TRUE(contains(filtered.err, "can't open file 'missing.txt'")) << filtered.err;
+    EXPECT_EQ(slo("check missing.txt x.slo").status, 1);
+    EXPECT_FALSE(exists("x.slo"));
+}
+
 TEST_F(SloCommand, UsageErrorsExitWithTwo) {
     write("list.txt", "ala\n");
     for (const char* arguments : {"convert list.txt x.slo --max-length 0", "convert list.txt x.slo --max-length 16",
