@@ -44,3 +44,12 @@ row "slo stage2" "$s2_time" "$s2_memory" "$(ratio "$s2_time")"
 row "slo stage3" "$s3_time" "$s3_memory" "$(ratio "$s3_time")"
 printf '%-22s %8s s %11s %8s\n' "slo stages 1-3" "$total" "" "$(ratio "$total")"
 printf 'dictionary: %d records (%d bytes)\n' "$records" "$(stat -c %s "$work/slownik.slo")"
+
+# The minimal layout in place of stages 2 and 3: one convert (stage 1 included)
+# beside the three stages, and its size beside theirs; it must pass the check.
+read -r min_time min_memory < <(measure "$slo" convert "$list" "$work/minimal.slo" --minimal)
+"$slo" check "$list" "$work/minimal.slo" >/dev/null || { echo "bench: the minimal dictionary fails slo check" >&2; exit 1; }
+row "slo convert --minimal" "$min_time" "$min_memory" "$(ratio "$min_time")"
+printf 'minimal dictionary: %d records (%d bytes), %s of the three stages'"'"' records\n' \
+  "$(( $(stat -c %s "$work/minimal.slo") / 5 ))" "$(stat -c %s "$work/minimal.slo")" \
+  "$(awk "BEGIN{printf \"%.1f%%\", 100 * $(stat -c %s "$work/minimal.slo") / $(stat -c %s "$work/slownik.slo")}")"

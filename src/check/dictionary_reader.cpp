@@ -9,11 +9,14 @@ constexpr unsigned char sentinelByte = 37 + 38;
 
 struct Walk {
     const std::vector<DictionaryRecord>& records;
-    std::vector<std::string>& words;
+    const std::function<void(std::string_view)>& visit;
     std::string& problem;
     std::size_t wordLimit;
+    std::uint64_t stepLimit;
     std::size_t end;  // first of the two closing zero records
     std::string prefix;
+    std::size_t words = 0;
+    std::uint64_t steps = 0;
 
     bool run(std::size_t start) {
         if (prefix.size() >= longestWord) {
@@ -25,14 +28,19 @@ struct Walk {
                 problem = "a run leaves the records at " + std::to_string(position);
                 return false;
             }
+            if (++steps > stepLimit) {
+                problem = "more than " + std::to_string(stepLimit) + " records on the way";
+                return false;
+            }
             const DictionaryRecord& record = records[position];
             prefix.push_back(static_cast<char>(record.letterCode()));
             if (record.isWordEnd()) {
-                if (words.size() >= wordLimit) {
+                if (words >= wordLimit) {
                     problem = "more than " + std::to_string(wordLimit) + " words";
                     return false;
                 }
-                words.push_back(prefix);
+                ++words;
+                visit(prefix);
             }
             if (record.childPosition != 0 && !run(record.childPosition)) return false;
             prefix.pop_back();
@@ -43,19 +51,24 @@ struct Walk {
 
 }  // namespace
 
-bool listDictionaryWords(const std::vector<DictionaryRecord>& records, std::vector<std::string>& words, std::string& problem,
-                         std::size_t wordLimit) {
-    words.clear();
+bool forEachDictionaryWord(const std::vector<DictionaryRecord>& records, const std::function<void(std::string_view)>& visit,
+                           std::string& problem, std::size_t wordLimit, std::uint64_t stepLimit) {
     problem.clear();
     if (records.size() < 3) {
         problem = "fewer than 3 records";
         return false;
     }
-    Walk walk{records, words, problem, wordLimit, records.size() - 2, {}};
+    Walk walk{records, visit, problem, wordLimit, stepLimit, records.size() - 2, {}};
     return walk.run(1);
 }
 
-std::vector<std::string> checkDictionaryShape(const std::vector<DictionaryRecord>& records) {
+bool listDictionaryWords(const std::vector<DictionaryRecord>& records, std::vector<std::string>& words, std::string& problem,
+                         std::size_t wordLimit) {
+    words.clear();
+    return forEachDictionaryWord(records, [&](std::string_view word) { words.emplace_back(word); }, problem, wordLimit);
+}
+
+std::vector<std::string> checkDictionaryShape(const std::vector<DictionaryRecord>& records, ShapeRules rules) {
     std::vector<std::string> problems;
     if (records.size() < 3) {
         problems.push_back("fewer than 3 records");
@@ -78,7 +91,10 @@ std::vector<std::string> checkDictionaryShape(const std::vector<DictionaryRecord
     if (!atStart) problems.push_back("the last run has no last-sibling record");
     for (std::size_t position = 1; position < end; ++position) {
         std::uint32_t child = records[position].childPosition;
-        if (child != 0 && (child >= end || !runStart[child]))
+        if (child == 0) continue;
+        if (rules.allowTailPositions && child >= end)
+            problems.push_back("record " + std::to_string(position) + " names " + std::to_string(child) + ", outside the records");
+        else if (!rules.allowTailPositions && (child >= end || !runStart[child]))
             problems.push_back("record " + std::to_string(position) + " names " + std::to_string(child) + ", not the start of a run");
         if (problems.size() > 20) break;
     }
@@ -90,4 +106,14 @@ std::string gameWord(const std::string& bytes) {
     codes.reserve(bytes.size());
     for (unsigned char byte : bytes) codes.push_back(static_cast<char>(letterCode(byte)));
     return codes;
+}
+
+std::string wordOfGameWord(std::string_view codes) {
+    std::string bytes;
+    bytes.reserve(codes.size());
+    for (unsigned char code : codes) {
+        unsigned char letter = letterOfCode(code);
+        bytes.push_back(letter != 0 ? static_cast<char>(letter) : unknownLetter);
+    }
+    return bytes;
 }

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stages/dictionary_file.h"
@@ -16,10 +19,33 @@
 bool listDictionaryWords(const std::vector<DictionaryRecord>& records, std::vector<std::string>& words, std::string& problem,
                          std::size_t wordLimit = 100'000'000);
 
+// The same walk handing each word to visit, in the order of the file. Also
+// stops after visiting stepLimit records, so that a crafted graph with
+// a vast number of paths cannot hold it up.
+bool forEachDictionaryWord(const std::vector<DictionaryRecord>& records, const std::function<void(std::string_view)>& visit,
+                           std::string& problem, std::size_t wordLimit = 100'000'000,
+                           std::uint64_t stepLimit = 2'000'000'000);
+
+struct ShapeRules {
+    // A child position may name a record inside a run, whose tail from there
+    // is the child list: the layout that `--minimal` writes. Off, such a
+    // position is reported as not the start of a run.
+    bool allowTailPositions = false;
+};
+
 // What is wrong with the layout, in words; empty when it is well formed:
 // record 0 the sentinel, the last two records zero, every child position the
-// start of a run inside the file, every run ended by one last-sibling record.
-std::vector<std::string> checkDictionaryShape(const std::vector<DictionaryRecord>& records);
+// start of a run inside the file (or, with allowTailPositions, any record
+// inside the file), every run ended by one last-sibling record. Cycles are
+// not looked for here; describeDictionary finds them.
+std::vector<std::string> checkDictionaryShape(const std::vector<DictionaryRecord>& records, ShapeRules rules = {});
 
 // A word of the list as the game sees it: each byte replaced by its letter code.
 std::string gameWord(const std::string& bytes);
+
+// The Windows-1250 bytes of a game word. Code 0 stands for every byte
+// without a letter code, so it has no byte of its own: it is written as
+// unknownLetter, '?' by default, which itself has code 0, so that the
+// output read as a list gives the same game words again.
+constexpr char unknownLetter = '?';
+std::string wordOfGameWord(std::string_view codes);

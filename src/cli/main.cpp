@@ -2,22 +2,17 @@
 // output as UTF-8, the file layer's error reports to standard error.
 
 #include <CLI/CLI.hpp>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
+#include "cli/commands.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
 namespace {
-
-constexpr int exitFailed = 1;
-constexpr int exitUsage = 2;
 
 void printMessage(std::string_view windows1250Text) {
     std::string shown = windows1250ToUtf8(windows1250Text);
@@ -26,6 +21,7 @@ void printMessage(std::string_view windows1250Text) {
 }
 
 void printError(std::string_view text) {
+    std::fflush(stdout);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
 }
@@ -36,40 +32,13 @@ bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths)
     return true;
 }
 
-// A folder of its own for the two middle files of a conversion, removed
-// with whatever it holds once the conversion is over.
-class ScratchFolder {
-public:
-    bool create() {
-        std::error_code error;
-        std::filesystem::path base = std::filesystem::temp_directory_path(error);
-        if (error) base = "/tmp";
-        std::string pattern = (base / "slo-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            printError("can't create a temporary folder in '" + base.string() + "'");
-            return false;
-        }
-        path_ = pattern;
-        return true;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    std::string file(const char* name) const { return (path_ / name).string(); }
+// The option's text, checked by the parser; read once parsing is done.
+void addEncoding(CLI::App* command, std::string& encoding, const char* what) {
+    command->add_option("--encoding", encoding, what)->transform(CLI::IsMember({"windows-1250", "utf-8"}, CLI::ignore_case));
+}
 
-private:
-    std::filesystem::path path_;
-};
-
-int convert(const std::string& words, const std::string& dictionary, std::string graph, std::string order) {
-    ScratchFolder scratch;
-    if ((graph.empty() || order.empty()) && !scratch.create()) return exitFailed;
-    if (graph.empty()) graph = scratch.file("slowa.nsk");
-    if (order.empty()) order = scratch.file("slowa.sas");
-    if (!setPaths({{pathText, &words}, {pathGraph, &graph}, {pathOrder, &order}, {pathDictionary, &dictionary}})) return exitFailed;
-    if (runStage1() != 0 || runStage2() != 0 || runStage3() != 0) return exitFailed;
-    return 0;
+ListEncoding encodingNamed(const std::string& name) {
+    return name == "utf-8" ? ListEncoding::utf8 : ListEncoding::windows1250;
 }
 
 }  // namespace
@@ -83,9 +52,12 @@ int main(int argc, char** argv) {
     setErrorLog(printError);
 
     CLI::App app{"slo: turns a word list (Windows-1250, one word per line) into the .slo dictionary of "
-                 "Ornik's Sylabator PL, in three stages or in one go."};
+                 "Ornik's Sylabator PL, in three stages or in one go, and reads dictionaries back."};
     app.require_subcommand(1);
-    std::string words, graph, order, dictionary;
+    std::string graph, order, dictionary;
+    ConvertOptions convert;
+    std::string& words = convert.words;
+    std::string convertEncoding = "windows-1250", encoding = "windows-1250";
 
     auto* stage1 = app.add_subcommand("stage1", "Word list to uncompressed graph file (.nsk).");
     stage1->add_option("WORDS", words, "word list")->required();
@@ -102,9 +74,34 @@ int main(int argc, char** argv) {
 
     auto* convertCommand = app.add_subcommand("convert", "All three stages: word list to dictionary.");
     convertCommand->add_option("WORDS", words, "word list")->required();
-    convertCommand->add_option("DICTIONARY", dictionary, "dictionary to write")->required();
-    convertCommand->add_option("--graph", graph, "keep the graph file here (default: a temporary folder)");
-    convertCommand->add_option("--order", order, "keep the order file here (default: a temporary folder)");
+    convertCommand->add_option("DICTIONARY", convert.dictionary, "dictionary to write")->required();
+    convertCommand->add_option("--graph", convert.graph, "keep the graph file here (default: a temporary folder)");
+    auto* orderOption =
+        convertCommand->add_option("--order", convert.order, "keep the order file here (default: a temporary folder)");
+    addEncoding(convertCommand, convertEncoding, "encoding of the list: windows-1250 (default) or utf-8");
+    convertCommand->add_option("--max-length", convert.maxLength, "keep only the words of at most N letters (1 to 15)")
+        ->check(CLI::Range(1, 15));
+    convertCommand->add_flag("--skip-unplayable", convert.skipUnplayable,
+                             "leave out the words holding a letter without a letter code");
+    convertCommand->add_flag("--minimal", convert.minimal, "the smallest dictionary the format allows, instead of stages 2 and 3")
+        ->excludes(orderOption);
+
+    auto* wordsCommand = app.add_subcommand("words", "The words of a dictionary, one a line, in file order.");
+    wordsCommand->add_option("DICTIONARY", dictionary, "dictionary to read")->required();
+    addEncoding(wordsCommand, encoding, "encoding of the output: windows-1250 (default) or utf-8");
+
+    auto* checkCommand = app.add_subcommand("check", "Whether a dictionary holds exactly the words of a list.");
+    checkCommand->add_option("WORDS", words, "word list")->required();
+    checkCommand->add_option("DICTIONARY", dictionary, "dictionary to read")->required();
+    addEncoding(checkCommand, encoding, "encoding of the list: windows-1250 (default) or utf-8");
+    WordFilter checkFilter;
+    checkCommand->add_option("--max-length", checkFilter.maxLength, "only the list's words of at most N letters (1 to 15)")
+        ->check(CLI::Range(1, 15));
+    checkCommand->add_flag("--skip-unplayable", checkFilter.skipUnplayable,
+                           "without the list's words holding a letter without a letter code");
+
+    auto* infoCommand = app.add_subcommand("info", "Records, words, root letters, longest word and shape of a dictionary.");
+    infoCommand->add_option("DICTIONARY", dictionary, "dictionary to read")->required();
 
     try {
         app.parse(argc, argv);
@@ -125,7 +122,14 @@ int main(int argc, char** argv) {
     } else if (*stage3) {
         result = setPaths({{pathGraph, &graph}, {pathOrder, &order}, {pathDictionary, &dictionary}}) ? runStage3() : exitFailed;
     } else if (*convertCommand) {
-        result = convert(words, dictionary, graph, order);
+        convert.encoding = encodingNamed(convertEncoding);
+        result = convertWordList(convert);
+    } else if (*wordsCommand) {
+        result = listWords(dictionary, encodingNamed(encoding));
+    } else if (*checkCommand) {
+        result = checkWords(words, dictionary, encodingNamed(encoding), checkFilter);
+    } else if (*infoCommand) {
+        result = describeDictionaryFile(dictionary);
     }
     std::fflush(stdout);
     releaseWorkBuffers();

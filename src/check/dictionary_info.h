@@ -1,0 +1,34 @@
+// What a dictionary file holds and whether the game can walk it: counts
+// taken over the runs by dynamic programming, so that no crafted file (a
+// cycle, a graph with vast numbers of paths) can make it loop or take long.
+// Linear in the number of records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "stages/dictionary_file.h"
+
+struct DictionaryInfo {
+    std::size_t records = 0;
+    std::size_t trailingBytes = 0;      // an incomplete last record
+    std::vector<std::string> problems;  // empty: well formed
+    // Child positions that name a record inside a run, whose tail is the
+    // child list ("shared tails", as --minimal writes them). Accepted; the
+    // three stages never write them.
+    std::size_t tailPositions = 0;
+    // The rest is known only when the runs can be walked (walkable): every
+    // position inside the file, every run ended, no cycle.
+    bool walkable = false;
+    std::uint64_t words = 0;       // saturates at wordCountLimit
+    std::uint64_t visits = 0;      // records a full walk passes; saturates too
+    std::string rootLetters;       // letter codes of the root list
+    std::size_t longestWord = 0;   // in letters
+    std::string longestExample;    // letter codes of one longest word
+};
+
+constexpr std::uint64_t wordCountLimit = std::uint64_t{1} << 62;
+
+DictionaryInfo describeDictionary(const std::vector<DictionaryRecord>& records, std::size_t trailingBytes);

@@ -1,0 +1,281 @@
+#include "cli/commands.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "check/dictionary_info.h"
+#include "check/dictionary_reader.h"
+#include "check/list_check.h"
+#include "filter/list_file.h"
+#include "filter/word_filter.h"
+#include "filter/word_list.h"
+#include "graph/work_buffers.h"
+#include "log/wall_clock.h"
+#include "minimize/minimal_layout.h"
+#include "stages/dictionary_file.h"
+#include "stages/stages.h"
+#include "text/windows1250.h"
+
+namespace {
+
+// Limits for walking a dictionary word by word; describeDictionary counts
+// both before any walk starts.
+constexpr std::size_t wordLimit = 100'000'000;
+constexpr std::uint64_t visitLimit = 2'000'000'000;
+
+void say(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void complain(const std::string& text) {
+    std::fflush(stdout);
+    std::fputs(("slo: " + text + "\n").c_str(), stderr);
+}
+
+// Words from a list or a dictionary, for the terminal.
+std::string shownWord(const std::string& windows1250Bytes) { return windows1250ToUtf8(windows1250Bytes); }
+std::string shownGameWord(const std::string& codes) { return shownWord(wordOfGameWord(codes)); }
+
+std::string joined(const std::vector<std::string>& words, std::string (*show)(const std::string&)) {
+    std::string text;
+    for (const std::string& word : words) {
+        if (!text.empty()) text += ", ";
+        text += show(word);
+    }
+    return text;
+}
+
+// A folder of its own for the middle files of a conversion, removed with
+// whatever it holds once the conversion is over.
+class ScratchFolder {
+public:
+    bool create() {
+        if (!path_.empty()) return true;
+        std::error_code error;
+        std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error) base = "/tmp";
+        std::string pattern = (base / "slo-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            complain("can't create a temporary folder in '" + base.string() + "'");
+            return false;
+        }
+        path_ = pattern;
+        return true;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    std::string file(const char* name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths) {
+    for (auto [buffer, path] : paths)
+        if (!setPath(buffer, *path)) return false;
+    return true;
+}
+
+void reportFilter(const ConvertOptions& options, const FilterReport& report) {
+    if (report.unterminatedLastLine) say("The last line has no line feed: it is not a word, as stage 1 reads lists.");
+    if (options.maxLength < longestWord)
+        say("Words of at most " + std::to_string(options.maxLength) + " letters: " + std::to_string(report.read - report.tooLong) +
+            " kept, " + std::to_string(report.tooLong) + " longer ones dropped.");
+    if (report.unplayable != 0)
+        say(std::to_string(report.unplayable) + " words hold a letter without a letter code (stored as code 0, which the game cannot play)" +
+            (options.skipUnplayable ? ", left out" : "") + "; for example: " + joined(report.unplayableExamples, shownWord));
+    if (options.maxLength < longestWord || options.skipUnplayable)
+        say("The list for stage 1 holds " + std::to_string(report.kept) + " of " + std::to_string(report.read) + " words.");
+}
+
+int writeMinimal(const std::string& dictionary) {
+    long start = wallClockSeconds();
+    std::vector<CompactNode> records;
+    MinimalLayoutReport report;
+    switch (buildMinimalLayout(records, report)) {
+        case MinimalLayoutResult::done: break;
+        case MinimalLayoutResult::noWords: complain("the list holds no words; no dictionary written"); return exitFailed;
+        case MinimalLayoutResult::notATrie: complain("the graph is not one stage 1 writes; no dictionary written"); return exitFailed;
+        case MinimalLayoutResult::outOfMemory: complain("out of memory; no dictionary written"); return exitFailed;
+        case MinimalLayoutResult::tooLarge:
+            complain("the minimal layout needs " + std::to_string(report.records) + " records, more than the " +
+                     std::to_string(compactGraphCapacity) + " positions a dictionary allows; no dictionary written");
+            return exitFailed;
+    }
+    if (!writeDictionaryRecords(dictionary.c_str(), records.data(), records.size())) return exitFailed;
+    say("*** Minimal layout: " + std::to_string(report.records) + " records (" + std::to_string(report.distinctLists) +
+        " distinct lists, " + std::to_string(report.wholeListRecords) + " records when each is stored whole, " +
+        std::to_string(report.sharedTails) + " lists stored as shared tails) in " + std::to_string(wallClockSeconds() - start) +
+        " seconds");
+    return 0;
+}
+
+// The dictionary read, described, and refused when the game could not walk
+// it or it holds more than a walk should list.
+bool loadDictionary(const std::string& path, std::vector<DictionaryRecord>& records, DictionaryInfo& info) {
+    std::size_t trailing = 0;
+    if (!readDictionaryFile(path.c_str(), records, trailing)) return false;
+    info = describeDictionary(records, trailing);
+    if (!info.problems.empty()) {
+        complain(path + " is not a well-formed dictionary: " + info.problems.front());
+        return false;
+    }
+    if (info.words > wordLimit || info.visits > visitLimit) {
+        complain(path + " holds more than " + std::to_string(wordLimit) + " words or paths; not listed");
+        return false;
+    }
+    return true;
+}
+
+// Standard output in blocks, converted to UTF-8 when asked.
+class WordPrinter {
+public:
+    explicit WordPrinter(ListEncoding encoding) : encoding_(encoding) {}
+    ~WordPrinter() { flush(); }
+    void print(std::string_view codes) {
+        block_ += wordOfGameWord(codes);
+        block_.push_back('\n');
+        if (block_.size() > (1 << 20)) flush();
+    }
+    void flush() {
+        std::string shown = encoding_ == ListEncoding::utf8 ? windows1250ToUtf8(block_) : block_;
+        std::fwrite(shown.data(), 1, shown.size(), stdout);
+        block_.clear();
+    }
+
+private:
+    ListEncoding encoding_;
+    std::string block_;
+};
+
+}  // namespace
+
+int convertWordList(const ConvertOptions& options) {
+    bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength < longestWord || options.skipUnplayable;
+    std::string list, prepared;
+    // A list read as it stands is only looked at for the report: when it
+    // cannot be read, stage 1 says so in its own words.
+    std::error_code ignored;
+    bool readable = ::access(options.words.c_str(), R_OK) == 0 && std::filesystem::is_regular_file(options.words, ignored);
+    if (rewritten || readable) {
+        std::string problem;
+        if (!loadWordList(options.words.c_str(), options.encoding, list, problem)) {
+            if (!problem.empty()) complain(problem + "; nothing written");
+            return exitFailed;
+        }
+        FilterReport report;
+        prepared = filterWordList(list, WordFilter{options.maxLength, options.skipUnplayable}, report);
+        reportFilter(options, report);
+        if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list))
+            say("The list looks like UTF-8: to read it as such, use --encoding utf-8.");
+    }
+
+    ScratchFolder scratch;
+    std::string words = options.words, graph = options.graph, order = options.order;
+    if ((rewritten || graph.empty() || (order.empty() && !options.minimal)) && !scratch.create()) return exitFailed;
+    if (rewritten) {
+        words = scratch.file("slowa.txt");
+        if (!saveWordList(words.c_str(), prepared)) return exitFailed;
+    }
+    list = {};
+    prepared = {};
+    if (graph.empty()) graph = scratch.file("slowa.nsk");
+    if (order.empty() && !options.minimal) order = scratch.file("slowa.sas");
+
+    if (!setPaths({{pathText, &words}, {pathGraph, &graph}, {pathOrder, &order}, {pathDictionary, &options.dictionary}}))
+        return exitFailed;
+    if (runStage1() != 0) return exitFailed;
+    if (options.minimal) return writeMinimal(options.dictionary);
+    if (runStage2() != 0 || runStage3() != 0) return exitFailed;
+    return 0;
+}
+
+int listWords(const std::string& dictionary, ListEncoding encoding) {
+    std::vector<DictionaryRecord> records;
+    DictionaryInfo info;
+    if (!loadDictionary(dictionary, records, info)) return exitFailed;
+    WordPrinter printer(encoding);
+    std::string problem;
+    if (!forEachDictionaryWord(records, [&](std::string_view codes) { printer.print(codes); }, problem, wordLimit, visitLimit)) {
+        printer.flush();
+        complain(dictionary + ": " + problem);
+        return exitFailed;
+    }
+    return 0;
+}
+
+int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding, const WordFilter& filter) {
+    std::string list;
+    std::string problem;
+    if (!loadWordList(words.c_str(), encoding, list, problem)) {
+        if (!problem.empty()) complain(problem);
+        return exitFailed;
+    }
+    if (filter.maxLength < longestWord || filter.skipUnplayable) {
+        FilterReport report;
+        list = filterWordList(list, filter, report);
+    }
+    WordListLines lines = splitWordList(list);
+    std::vector<std::string> expected = gameWordsOfList(lines.words);
+    lines = {};
+    list = {};
+
+    std::vector<DictionaryRecord> records;
+    DictionaryInfo info;
+    if (!loadDictionary(dictionary, records, info)) return exitFailed;
+    std::vector<std::string> held;
+    if (!listDictionaryWords(records, held, problem, wordLimit)) {
+        complain(dictionary + ": " + problem);
+        return exitFailed;
+    }
+    WordComparison comparison = compareGameWords(expected, std::move(held));
+    if (comparison.same()) {
+        say("The dictionary holds exactly the " + std::to_string(comparison.listWords) + " words of the list, as the game sees them.");
+        return 0;
+    }
+    say("The dictionary differs from the list: " + std::to_string(comparison.listWords) + " words in the list, " +
+        std::to_string(comparison.dictionaryWords) + " in the dictionary (as the game sees them).");
+    if (comparison.missing != 0)
+        say("Missing from the dictionary: " + std::to_string(comparison.missing) + ", e.g. " +
+            joined(comparison.missingExamples, shownGameWord));
+    if (comparison.extra != 0)
+        say("Not in the list: " + std::to_string(comparison.extra) + ", e.g. " + joined(comparison.extraExamples, shownGameWord));
+    return exitFailed;
+}
+
+int describeDictionaryFile(const std::string& dictionary) {
+    std::vector<DictionaryRecord> records;
+    std::size_t trailing = 0;
+    if (!readDictionaryFile(dictionary.c_str(), records, trailing)) return exitFailed;
+    DictionaryInfo info = describeDictionary(records, trailing);
+    say("records: " + std::to_string(info.records) + (trailing ? " and " + std::to_string(trailing) + " bytes" : ""));
+    if (info.walkable) {
+        say("words: " + (info.words >= wordCountLimit ? "more than " + std::to_string(wordCountLimit) : std::to_string(info.words)));
+        std::string root;
+        for (char code : info.rootLetters) {
+            if (!root.empty()) root += ' ';
+            root += shownGameWord(std::string(1, code));
+        }
+        say("root letters: " + root);
+        say("longest word: " + std::to_string(info.longestWord) + " letters (" + shownGameWord(info.longestExample) + ")");
+    } else {
+        say("words: unknown, the runs cannot be walked");
+    }
+    if (info.tailPositions != 0)
+        say("shared tails: " + std::to_string(info.tailPositions) + " child positions name a record inside a longer run");
+    if (info.problems.empty()) {
+        say("well formed: yes");
+        return 0;
+    }
+    say("well formed: no");
+    constexpr std::size_t shown = 10;
+    for (std::size_t at = 0; at < info.problems.size() && at < shown; ++at) say("  " + info.problems[at]);
+    if (info.problems.size() > shown) say("  ... and more");
+    return exitFailed;
+}

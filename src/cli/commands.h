@@ -1,0 +1,35 @@
+// The commands of slo beyond the three stages, each over the core modules;
+// their reports go to standard output (as UTF-8), failures to standard error.
+// Each returns the exit status: 0 done, 1 failed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "filter/list_encoding.h"
+#include "filter/word_filter.h"
+
+constexpr int exitFailed = 1;
+constexpr int exitUsage = 2;
+
+struct ConvertOptions {
+    std::string words, dictionary, graph, order;
+    ListEncoding encoding = ListEncoding::windows1250;
+    std::size_t maxLength = 15;
+    bool skipUnplayable = false;
+    bool minimal = false;
+};
+
+// The list, filtered and converted when asked, through stage 1 and then
+// stages 2 and 3 or the minimal layout.
+int convertWordList(const ConvertOptions& options);
+
+// The words of a dictionary, one a line, in file order.
+int listWords(const std::string& dictionary, ListEncoding encoding);
+
+// 0 when the dictionary holds exactly the list's words as the game sees them,
+// the list cut first as convert would cut it with the same filter.
+int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding, const WordFilter& filter);
+
+// Counts and shape of a dictionary; 1 when it is not well formed.
+int describeDictionaryFile(const std::string& dictionary);

@@ -1,0 +1,42 @@
+#include "filter/list_file.h"
+
+#include <new>
+
+#include "io/file_reader.h"
+#include "io/safe_file_writer.h"
+
+bool loadWordList(const char* path, ListEncoding encoding, std::string& windows1250Bytes, std::string& problem) {
+    problem.clear();
+    FileReader file;
+    if (!file.open(path)) {
+        return false;
+    }
+    std::string bytes;
+    try {
+        if (file.size()) bytes.reserve(*file.size());
+        char block[1 << 16];
+        for (std::size_t got; (got = file.read(block, sizeof block)) != 0;) bytes.append(block, got);
+    } catch (const std::bad_alloc&) {
+        problem = std::string("out of memory reading '") + path + "'";
+        return false;
+    }
+    if (file.failed()) {
+        return false;
+    }
+    if (encoding == ListEncoding::windows1250) {
+        windows1250Bytes = std::move(bytes);
+        return true;
+    }
+    EncodingProblem where;
+    if (!utf8ListToWindows1250(bytes, windows1250Bytes, where)) {
+        problem = std::string(path) + ": " + describe(where);
+        return false;
+    }
+    return true;
+}
+
+bool saveWordList(const char* path, const std::string& bytes) {
+    SafeFileWriter file(path);
+    if (file.open()) file.write(bytes.data(), bytes.size());
+    return file.commit();
+}

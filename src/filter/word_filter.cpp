@@ -1,0 +1,26 @@
+#include "filter/word_filter.h"
+
+#include "filter/word_list.h"
+
+std::string filterWordList(std::string_view list, const WordFilter& filter, FilterReport& report) {
+    report = FilterReport{};
+    WordListLines lines = splitWordList(list);
+    report.read = lines.words.size();
+    report.unterminatedLastLine = lines.unterminatedLastLine;
+    std::string kept;
+    kept.reserve(list.size());
+    for (std::string_view word : lines.words) {
+        if (word.size() > filter.maxLength) {
+            ++report.tooLong;
+            continue;
+        }
+        if (!isPlayableWord(word)) {
+            ++report.unplayable;
+            if (report.unplayableExamples.size() < unplayableExampleCount) report.unplayableExamples.emplace_back(word);
+            if (filter.skipUnplayable) continue;
+        }
+        appendWordLine(kept, word);
+        ++report.kept;
+    }
+    return kept;
+}

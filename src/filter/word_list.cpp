@@ -1,0 +1,35 @@
+#include "filter/word_list.h"
+
+#include "graph/letter_code.h"
+
+WordListLines splitWordList(std::string_view text) {
+    WordListLines lines;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) break;
+        std::size_t wordEnd = end > start && text[end - 1] == '\r' ? end - 1 : end;
+        lines.words.push_back(text.substr(start, wordEnd - start));
+        start = end + 1;
+    }
+    lines.unterminatedLastLine = start < text.size();
+    return lines;
+}
+
+void appendWordLine(std::string& list, std::string_view word) {
+    list.append(word);
+    if (!word.empty() && word.back() == '\r') list.push_back('\r');
+    list.push_back('\n');
+}
+
+std::string_view trieLetters(std::string_view word) {
+    static constexpr char nul[1] = {'\0'};
+    std::string_view letters = word.substr(0, word.find('\0'));
+    return letters.empty() ? std::string_view(nul, 1) : letters;
+}
+
+bool isPlayableWord(std::string_view word) {
+    for (unsigned char letter : trieLetters(word))
+        if (letterCode(letter) == 0) return false;
+    return true;
+}

@@ -1,0 +1,28 @@
+// A word list read the way stage 1 reads it: a word ends at each line feed,
+// a carriage return right before a line feed is dropped, and a last line
+// without a line feed is not a word. Works on the list's bytes in memory.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct WordListLines {
+    std::vector<std::string_view> words;  // views into the list's text
+    bool unterminatedLastLine = false;    // bytes after the last line feed, left out
+};
+
+WordListLines splitWordList(std::string_view text);
+
+// Appends one word and its line end so that stage 1 reads back exactly that
+// word: a word that itself ends in a carriage return gets one more before
+// the line feed, since stage 1 drops the one right before it.
+void appendWordLine(std::string& list, std::string_view word);
+
+// The letters the trie stores for a word: the bytes before the first NUL; an
+// empty word is the one letter NUL.
+std::string_view trieLetters(std::string_view word);
+
+// True when every letter the trie stores has a letter code, so the game can
+// play the word.
+bool isPlayableWord(std::string_view word);

@@ -1,0 +1,363 @@
+#include "minimize/minimal_layout.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <numeric>
+
+#include "graph/graph_check.h"
+#include "graph/letter_code.h"
+#include "graph/node_store.h"
+#include "graph/word_table.h"
+
+namespace {
+
+// A member of a list as the file stores it: letter code, end flag and the
+// identity of the list below, packed so that sorting and comparing is one
+// integer operation.
+using Member = std::uint64_t;
+
+std::uint32_t belowOf(Member member) { return static_cast<std::uint32_t>(member >> 7); }
+int codeOf(Member member) { return static_cast<int>((member >> 1) & 63); }
+bool endOf(Member member) { return (member & 1) != 0; }
+
+std::uint64_t mix(std::uint64_t value) {
+    value ^= value >> 30;
+    value *= 0xBF58476D1CE4E5B9ull;
+    value ^= value >> 27;
+    value *= 0x94D049BB133111EBull;
+    value ^= value >> 31;
+    return value;
+}
+
+// Distinct lists, each a sorted run of members in one pool; identity 0 is
+// the empty list.
+class ListTable {
+public:
+    ListTable() {
+        start_.push_back(0);
+        start_.push_back(0);
+        slots_.assign(1u << 16, 0);
+    }
+
+    std::uint32_t intern(const std::vector<Member>& members) {
+        std::uint64_t hash = 0x9E3779B97F4A7C15ull;
+        for (Member member : members) hash = mix(hash ^ member);
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            std::uint32_t id = slots_[slot];
+            if (id == 0) break;
+            if (hashes_[id] == hash && size(id) == members.size() && std::equal(members.begin(), members.end(), begin(id)))
+                return id;
+        }
+        std::uint32_t id = count();
+        pool_.insert(pool_.end(), members.begin(), members.end());
+        start_.push_back(pool_.size());
+        if (hashes_.size() <= id) hashes_.resize(id + 1);
+        hashes_[id] = hash;
+        if (2 * (std::size_t{id} + 1) > slots_.size()) grow();
+        else place(id);
+        return id;
+    }
+
+    std::uint32_t count() const { return static_cast<std::uint32_t>(start_.size() - 1); }  // the empty list included
+    std::size_t size(std::uint32_t id) const { return start_[id + 1] - start_[id]; }
+    const Member* begin(std::uint32_t id) const { return pool_.data() + start_[id]; }
+    const Member* end(std::uint32_t id) const { return pool_.data() + start_[id + 1]; }
+
+private:
+    void place(std::uint32_t id) {
+        std::size_t mask = slots_.size() - 1;
+        std::size_t slot = hashes_[id] & mask;
+        while (slots_[slot] != 0) slot = (slot + 1) & mask;
+        slots_[slot] = id;
+    }
+    void grow() {
+        slots_.assign(slots_.size() * 2, 0);
+        for (std::uint32_t id = 1; id < count(); ++id) place(id);
+    }
+
+    std::vector<Member> pool_;
+    std::vector<std::size_t> start_;  // list id -> first member; one more entry than lists
+    std::vector<std::uint64_t> hashes_{0};
+    std::vector<std::uint32_t> slots_;
+};
+
+// The lists of the trie as the game sees them, from the root list down. A
+// game list is made of the nodes of one or more sibling lists of the trie:
+// members with the same letter code become one member (a word ends there
+// when one of them ends a word), and the lists below them are joined in
+// turn. The trie is a tree, so every node is met once; the depth is at most
+// the 15 letters of a word, and each level keeps its own scratch vectors.
+class GameListBuilder {
+public:
+    explicit GameListBuilder(ListTable& lists) : lists_(lists) { heads_[0].push_back(1); }
+
+    // The identity of the game list made of the sibling lists that start at
+    // heads_[depth].
+    std::uint32_t listOf(std::size_t depth) {
+        std::vector<Node>& nodes = nodes_[depth];
+        nodes.clear();
+        for (std::uint32_t head : heads_[depth])
+            for (std::uint32_t node = head; node != 0; node = NodeStore[node].nextSibling)
+                nodes.push_back({letterCode(NodeStore[node].letter), NodeStore[node].isWordEnd != 0, NodeStore[node].firstChild});
+        std::sort(nodes.begin(), nodes.end(), [](const Node& a, const Node& b) { return a.code < b.code; });
+        std::vector<Member>& members = members_[depth];
+        members.clear();
+        for (std::size_t first = 0; first < nodes.size();) {
+            std::size_t last = first;
+            bool wordEnd = false;
+            std::vector<std::uint32_t>& below = heads_[depth + 1];
+            below.clear();
+            for (; last < nodes.size() && nodes[last].code == nodes[first].code; ++last) {
+                wordEnd = wordEnd || nodes[last].wordEnd;
+                if (nodes[last].firstChild != 0) below.push_back(nodes[last].firstChild);
+            }
+            std::uint32_t belowList = below.empty() ? 0 : listOf(depth + 1);
+            members.push_back((std::uint64_t{belowList} << 7) | (static_cast<std::uint64_t>(nodes[first].code) << 1) | (wordEnd ? 1u : 0u));
+            first = last;
+        }
+        std::sort(members.begin(), members.end());
+        return lists_.intern(members);
+    }
+
+private:
+    struct Node {
+        int code;
+        bool wordEnd;
+        std::uint32_t firstChild;
+    };
+    static constexpr std::size_t levels = longestWord + 2;
+    ListTable& lists_;
+    std::vector<Node> nodes_[levels];
+    std::vector<Member> members_[levels];
+    std::vector<std::uint32_t> heads_[levels + 1];
+};
+
+// For every list, the larger list whose run it ends (hostOf, 0 when it tops
+// its own run) and the list that ends its own run (tailOf). A list can end
+// the run of a list that holds all its members and more; each run has one
+// such tail, which may have its own. The records saved are the members of
+// the lists that found a host, so this is a matching in which each list
+// weighs its size: taken largest lists first, a list takes the smallest free
+// host, and when none is free it may move lists already placed to other
+// hosts (a search for an augmenting path, bounded by a budget of hosts
+// looked at). The root list keeps its own run, since it must begin at
+// position 1.
+class TailChooser {
+public:
+    TailChooser(const ListTable& lists, std::uint32_t root) : lists_(lists), root_(root) {
+        const std::uint32_t count = lists.count();
+        hostOf.assign(count, 0);
+        tailOf.assign(count, 0);
+        for (std::uint32_t id = 1; id < count; ++id)
+            for (const Member* member = lists.begin(id); member != lists.end(id); ++member)
+                if (member == lists.begin(id) || member[-1] != *member)
+                    postings_.push_back({*member, static_cast<std::uint32_t>(lists.size(id)), id});
+        std::sort(postings_.begin(), postings_.end());
+        skip_.resize(postings_.size() + 1);
+        std::iota(skip_.begin(), skip_.end(), 0u);
+        placeStart_.assign(count + 1, 0);
+        places_.resize(postings_.size());
+        for (const Posting& posting : postings_) ++placeStart_[posting.list + 1];
+        std::partial_sum(placeStart_.begin(), placeStart_.end(), placeStart_.begin());
+        std::vector<std::uint32_t> filled(placeStart_.begin(), placeStart_.end() - 1);
+        for (std::uint32_t at = 0; at < postings_.size(); ++at) places_[filled[postings_[at].list]++] = at;
+        seen_.assign(count, 0);
+        from_.assign(count, 0);
+    }
+
+    void choose() {
+        std::vector<std::uint32_t> order(lists_.count() - 1);
+        std::iota(order.begin(), order.end(), 1u);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return lists_.size(a) > lists_.size(b); });
+        for (std::uint32_t small : order) {
+            if (small == root_) continue;
+            std::uint32_t host = firstHost(small, true);
+            if (host != 0) take(host, small);
+            else augment(small);
+        }
+    }
+
+    std::vector<std::uint32_t> hostOf, tailOf;
+
+private:
+    struct Posting {
+        Member member;
+        std::uint32_t size;
+        std::uint32_t list;
+        bool operator<(const Posting& other) const {
+            return member != other.member ? member < other.member : size != other.size ? size < other.size : list < other.list;
+        }
+    };
+    static constexpr std::size_t searchBudget = 4000;  // hosts looked at in one search
+
+    // Hosts leave the postings once they have a tail; skipping the ones that
+    // left is a find with path halving over the posting array.
+    std::uint32_t next(std::uint32_t at, bool freeOnly) {
+        if (!freeOnly) return at;
+        while (skip_[at] != at) {
+            skip_[at] = skip_[skip_[at]];
+            at = skip_[at];
+        }
+        return at;
+    }
+
+    // The postings of small's member that the fewest lists hold, from the
+    // first list larger than small.
+    std::pair<std::uint32_t, std::uint32_t> candidates(std::uint32_t small) const {
+        std::pair<std::uint32_t, std::uint32_t> best{0, 0};
+        std::uint32_t bestLength = UINT32_MAX;
+        for (const Member* member = lists_.begin(small); member != lists_.end(small); ++member) {
+            auto first = std::lower_bound(postings_.begin(), postings_.end(), *member,
+                                          [](const Posting& posting, Member value) { return posting.member < value; });
+            auto last = std::upper_bound(first, postings_.end(), *member,
+                                         [](Member value, const Posting& posting) { return value < posting.member; });
+            if (static_cast<std::uint32_t>(last - first) < bestLength) {
+                bestLength = static_cast<std::uint32_t>(last - first);
+                best = {static_cast<std::uint32_t>(first - postings_.begin()), static_cast<std::uint32_t>(last - postings_.begin())};
+            }
+        }
+        const std::uint32_t size = static_cast<std::uint32_t>(lists_.size(small));
+        auto from = std::upper_bound(postings_.begin() + best.first, postings_.begin() + best.second, size,
+                                     [](std::uint32_t value, const Posting& posting) { return value < posting.size; });
+        best.first = static_cast<std::uint32_t>(from - postings_.begin());
+        return best;
+    }
+
+    bool holds(std::uint32_t large, std::uint32_t small) const {
+        const Member* big = lists_.begin(large);
+        const Member* bigEnd = lists_.end(large);
+        for (const Member* member = lists_.begin(small); member != lists_.end(small); ++member) {
+            big = std::lower_bound(big, bigEnd, *member);
+            if (big == bigEnd || *big != *member) return false;
+            ++big;
+        }
+        return true;
+    }
+
+    std::uint32_t firstHost(std::uint32_t small, bool freeOnly) {
+        auto [first, last] = candidates(small);
+        for (std::uint32_t at = next(first, freeOnly); at < last; at = next(at + 1, freeOnly))
+            if (holds(postings_[at].list, small)) return postings_[at].list;
+        return 0;
+    }
+
+    void take(std::uint32_t host, std::uint32_t small) {
+        if (tailOf[host] == 0)
+            for (std::uint32_t place = placeStart_[host]; place < placeStart_[host + 1]; ++place)
+                skip_[places_[place]] = places_[place] + 1;
+        hostOf[small] = host;
+        tailOf[host] = small;
+    }
+
+    // Breadth first over the lists that hold a host small could take: a free
+    // host ends the search, and every list on the way moves one host on.
+    void augment(std::uint32_t small) {
+        ++round_;
+        std::vector<std::uint32_t>& queue = queue_;
+        queue.assign(1, small);
+        std::size_t budget = searchBudget;
+        for (std::size_t at = 0; at < queue.size() && budget > 0; ++at) {
+            std::uint32_t lower = queue[at];
+            auto [first, last] = candidates(lower);
+            for (std::uint32_t place = first; place < last && budget > 0; ++place) {
+                std::uint32_t host = postings_[place].list;
+                if (seen_[host] == round_ || host == hostOf[lower]) continue;
+                --budget;
+                if (!holds(host, lower)) continue;
+                seen_[host] = round_;
+                from_[host] = lower;
+                if (tailOf[host] == 0) {
+                    for (std::uint32_t free = host;;) {
+                        std::uint32_t mover = from_[free];
+                        std::uint32_t left = hostOf[mover];
+                        take(free, mover);
+                        if (mover == small) return;
+                        free = left;
+                    }
+                }
+                queue.push_back(tailOf[host]);
+            }
+        }
+    }
+
+    const ListTable& lists_;
+    std::uint32_t root_;
+    std::vector<Posting> postings_;
+    std::vector<std::uint32_t> skip_, placeStart_, places_, seen_, from_, queue_;
+    std::uint32_t round_ = 0;
+};
+
+}  // namespace
+
+MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, MinimalLayoutReport& report,
+                                       std::size_t positionLimit) {
+    report = MinimalLayoutReport{};
+    records.clear();
+    if (nodeCount <= 1) return MinimalLayoutResult::noWords;
+    if (!isStage1Graph()) return MinimalLayoutResult::notATrie;
+    try {
+        ListTable lists;
+        GameListBuilder builder{lists};
+        const std::uint32_t root = builder.listOf(0);
+        const std::uint32_t count = lists.count();
+        report.distinctLists = count - 1;
+        report.wholeListRecords = 3;
+        for (std::uint32_t id = 1; id < count; ++id) report.wholeListRecords += lists.size(id);
+
+        TailChooser chooser(lists, root);
+        chooser.choose();
+        const std::vector<std::uint32_t>& hostOf = chooser.hostOf;
+        const std::vector<std::uint32_t>& tailOf = chooser.tailOf;
+
+        // Positions: the root's run first, then every other run that tops a
+        // chain of tails; a list of a chain starts where its tail of the top's
+        // run begins.
+        std::vector<std::uint32_t> position(count, 0);
+        std::vector<std::uint32_t> tops{root};
+        for (std::uint32_t id = 1; id < count; ++id)
+            if (id != root && hostOf[id] == 0) tops.push_back(id);
+        std::uint64_t next = 1;
+        for (std::uint32_t top : tops) {
+            const std::uint64_t size = lists.size(top);
+            for (std::uint32_t list = top; list != 0; list = tailOf[list]) {
+                position[list] = static_cast<std::uint32_t>(std::min<std::uint64_t>(next + size - lists.size(list), UINT32_MAX));
+                if (list != top) ++report.sharedTails;
+            }
+            next += size;
+        }
+        report.records = static_cast<std::size_t>(next + 2);
+        if (next + 2 > positionLimit) return MinimalLayoutResult::tooLarge;
+
+        records.reserve(report.records);
+        records.push_back(CompactNode{'Z', 0, 1, 0});
+        auto put = [&](Member member) {
+            records.push_back(CompactNode{letterOfCode(codeOf(member)), endOf(member) ? 1 : 0, 0, position[belowOf(member)]});
+        };
+        for (std::uint32_t top : tops) {
+            for (std::uint32_t list = top; list != 0; list = tailOf[list]) {
+                std::uint32_t tail = tailOf[list];
+                // The members of list that its tail does not hold, then (in
+                // the next round) the tail's own.
+                const Member* kept = tail ? lists.begin(tail) : nullptr;
+                const Member* keptEnd = tail ? lists.end(tail) : nullptr;
+                for (const Member* member = lists.begin(list); member != lists.end(list); ++member) {
+                    if (kept != keptEnd && *kept == *member) {
+                        ++kept;
+                        continue;
+                    }
+                    put(*member);
+                }
+            }
+            records.back().isLastSibling = 1;
+        }
+        records.push_back(CompactNode{});
+        records.push_back(CompactNode{});
+    } catch (const std::bad_alloc&) {
+        records.clear();
+        return MinimalLayoutResult::outOfMemory;
+    }
+    return MinimalLayoutResult::done;
+}

@@ -1,0 +1,204 @@
+// The slo binary itself: exit codes, reports and files, as a dictionary
+// maker meets them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "test_support.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+class SloCommand : public ::testing::Test {
+protected:
+    Outcome slo(const std::string& arguments) {
+        std::string command = "cd '" + folder.path().string() + "' && '" SLO_BINARY "' " + arguments + " >out.txt 2>err.txt";
+        int raw = std::system(command.c_str());
+        Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text("out.txt"), text("err.txt")};
+        return outcome;
+    }
+    std::string text(const std::string& name) {
+        Bytes bytes = readBytes(folder.file(name));
+        return std::string(bytes.begin(), bytes.end());
+    }
+    void write(const std::string& name, const std::string& content) { writeText(folder.file(name), content); }
+    bool exists(const std::string& name) { return fileExists(folder.file(name)); }
+
+    TemporaryFolder folder;
+};
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Every Polish letter, in UTF-8, with words of many lengths.
+const std::string polishUtf8 =
+    "ą\nć\nę\nł\nń\nó\nś\nź\nż\nzażółć\ngęślą\njaźń\nźdźbło\nżółtość\nkonstantynopolitańczykowianeczka\n"
+    "wyindywidualizowaliśmy\nmąż\nbóbr\nkonstantynopol\nniezłomność\n";
+
+TEST_F(SloCommand, ConvertsAUtf8ListCutByLengthThenChecksAndListsIt) {
+    write("polish.txt", polishUtf8);
+    Outcome converted = slo("convert polish.txt slownik.slo --encoding utf-8 --max-length 7");
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    EXPECT_TRUE(contains(converted.out, "Words of at most 7 letters: 16 kept, 4 longer ones dropped.")) << converted.out;
+
+    Outcome checked = slo("check polish.txt slownik.slo --encoding utf-8 --max-length 7");
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    EXPECT_TRUE(contains(checked.out, "exactly the 16 words")) << checked.out;
+
+    // Against the whole list, the two longer words of at most 15 letters are missing.
+    Outcome whole = slo("check polish.txt slownik.slo --encoding utf-8");
+    EXPECT_EQ(whole.status, 1);
+    EXPECT_TRUE(contains(whole.out, "Missing from the dictionary: 2, e.g. ")) << whole.out;
+
+    Outcome listed = slo("words slownik.slo --encoding utf-8");
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    std::istringstream lines(listed.out);
+    std::vector<std::string> words;
+    for (std::string line; std::getline(lines, line);) words.push_back(line);
+    std::sort(words.begin(), words.end());
+    std::vector<std::string> expected = {"ą", "ć", "ę", "ł", "ń", "ó", "ś", "ź", "ż", "zażółć", "gęślą", "jaźń",
+                                         "źdźbło", "żółtość", "mąż", "bóbr"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(words, expected);
+
+    // Without --encoding the words come as Windows-1250 bytes.
+    Outcome raw = slo("words slownik.slo");
+    EXPECT_TRUE(contains(raw.out, "\nm\xB9\xBF\n") || raw.out.rfind("m\xB9\xBF\n", 0) == 0) << raw.out;
+}
+
+TEST_F(SloCommand, RefusesACharacterOutsideWindows1250AndWritesNothing) {
+    write("list.txt", "ala\nkożуch\n");  // a Cyrillic у
+    Outcome outcome = slo("convert list.txt slownik.slo --encoding utf-8 --graph slowa.nsk");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(contains(outcome.err, "list.txt: line 2, column 4: U+0443 has no Windows-1250 form")) << outcome.err;
+    EXPECT_FALSE(exists("slownik.slo"));
+    EXPECT_FALSE(exists("slowa.nsk"));
+
+    write("slownik.slo", "old");
+    EXPECT_EQ(slo("convert list.txt slownik.slo --encoding utf-8").status, 1);
+    EXPECT_EQ(text("slownik.slo"), "old");
+    EXPECT_EQ(slo("check list.txt slownik.slo --encoding utf-8").status, 1);
+}
+
+TEST_F(SloCommand, CountsUnplayableWordsAndSkipsThemOnRequest) {
+    write("list.txt", "ala\nAla\nkot\nvat\nma\nOla\n");
+    Outcome kept = slo("convert list.txt all.slo");
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_TRUE(contains(kept.out, "3 words hold a letter without a letter code")) << kept.out;
+    EXPECT_TRUE(contains(kept.out, "for example: Ala, vat, Ola")) << kept.out;
+    EXPECT_EQ(slo("check list.txt all.slo").status, 0);
+
+    Outcome skipped = slo("convert list.txt playable.slo --skip-unplayable");
+    ASSERT_EQ(skipped.status, 0) << skipped.err;
+    EXPECT_TRUE(contains(skipped.out, ", left out; for example: Ala, vat, Ola")) << skipped.out;
+    EXPECT_TRUE(contains(skipped.out, "The list for stage 1 holds 3 of 6 words.")) << skipped.out;
+    EXPECT_EQ(slo("words playable.slo").out, "ala\nma\nkot\n");  // the root list in trie order: a, m, k
+    EXPECT_EQ(slo("check list.txt playable.slo --skip-unplayable").status, 0);
+    Outcome differs = slo("check list.txt playable.slo");
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_TRUE(contains(differs.out, "Missing from the dictionary: 2")) << differs.out;  // Ala and Ola are one game word
+
+    // Code 0 comes out as '?', which reads back as the same game word.
+    write("back.txt", slo("words all.slo").out);
+    EXPECT_EQ(slo("check back.txt all.slo").status, 0);
+}
+
+TEST_F(SloCommand, FiltersACrLfListToTheSameDictionaryAsTheStages) {
+    // The word "kot\r" (a CR of its own before the line end) keeps its CR
+    // through the filtered list.
+    write("lf.txt", "ala\nkot\r\r\nmama\npies\n");
+    write("crlf.txt", "ala\r\nkot\r\r\nmama\r\npies\r\n");
+    ASSERT_EQ(slo("convert lf.txt lf.slo").status, 0);
+    ASSERT_EQ(slo("convert crlf.txt crlf.slo").status, 0);
+    ASSERT_EQ(slo("convert crlf.txt filtered.slo --max-length 15").status, 0);
+    EXPECT_EQ(text("crlf.slo"), text("lf.slo"));
+    EXPECT_EQ(text("filtered.slo"), text("lf.slo"));
+    EXPECT_EQ(slo("check crlf.txt filtered.slo").status, 0);
+    EXPECT_EQ(slo("check lf.txt filtered.slo").status, 0);
+    Outcome cut = slo("convert crlf.txt cut.slo --skip-unplayable --max-length 3");
+    ASSERT_EQ(cut.status, 0) << cut.err;
+    EXPECT_EQ(slo("words cut.slo").out, "ala\n");
+}
+
+TEST_F(SloCommand, HintsAtUtf8WhenAListLooksLikeIt) {
+    write("list.txt", "zażółć\n");
+    Outcome outcome = slo("convert list.txt x.slo");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(contains(outcome.out, "use --encoding utf-8")) << outcome.out;
+    EXPECT_FALSE(contains(slo("convert list.txt x.slo --encoding utf-8").out, "use --encoding utf-8"));
+}
+
+TEST_F(SloCommand, TellsAboutWellFormedAndBrokenDictionaries) {
+    write("list.txt", "abc\nadc\n");
+    ASSERT_EQ(slo("convert list.txt slownik.slo").status, 0);
+    Outcome info = slo("info slownik.slo");
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out, "records: 7\nwords: 2\nroot letters: a\nlongest word: 3 letters (abc)\nwell formed: yes\n");
+
+    std::string bytes = text("slownik.slo");
+    write("cut.slo", bytes.substr(0, bytes.size() - 7));
+    Outcome cut = slo("info cut.slo");
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_TRUE(contains(cut.out, "well formed: no")) << cut.out;
+    EXPECT_TRUE(contains(cut.out, "incomplete record of 3 bytes")) << cut.out;
+    EXPECT_EQ(slo("words cut.slo").status, 1);
+    EXPECT_EQ(slo("check list.txt cut.slo").status, 1);
+
+    std::string cycle = bytes;
+    cycle[4 * 5 + 3] = 2;  // c names the list of b and d again
+    write("cycle.slo", cycle);
+    Outcome looped = slo("info cycle.slo");
+    EXPECT_EQ(looped.status, 1);
+    EXPECT_TRUE(contains(looped.out, "a cycle through record")) << looped.out;
+    Outcome listed = slo("words cycle.slo");
+    EXPECT_EQ(listed.status, 1);
+    EXPECT_TRUE(contains(listed.err, "not a well-formed dictionary: a cycle")) << listed.err;
+
+    EXPECT_EQ(slo("info missing.slo").status, 1);
+}
+
+TEST_F(SloCommand, MinimalDictionaryPassesTheCheckAndIsNoLarger) {
+    std::string list;
+    for (const char* stem : {"kot", "pies", "mysz", "ptak", "ryba"})
+        for (const char* ending : {"", "a", "y", "em", "om", "ami", "ach"}) list += std::string(stem) + ending + "\n";
+    write("list.txt", list);
+    ASSERT_EQ(slo("convert list.txt stages.slo").status, 0);
+    Outcome minimal = slo("convert list.txt minimal.slo --minimal");
+    ASSERT_EQ(minimal.status, 0) << minimal.err;
+    EXPECT_TRUE(contains(minimal.out, "*** Minimal layout: ")) << minimal.out;
+    EXPECT_LE(text("minimal.slo").size(), text("stages.slo").size());
+    EXPECT_EQ(slo("check list.txt minimal.slo").status, 0);
+    Outcome info = slo("info minimal.slo");
+    EXPECT_EQ(info.status, 0) << info.out;
+    EXPECT_TRUE(contains(info.out, "words: 35\n")) << info.out;
+}
+
+TEST_F(SloCommand, AListThatCannotBeReadFailsWithoutAFile) {
+    Outcome plain = slo("convert missing.txt x.slo");
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_TRUE(contains(plain.out, "ZLE OTWARTY")) << plain.out;  // stage 1's own report, as before
+    Outcome filtered = slo("convert missing.txt x.slo --max-length 5");
+    EXPECT_EQ(filtered.status, 1);
+    EXPECT_TRUE(contains(filtered.err, "can't open file 'missing.txt'")) << filtered.err;
+    EXPECT_EQ(slo("check missing.txt x.slo").status, 1);
+    EXPECT_FALSE(exists("x.slo"));
+}
+
+TEST_F(SloCommand, UsageErrorsExitWithTwo) {
+    write("list.txt", "ala\n");
+    for (const char* arguments : {"convert list.txt x.slo --max-length 0", "convert list.txt x.slo --max-length 16",
+                                  "convert list.txt x.slo --encoding latin2", "convert list.txt x.slo --minimal --order x.sas",
+                                  "words", "check list.txt", "info", "words x.slo --encoding cp852"}) {
+        Outcome outcome = slo(arguments);
+        EXPECT_EQ(outcome.status, 2) << arguments;
+    }
+    EXPECT_FALSE(exists("x.slo"));
+}
+
+}  // namespace
