@@ -12,6 +12,7 @@
 #include "filter/list_file.h"
 #include "filter/word_filter.h"
 #include "filter/word_list.h"
+#include "graph/word_table.h"
 #include "graph/work_buffers.h"
 #include "log/wall_clock.h"
 #include "minimize/minimal_layout.h"
@@ -191,6 +192,9 @@ int convertWordList(const ConvertOptions& options) {
     if (!setPaths({{pathText, &words}, {pathGraph, &graph}, {pathOrder, &order}, {pathDictionary, &options.dictionary}}))
         return exitFailed;
     if (runStage1() != 0) return exitFailed;
+    // The later stages read the words from the graph file: the table's memory
+    // is better spent on theirs.
+    WordTable.release();
     if (options.minimal) return writeMinimal(options.dictionary);
     if (runStage2() != 0 || runStage3() != 0) return exitFailed;
     return 0;
