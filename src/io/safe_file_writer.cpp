@@ -55,6 +55,10 @@ bool SafeFileWriter::open() {
     std::string reported = target_;
     target_ = resolveLinks(target_.c_str());
     std::string pattern = target_ + ".XXXXXX";
+    // A name near the system's limit leaves no room for the suffix: the new
+    // file then takes a short name of its own in the same folder.
+    const std::size_t nameStart = target_.rfind('/') + 1;  // 0 without a folder
+    if (target_.size() - nameStart + 7 > NAME_MAX) pattern = target_.substr(0, nameStart) + ".slo-XXXXXX";
     descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor_ < 0) {
         failed_ = true;
