@@ -32,7 +32,7 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 export NO_AT_BRIDGE=1 LC_ALL=C.UTF-8
 
-printf 'UsePPosition "on"\nRandomPlacement\nNoGrabServer\n' > "$work/twmrc"
+printf 'UsePPosition "on"\nRandomPlacement\nNoGrabServer\nDecorateTransients\n' > "$work/twmrc"
 twm -f "$work/twmrc" >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.5

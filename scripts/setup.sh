@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-          libwxgtk3.2-dev xvfb xauth x11-utils imagemagick fonts-dejavu-core "$@")
+          libwxgtk3.2-dev xvfb xauth x11-utils imagemagick fonts-dejavu-core xdotool twm "$@")
 
 missing=()
 for package in "${packages[@]}"; do

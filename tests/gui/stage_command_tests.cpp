@@ -1,0 +1,213 @@
+// The three arrows: what each copies into the path buffers, the stage-2
+// question, the busy cursor, the log the window shows and the files made.
+
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <cstring>
+
+#include "app/command_ids.h"
+#include "graph/work_buffers.h"
+#include "log/message_log.h"
+#include "log/wall_clock.h"
+#include "stages/stages.h"
+#include "text/windows1250.h"
+#include "window_fixture.h"
+
+namespace {
+
+const std::vector<std::string> sampleWords = {"abc", "adc", "zęby", "źrebię", "żaba", "abcd"};
+
+std::string sampleList() {
+    std::string list;
+    for (const std::string& word : sampleWords) list += cp1250(word) + "\n";
+    return list;
+}
+
+const wxString stage2Caption = wxString::FromUTF8("Wyszukiwanie optymalnych sąsiadów");
+const wxString stage2Message = wxString::FromUTF8(
+    "Ta czynność może zająć dużo czasu - ok 1 godziny na procesorze 1700Mhz !\nCzy chcesz kontynuować ? ");
+
+std::vector<bool> busyDuringRun;
+long recordingClock() {
+    busyDuringRun.push_back(wxIsBusy());
+    return 1000;
+}
+long frozenClock() { return 1000; }
+
+// The core's own log and files for the sample, made without the window.
+struct ReferenceRun {
+    std::string log;
+    Bytes graph, order, dictionary;
+};
+
+ReferenceRun referenceRun(const std::filesystem::path& folder) {
+    writeText(folder / "slowa-win.txt", sampleList());
+    ReferenceRun run;
+    {
+        CapturedLogs logs;
+        setAllPaths(folder / "slowa-win.txt", folder / "slowa.nsk", folder / "slowa.sas", folder / "slownik.slo");
+        EXPECT_EQ(runStage1(), 0);
+        EXPECT_EQ(runStage2(), 0);
+        EXPECT_EQ(runStage3(), 0);
+        run.log = logs.messages();
+    }
+    run.graph = readBytes(folder / "slowa.nsk");
+    run.order = readBytes(folder / "slowa.sas");
+    run.dictionary = readBytes(folder / "slownik.slo");
+    return run;
+}
+
+void fillPathBuffers(const char* text) {
+    for (char* buffer : {pathText, pathGraph, pathOrder, pathDictionary}) std::strcpy(buffer, text);
+}
+
+}  // namespace
+
+TEST_F(WindowTest, ArrowsConvertAListWithTheCoresWholeLog) {
+    TemporaryFolder elsewhere;
+    const ReferenceRun reference = referenceRun(elsewhere.path());
+    writeText(folder.file("slowa-win.txt"), sampleList());
+    openWindow();  // after the reference run, so the window's log sinks are the ones in place
+
+    busyDuringRun.clear();
+    setWallClock(recordingClock);
+    press(idStage1);
+    EXPECT_EQ(shown(logAfterStart()), (lines({"0)abc", "Otwarto w 0 sekund", "W sumie 1", "Ostatnie slowo: abcd", "Ilosc slow:6",
+                                      "Robie DAWGA", "W sumie utworzylem 21 wezlow w DAWGU", "Zrobilem DAWGA w 0 sekund",
+                                      "*** Zapisuje DAWGa na dysk", "Zapisalem DAWGA w 0 sekund "})));
+    ASSERT_FALSE(busyDuringRun.empty());
+    EXPECT_EQ(std::count(busyDuringRun.begin(), busyDuringRun.end(), false), 0) << "no busy cursor while stage 1 ran";
+    EXPECT_FALSE(wxIsBusy());
+
+    ShownMessage question;
+    {
+        wxTEST_DIALOG(press(idStage2), AnswerMessage(question, wxID_YES));
+    }
+    EXPECT_EQ(question.caption, stage2Caption);
+    EXPECT_EQ(question.message, stage2Message);
+    EXPECT_EQ(question.style & (wxYES_NO | wxOK | wxCANCEL), wxYES_NO);
+    EXPECT_TRUE(question.style & wxICON_NONE);
+    EXPECT_FALSE(question.style & (wxICON_QUESTION | wxICON_INFORMATION | wxICON_WARNING | wxICON_ERROR));
+    press(idStage3);
+    EXPECT_FALSE(wxIsBusy());
+    setWallClock(frozenClock);
+
+    const wxString log = logAfterStart();
+    EXPECT_EQ(shown(log), windows1250ToUtf8(reference.log));
+    EXPECT_NE(log.Find(utf8("*** Znalazłem sąsiadów w DAWGu w 0 sekund\n")), wxNOT_FOUND);
+    EXPECT_NE(log.Find(utf8("  Odnajduję martwe węzły \n")), wxNOT_FOUND);
+    EXPECT_NE(log.Find(utf8("*** Skompaktowałem DAWGa w 0 sekund\n")), wxNOT_FOUND);
+    EXPECT_TRUE(errorLog->errors.empty()) << shown(errorLog->errors);
+
+    EXPECT_EQ(readBytes(folder.file("slowa.nsk")), reference.graph);
+    EXPECT_EQ(readBytes(folder.file("slowa.sas")), reference.order);
+    EXPECT_EQ(readBytes(folder.file("slownik.slo")), reference.dictionary);
+    std::vector<std::string> bytesWords;
+    for (const std::string& word : sampleWords) bytesWords.push_back(cp1250(word));
+    EXPECT_EQ(dictionaryWordsOf(folder.file("slownik.slo")), gameWordsOf(bytesWords));
+}
+
+TEST_F(WindowTest, Stage2RunsOnlyOnYes) {
+    writeText(folder.file("slowa-win.txt"), sampleList());
+    openWindow();
+    press(idStage1);
+    const wxString afterStage1 = messageLog->GetValue();
+
+    for (int answer : {wxID_NO, wxID_CANCEL}) {
+        SCOPED_TRACE(answer);
+        fillPathBuffers("unchanged");
+        ShownMessage question;
+        {
+            wxTEST_DIALOG(press(idStage2), AnswerMessage(question, answer));
+        }
+        EXPECT_EQ(question.caption, stage2Caption);
+        EXPECT_EQ(messageLog->GetValue(), afterStage1) << "nothing may be logged";
+        EXPECT_FALSE(fileExists(folder.file("slowa.sas")));
+        for (char* buffer : {pathText, pathGraph, pathOrder, pathDictionary}) EXPECT_STREQ(buffer, "unchanged");
+    }
+
+    ShownMessage question;
+    {
+        wxTEST_DIALOG(press(idStage2), AnswerMessage(question, wxID_YES));
+    }
+    EXPECT_TRUE(fileExists(folder.file("slowa.sas")));
+    EXPECT_TRUE(messageLog->GetValue().EndsWith(utf8("*** Znalazłem sąsiadów w DAWGu w 0 sekund\n")));
+}
+
+TEST_F(WindowTest, EachArrowCopiesOnlyItsOwnFields) {
+    openWindow();
+    struct Case {
+        int button;
+        const char* expected[4];  // pathText, pathGraph, pathOrder, pathDictionary afterwards
+    };
+    const Case cases[] = {
+        {idStage1, {"w.txt", "g.nsk", "old", "old"}},
+        {idStage2, {"old", "g.nsk", "o.sas", "old"}},
+        {idStage3, {"old", "g.nsk", "o.sas", "d.slo"}},
+    };
+    const char* names[] = {"w.txt", "g.nsk", "o.sas", "d.slo"};
+    for (int i = 0; i < 4; ++i) field(i)->ChangeValue(names[i]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        fillPathBuffers("old");
+        {
+            ShownMessage question;
+            wxTEST_DIALOG(press(c.button), AnswerMessage(question, wxID_YES).Optional());
+        }
+        const char* buffers[] = {pathText, pathGraph, pathOrder, pathDictionary};
+        for (int i = 0; i < 4; ++i) EXPECT_STREQ(buffers[i], c.expected[i]) << "buffer " << i;
+    }
+}
+
+TEST_F(WindowTest, TooLongFieldIsRefusedAndTheStageDoesNotRun) {
+    openWindow();
+    struct Case {
+        int button;
+        int fieldIndex;
+    };
+    const Case cases[] = {{idStage1, 0}, {idStage1, 1}, {idStage2, 2}, {idStage3, 3}};
+    // 128 two-byte letters: under 254 characters, but 256 bytes.
+    std::string polish;
+    for (int i = 0; i < 128; ++i) polish += "ą";
+    for (const wxString& tooLong : {wxString(std::string(255, 'a')), utf8(polish)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.button) + " field " + std::to_string(c.fieldIndex));
+            const wxString before = messageLog->GetValue();
+            const wxString kept = field(c.fieldIndex)->GetValue();
+            field(c.fieldIndex)->ChangeValue(tooLong);
+            {
+                ShownMessage question;
+                wxTEST_DIALOG(press(c.button), AnswerMessage(question, wxID_YES).Optional());
+            }
+            EXPECT_EQ(messageLog->GetValue(), before + "ZA DLUGA SCIEZKA\n");
+            field(c.fieldIndex)->ChangeValue(kept);
+        }
+    }
+    for (const char* name : {"slowa.nsk", "slowa.sas", "slownik.slo"}) EXPECT_FALSE(fileExists(folder.file(name)));
+    EXPECT_TRUE(errorLog->errors.empty()) << shown(errorLog->errors);
+}
+
+TEST_F(WindowTest, FieldsWithPolishNamesOpenTheFilesTheyShow) {
+    std::filesystem::create_directory(folder.file("słowniki źródłowe"));
+    writeText(folder.file("słowniki źródłowe") / "słowa.txt", sampleList());
+    openWindow();
+    std::string graphName;
+    for (int i = 0; i < 127; ++i) graphName += "ę";  // 254 bytes: the longest path that fits
+    field(0)->ChangeValue(utf8("słowniki źródłowe/słowa.txt"));
+    field(1)->ChangeValue(utf8(graphName));
+    press(idStage1);
+    EXPECT_TRUE(logAfterStart().EndsWith("Zapisalem DAWGA w 0 sekund \n")) << shown(logAfterStart());
+    EXPECT_TRUE(fileExists(folder.file(graphName)));
+    EXPECT_TRUE(errorLog->errors.empty()) << shown(errorLog->errors);
+}
+
+TEST_F(WindowTest, MissingListIsReportedInBothLogs) {
+    openWindow();
+    field(0)->ChangeValue(utf8("brak-ó.txt"));
+    press(idStage1);
+    EXPECT_EQ(logAfterStart(), "ZLE OTWARTY\n");
+    ASSERT_EQ(errorLog->errors.size(), 1u);
+    EXPECT_NE(errorLog->errors[0].Find(utf8("brak-ó.txt")), wxNOT_FOUND) << errorLog->errors[0].utf8_str();
+    EXPECT_FALSE(fileExists(folder.file("slowa.nsk")));
+}
