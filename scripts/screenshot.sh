@@ -3,11 +3,13 @@
 # show), converts the sample list by clicking its three arrows as a user
 # would, answers Yes to the stage-2 question, and saves a picture of the
 # screen after each step. Usage: scripts/screenshot.sh [BUILD_DIR] [OUT_DIR]
+# KONWERTER=path runs another copy (an installed one); with LOCAL_PICTURES=no
+# the working folder gets no graf/, so the program must find its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 out=$(realpath -m "${2:-screenshots}")
-program="$build/src/app/konwerter"
+program=${KONWERTER:-$build/src/app/konwerter}
 [ -x "$program" ] || { echo "screenshot: build konwerter first ($program)" >&2; exit 1; }
 for tool in Xvfb twm xdotool import; do
   command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing; run scripts/setup.sh" >&2; exit 1; }
@@ -22,7 +24,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$out" "$work/graf"
-cp graf/icon1.ico graf/konw.jpg "$work/graf/"
+[ "${LOCAL_PICTURES:-yes}" = no ] || cp graf/icon1.ico graf/konw.jpg "$work/graf/"
 cp data/slowa-win.txt "$work/"
 
 exec 3<> "$work/display"
@@ -50,6 +52,7 @@ Y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $NF}')
 menuBar=${MENU_BAR_HEIGHT:-25}
 # This window manager cannot draw a UTF-8 title, so the title is read back instead.
 echo "screenshot: window title: $(xprop -id "$window" _NET_WM_NAME | sed 's/^[^=]*= //')"
+if xprop -id "$window" _NET_WM_ICON | grep -q 'Icon ('; then echo "screenshot: window icon set"; else echo "screenshot: no window icon"; fi
 click() { xdotool mousemove $((X + $1)) $((Y + menuBar + $2)) click 1; }
 
 import -window root "$out/1-start.png"
@@ -62,6 +65,11 @@ import -window root "$out/3-converted.png"
 xdotool key F1; sleep 1
 import -window root "$out/4-about.png"
 xdotool key Return; sleep 0.5
+# The help menu open, its first item under the pointer: its help in the status bar.
+xdotool mousemove $((X + 70)) $((Y + 12)) click 1; sleep 0.5
+xdotool mousemove $((X + 90)) $((Y + 38)); sleep 0.5
+import -window root "$out/5-menu.png"
+xdotool key Escape; sleep 0.3
 
 for file in slowa.nsk slowa.sas slownik.slo; do
   [ -s "$work/$file" ] || { echo "screenshot: $file was not written" >&2; cat "$work/konwerter.log" >&2; exit 1; }
