@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
-out=$(realpath -m "${2:-screenshots}")
+out=$(realpath -m "${2:-out/screenshots}")
 program=${KONWERTER:-$build/src/app/konwerter}
 [ -x "$program" ] || { echo "screenshot: build konwerter first ($program)" >&2; exit 1; }
 for tool in Xvfb twm xdotool import; do
