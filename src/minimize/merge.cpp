@@ -9,6 +9,7 @@
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
+#include "minimize/bit_mix.h"
 #include "minimize/node_order.h"
 #include "text/windows1250.h"
 
@@ -29,15 +30,6 @@ bool sameNode(const GraphNode& x, const GraphNode& y) {
 std::uint64_t matchKey(const GraphNode& node) {
     return (std::uint64_t{node.nodeKey} << 8) | (static_cast<std::uint64_t>(letterCode(node.letter)) << 1) |
            (node.isWordEnd != 0 ? 1u : 0u);
-}
-
-std::uint64_t mix(std::uint64_t value) {
-    value ^= value >> 30;
-    value *= 0xBF58476D1CE4E5B9ull;
-    value ^= value >> 27;
-    value *= 0x94D049BB133111EBull;
-    value ^= value >> 31;
-    return value;
 }
 
 // Identities of the child lists, so that a window finds its identical lists

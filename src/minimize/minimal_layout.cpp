@@ -9,6 +9,7 @@
 #include "graph/letter_code.h"
 #include "graph/node_store.h"
 #include "graph/word_table.h"
+#include "minimize/bit_mix.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ using Member = std::uint64_t;
 std::uint32_t belowOf(Member member) { return static_cast<std::uint32_t>(member >> 7); }
 int codeOf(Member member) { return static_cast<int>((member >> 1) & 63); }
 bool endOf(Member member) { return (member & 1) != 0; }
-
-std::uint64_t mix(std::uint64_t value) {
-    value ^= value >> 30;
-    value *= 0xBF58476D1CE4E5B9ull;
-    value ^= value >> 27;
-    value *= 0x94D049BB133111EBull;
-    value ^= value >> 31;
-    return value;
-}
 
 // Distinct lists, each a sorted run of members in one pool; identity 0 is
 // the empty list.
