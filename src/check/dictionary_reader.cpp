@@ -1,5 +1,7 @@
 #include "check/dictionary_reader.h"
 
+#include <cstdint>
+
 #include "graph/letter_code.h"
 #include "graph/word_table.h"
 
@@ -17,12 +19,19 @@ struct Walk {
     std::string prefix;
     std::size_t words = 0;
     std::uint64_t steps = 0;
+    // Bit d of a run's entry: its walk at depth d gave no word. A shared run
+    // is walked again for every path to it, and a file of a few hundred
+    // records can have billions of paths that end in no word.
+    std::vector<std::uint16_t> barren;
 
     bool run(std::size_t start) {
         if (prefix.size() >= longestWord) {
             problem = "a path deeper than 15 letters at record " + std::to_string(start) + " (or a loop)";
             return false;
         }
+        const std::uint16_t depthBit = static_cast<std::uint16_t>(1u << prefix.size());
+        if (start < barren.size() && (barren[start] & depthBit) != 0) return true;
+        const std::size_t wordsBefore = words;
         for (std::size_t position = start;; ++position) {
             if (position == 0 || position >= end) {
                 problem = "a run leaves the records at " + std::to_string(position);
@@ -44,7 +53,10 @@ struct Walk {
             }
             if (record.childPosition != 0 && !run(record.childPosition)) return false;
             prefix.pop_back();
-            if (record.isLastSibling()) return true;
+            if (record.isLastSibling()) {
+                if (words == wordsBefore) barren[start] |= depthBit;
+                return true;
+            }
         }
     }
 };
@@ -58,7 +70,8 @@ bool forEachDictionaryWord(const std::vector<DictionaryRecord>& records, const s
         problem = "fewer than 3 records";
         return false;
     }
-    Walk walk{records, visit, problem, wordLimit, stepLimit, records.size() - 2, {}};
+    Walk walk{records, visit, problem, wordLimit, stepLimit, records.size() - 2, {}, 0, 0,
+              std::vector<std::uint16_t>(records.size(), 0)};
     return walk.run(1);
 }
 

@@ -120,8 +120,13 @@ TEST(DescribeDictionary, CountsAVastNumberOfPathsWithoutWalkingThem) {
     EXPECT_FALSE(forEachDictionaryWord(everyPath(true), [&](std::string_view) { ++seen; }, problem, 1000));
     EXPECT_EQ(seen, 1000u);
     EXPECT_EQ(problem, "more than 1000 words");
-    EXPECT_FALSE(forEachDictionaryWord(everyPath(false), [&](std::string_view) {}, problem, 1000, 100'000));
+    EXPECT_FALSE(forEachDictionaryWord(everyPath(true), [&](std::string_view) {}, problem, 100'000'000, 100'000));
     EXPECT_EQ(problem, "more than 100000 records on the way");
+    // Paths that end in no word are walked once a run and depth, not once each.
+    seen = 0;
+    EXPECT_TRUE(forEachDictionaryWord(everyPath(false), [&](std::string_view) { ++seen; }, problem, 1000, 100'000));
+    EXPECT_EQ(seen, 0u);
+    EXPECT_EQ(problem, "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
