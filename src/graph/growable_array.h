@@ -4,6 +4,7 @@
 // needs twice its size while it grows.
 #pragma once
 
+#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
 #include <cstddef>
@@ -38,6 +39,9 @@ public:
         using namespace growable_array_detail;
         if (count > static_cast<std::size_t>(-1) / sizeof(Record) / 2) return false;
         std::size_t wanted = mappedSize(count * sizeof(Record));
+        // Under AddressSanitizer the mapped tail past the last record is
+        // poisoned, so that a read or write past the end is caught.
+        if (mapped_ != 0) ASAN_UNPOISON_MEMORY_REGION(records_, mapped_);
         if (wanted != mapped_) {
             void* memory = mapped_ == 0 ? ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
                                         : ::mremap(records_, mapped_, wanted, MREMAP_MAYMOVE);
@@ -47,11 +51,15 @@ public:
             mapped_ = wanted;
         }
         size_ = count;
+        if (mapped_ != 0) ASAN_POISON_MEMORY_REGION(records_ + size_, mapped_ - size_ * sizeof(Record));
         return true;
     }
 
     void release() {
-        if (mapped_ != 0) ::munmap(records_, mapped_);
+        if (mapped_ != 0) {
+            ASAN_UNPOISON_MEMORY_REGION(records_, mapped_);
+            ::munmap(records_, mapped_);
+        }
         records_ = nullptr;
         size_ = 0;
         mapped_ = 0;

@@ -3,6 +3,7 @@
 // millions of nodes the page faults of ordinary pages cost more than the work.
 #pragma once
 
+#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
 #include <cstddef>
@@ -29,6 +30,9 @@ struct HugePageAllocator {
         void* memory = ::mmap(nullptr, mappedSize(count), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED) throw std::bad_alloc();
         ::madvise(memory, mappedSize(count), MADV_HUGEPAGE);
+        // Under AddressSanitizer the mapped tail is poisoned, so that an
+        // access past the last value is caught.
+        ASAN_POISON_MEMORY_REGION(static_cast<Value*>(memory) + count, mappedSize(count) - count * sizeof(Value));
         return static_cast<Value*>(memory);
     }
 
@@ -36,6 +40,7 @@ struct HugePageAllocator {
         if (count * sizeof(Value) < mappedFrom) {
             std::allocator<Value>().deallocate(values, count);
         } else {
+            ASAN_UNPOISON_MEMORY_REGION(values, mappedSize(count));
             ::munmap(values, mappedSize(count));
         }
     }
