@@ -26,7 +26,12 @@ inline constexpr GraphNode initialGraphNode{'Z', 0, 0, 0, 0, 0, 0, 0, 0, -1};
 
 // The store holds this many nodes from its first reset on, and grows when a
 // list or a graph file needs more.
-constexpr std::uint32_t nodeStoreCapacity = 5'000'000;
+// A fuzz build starts it small (SLO_NODE_STORE_CAPACITY), so that an input
+// costs no reset of 5,000,000 nodes and the growing is exercised too.
+#ifndef SLO_NODE_STORE_CAPACITY
+#define SLO_NODE_STORE_CAPACITY 5'000'000
+#endif
+constexpr std::uint32_t nodeStoreCapacity = SLO_NODE_STORE_CAPACITY;
 
 extern GrowableArray<GraphNode> NodeStore;
 

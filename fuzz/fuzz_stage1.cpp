@@ -1,0 +1,47 @@
+// Any bytes as a word list, through stage 1 and, when it builds a graph, on
+// through stages 2 and 3: every stage accepts or refuses; what was refused
+// leaves the earlier output file as it was; a dictionary holds exactly the
+// list's words as the game sees them.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_support.h"
+#include "graph/work_buffers.h"
+#include "stages/stages.h"
+#include "test_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    startInput();
+    const std::string words = fuzzPath("slowa-win.txt");
+    const std::string graph = fuzzPath("slowa.nsk");
+    const std::string order = fuzzPath("slowa.sas");
+    const std::string dictionary = fuzzPath("slownik.slo");
+    writeFileBytes(words, data, size);
+    writeFileBytes(graph, oldOutput());
+    writeFileBytes(order, oldOutput());
+    writeFileBytes(dictionary, oldOutput());
+    check(setPath(pathText, words) && setPath(pathGraph, graph) && setPath(pathOrder, order) &&
+              setPath(pathDictionary, dictionary),
+          "paths refused");
+    const std::vector<std::string> names{"slowa-win.txt", "slowa.nsk", "slowa.sas", "slownik.slo"};
+
+    check(runStage1() == 0, "stage 1 refused a readable word list");
+    checkFolderHolds(names);
+    check(readFileBytes(graph) != oldOutput(), "stage 1 did not write the graph file");
+
+    bool ordered = runStage2() == 0;
+    checkFolderHolds(names);
+    check(ordered, "stage 2 refused the graph stage 1 wrote");
+
+    std::vector<std::string> expected = gameWordsOf(wordsOfList(data, size));
+    bool compacted = runStage3() == 0;
+    checkFolderHolds(names);
+    if (!compacted) {
+        checkRefusalLogged();
+        check(readFileBytes(dictionary) == oldOutput(), "a refused stage 3 changed the dictionary");
+        check(expected.empty(), "stage 3 refused a list with words");
+        return 0;
+    }
+    check(confirmedDictionaryWords(dictionary) == expected, "the dictionary does not hold the list's words");
+    return 0;
+}
