@@ -1,0 +1,173 @@
+// The safe writer against each system call failing, on a file of several
+// buffers, so that a failure can come while the file is being written and
+// not only at its end: the target keeps its old bytes, nothing is left
+// beside it, and the error log names the file once.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "io/safe_file_writer.h"
+#include "log/message_log.h"
+#include "test_support.h"
+
+namespace {
+
+// Bytes the fake write lets through before the disk is full; calls counted
+// so that a failure can hit one given call.
+std::size_t room = 0;
+int interruptions = 0;
+
+long fullDiskWrite(int descriptor, const void* data, std::size_t size) {
+    if (room == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    std::size_t part = std::min(size, room);
+    long written = realWriterSystemCalls().write(descriptor, data, part);
+    if (written > 0) room -= static_cast<std::size_t>(written);
+    return written;
+}
+long interruptedWrite(int descriptor, const void* data, std::size_t size) {
+    if (interruptions++ % 2 == 0) {
+        errno = EINTR;
+        return -1;
+    }
+    return realWriterSystemCalls().write(descriptor, data, std::min<std::size_t>(size, 4093));
+}
+int failingSync(int) {
+    errno = EIO;
+    return -1;
+}
+int closeThenFail(int descriptor) {
+    realWriterSystemCalls().close(descriptor);
+    errno = EIO;
+    return -1;
+}
+int failingRename(const char*, const char*) {
+    errno = EXDEV;
+    return -1;
+}
+
+struct CallsInUse {
+    explicit CallsInUse(const WriterSystemCalls& calls) : calls_(calls) { setWriterSystemCalls(&calls_); }
+    ~CallsInUse() { setWriterSystemCalls(nullptr); }
+    WriterSystemCalls calls_;
+};
+
+// 2.5 buffers of the writer, none of its bytes in the wrong place unseen.
+Bytes newContent() {
+    Bytes bytes(5 << 19);
+    for (std::size_t at = 0; at < bytes.size(); ++at) bytes[at] = static_cast<unsigned char>(at * 7 + at / 251);
+    return bytes;
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes content in pieces of 10 bytes to 100 kB, as the stages do.
+bool writeInPieces(const std::string& target, const Bytes& content) {
+    SafeFileWriter writer(target.c_str());
+    if (writer.open()) {
+        std::size_t at = 0;
+        for (std::size_t piece = 10; at < content.size(); piece = piece * 3 % 100'003 + 10) {
+            std::size_t part = std::min(piece, content.size() - at);
+            writer.write(content.data() + at, part);
+            at += part;
+        }
+    }
+    return writer.commit();
+}
+
+struct Fault {
+    const char* name;
+    WriterSystemCalls calls;
+    std::size_t room;    // for the full disk
+    const char* report;  // the error log's one line starts so, and names the target
+};
+
+class WriterFault : public testing::TestWithParam<Fault> {};
+
+TEST_P(WriterFault, LeavesTheOldFileAndNothingBesideIt) {
+    const Fault& fault = GetParam();
+    CapturedLogs logs;
+    TemporaryFolder folder;
+    const std::string target = folder.file("slownik.slo").string();
+    const Bytes old = hex("00 00 00 00 4B 00 00 00 00 73 00 00 00 00 00 00 00 00 00 00");
+    writeBytes(target, old);
+
+    room = fault.room;
+    {
+        CallsInUse faulty(fault.calls);
+        EXPECT_FALSE(writeInPieces(target, newContent()));
+    }
+    EXPECT_EQ(readBytes(target), old);
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"slownik.slo"});
+    EXPECT_TRUE(logs.errors().starts_with(fault.report)) << logs.errors();
+    EXPECT_NE(logs.errors().find("'" + target + "'"), std::string::npos) << logs.errors();
+    EXPECT_EQ(std::count(logs.errors().begin(), logs.errors().end(), '\n'), 1) << logs.errors();
+}
+
+const WriterSystemCalls& real = realWriterSystemCalls();
+INSTANTIATE_TEST_SUITE_P(
+    SystemCalls, WriterFault,
+    testing::Values(Fault{"DiskFullAtOnce", {fullDiskWrite, real.sync, real.close, real.rename}, 0, "Write error on file '"},
+                    Fault{"DiskFullInTheFirstBuffer", {fullDiskWrite, real.sync, real.close, real.rename}, 12'345,
+                          "Write error on file '"},
+                    Fault{"DiskFullInTheSecondBuffer", {fullDiskWrite, real.sync, real.close, real.rename}, (3 << 19) + 1,
+                          "Write error on file '"},
+                    Fault{"DiskFullOneByteShort", {fullDiskWrite, real.sync, real.close, real.rename}, (5 << 19) - 1,
+                          "Write error on file '"},
+                    Fault{"FlushToDiskFails", {real.write, failingSync, real.close, real.rename}, 0, "Write error on file '"},
+                    Fault{"CloseFails", {real.write, real.sync, closeThenFail, real.rename}, 0, "can't close file '"},
+                    Fault{"RenameFails", {real.write, real.sync, real.close, failingRename}, 0, "can't rename file '"}),
+    [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
+
+TEST(Writer, RetriesInterruptedAndShortWrites) {
+    CapturedLogs logs;
+    TemporaryFolder folder;
+    const std::string target = folder.file("slownik.slo").string();
+    writeText(target, "old");
+    interruptions = 0;
+    {
+        CallsInUse interrupted({interruptedWrite, real.sync, real.close, real.rename});
+        EXPECT_TRUE(writeInPieces(target, newContent()));
+    }
+    EXPECT_GT(interruptions, 100);
+    EXPECT_EQ(readBytes(target), newContent());
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"slownik.slo"});
+    EXPECT_EQ(logs.errors(), "");
+}
+
+TEST(Writer, ExactlyEnoughRoomIsEnough) {
+    CapturedLogs logs;
+    TemporaryFolder folder;
+    const std::string target = folder.file("slownik.slo").string();
+    room = newContent().size();
+    {
+        CallsInUse full({fullDiskWrite, real.sync, real.close, real.rename});
+        EXPECT_TRUE(writeInPieces(target, newContent()));
+    }
+    EXPECT_EQ(readBytes(target), newContent());
+    EXPECT_EQ(logs.errors(), "");
+}
+
+TEST(Writer, CannotCreateBesideATargetWhoseFolderIsMissingOrAFile) {
+    CapturedLogs logs;
+    TemporaryFolder folder;
+    writeText(folder.file("plik"), "a file, not a folder");
+    for (const std::string target : {folder.file("brak/slownik.slo").string(), folder.file("plik/slownik.slo").string()}) {
+        logs.clear();
+        EXPECT_FALSE(writeInPieces(target, newContent())) << target;
+        EXPECT_EQ(logs.errors(), "can't open file '" + target + "'\n");
+    }
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"plik"});
+    EXPECT_EQ(readBytes(folder.file("plik")).size(), 20u);
+}
+
+}  // namespace
