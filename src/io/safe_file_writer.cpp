@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,6 +32,51 @@ std::string resolveLinks(const char* path) {
     return path;
 }
 
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A name for a new file beside target. A name near the system's limit
+// leaves no room for the suffix: the new file then takes a short name of
+// its own in the same folder.
+std::string besideTarget(const std::string& target, const std::string& suffix) {
+    const std::size_t nameStart = target.rfind('/') + 1;  // 0 without a folder
+    if (target.size() - nameStart + suffix.size() > NAME_MAX) return target.substr(0, nameStart) + ".slo" + suffix;
+    return target + suffix;
+}
+
+// Links an unnamed file into its folder under a new name beside target.
+bool nameUnnamed(int descriptor, const std::string& target, std::string& name) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%ld.%d", static_cast<long>(::getpid()), attempt);
+        name = besideTarget(target, suffix);
+        if (::linkat(AT_FDCWD, link, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno != EEXIST) break;
+    }
+    name.clear();
+    return false;
+}
+
+// A file without a name in the target's folder: a process killed while it
+// writes leaves nothing behind. -1 where the file system cannot make one or
+// one could not be named later, which a throwaway file tells (a file once
+// named cannot be named again).
+int openUnnamed(const std::string& target) {
+    const std::string folder = folderOf(target);
+    int probe = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe < 0) return -1;
+    std::string name;
+    bool nameable = nameUnnamed(probe, target, name);
+    if (nameable) ::unlink(name.c_str());
+    ::close(probe);
+    return nameable ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+}
+
 mode_t creationMode(const std::string& target) {
     struct stat status {};
     if (::stat(target.c_str(), &status) == 0) return status.st_mode & 07777;
@@ -54,18 +100,17 @@ SafeFileWriter::~SafeFileWriter() {
 bool SafeFileWriter::open() {
     std::string reported = target_;
     target_ = resolveLinks(target_.c_str());
-    std::string pattern = target_ + ".XXXXXX";
-    // A name near the system's limit leaves no room for the suffix: the new
-    // file then takes a short name of its own in the same folder.
-    const std::size_t nameStart = target_.rfind('/') + 1;  // 0 without a folder
-    if (target_.size() - nameStart + 7 > NAME_MAX) pattern = target_.substr(0, nameStart) + ".slo-XXXXXX";
-    descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    descriptor_ = openUnnamed(target_);
+    if (descriptor_ < 0) {
+        std::string pattern = besideTarget(target_, ".XXXXXX");
+        descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (descriptor_ >= 0) temporary_ = pattern;
+    }
     if (descriptor_ < 0) {
         failed_ = true;
         logError("can't open file '" + reported + "'");
         return false;
     }
-    temporary_ = pattern;
     ::fchmod(descriptor_, creationMode(target_));
     buffer_.resize(bufferSize);
     return true;
@@ -111,6 +156,8 @@ bool SafeFileWriter::commit() {
     if (descriptor_ < 0 || failed_) return false;
     flushBuffer();
     if (!failed_ && calls->sync(descriptor_) != 0) fail("Write error on file '" + target_ + "'");
+    if (!failed_ && temporary_.empty() && !nameUnnamed(descriptor_, target_, temporary_))
+        fail("Write error on file '" + target_ + "'");
     int closed = calls->close(descriptor_);
     descriptor_ = -1;
     if (!failed_ && closed != 0) fail("can't close file '" + target_ + "'");

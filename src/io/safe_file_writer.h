@@ -1,7 +1,9 @@
 // Writing a file so that the old one survives any failure: the bytes go to a
 // new file beside the target, which replaces the target only after every
 // write, the flush to disk and the close succeeded. A failure is reported in
-// the error log, naming the target, and leaves the target as it was.
+// the error log, naming the target, and leaves the target as it was. The new
+// file has no name until it is complete (where the file system allows), so
+// that even a killed process leaves nothing beside the target.
 #pragma once
 
 #include <cstddef>
