@@ -91,6 +91,8 @@ struct Fault {
     const char* report;  // the error log's one line starts so, and names the target
 };
 
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
 class WriterFault : public testing::TestWithParam<Fault> {};
 
 TEST_P(WriterFault, LeavesTheOldFileAndNothingBesideIt) {
