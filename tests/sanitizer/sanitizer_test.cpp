@@ -23,8 +23,9 @@ constexpr bool sanitized = false;
 
 // Through a volatile index, so that the compiler cannot see the overrun.
 template <class Array>
-void writeAt(Array& array, volatile std::size_t index) {
-    reinterpret_cast<volatile unsigned char*>(&array[index])[0] = 1;
+void writeAt(Array& array, std::size_t index) {
+    volatile std::size_t hidden = index;
+    reinterpret_cast<volatile unsigned char*>(&array[hidden])[0] = 1;
 }
 
 TEST(SanitizedBuild, CatchesAWritePastTheNodeStore) {

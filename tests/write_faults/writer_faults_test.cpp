@@ -163,7 +163,7 @@ TEST(Writer, CannotCreateBesideATargetWhoseFolderIsMissingOrAFile) {
     CapturedLogs logs;
     TemporaryFolder folder;
     writeText(folder.file("plik"), "a file, not a folder");
-    for (const std::string target : {folder.file("brak/slownik.slo").string(), folder.file("plik/slownik.slo").string()}) {
+    for (const std::string& target : {folder.file("brak/slownik.slo").string(), folder.file("plik/slownik.slo").string()}) {
         logs.clear();
         EXPECT_FALSE(writeInPieces(target, newContent())) << target;
         EXPECT_EQ(logs.errors(), "can't open file '" + target + "'\n");
