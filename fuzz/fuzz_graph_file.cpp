@@ -43,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(nodes == 1, "stage 3 refused a graph and order that stage 2 accepted and wrote");
         return 0;
     }
-    check(confirmedDictionaryWords(dictionary) == expected, "the dictionary does not hold the graph's words");
+    checkSameWords(confirmedDictionaryWords(dictionary), expected, "the dictionary does not hold the graph's words");
     return 0;
 }

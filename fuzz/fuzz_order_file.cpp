@@ -77,6 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!writtenByStage2, "stage 3 refused the order stage 2 wrote");
         return 0;
     }
-    check(confirmedDictionaryWords(dictionary) == chosen.words, "the dictionary does not hold the list's words");
+    checkSameWords(confirmedDictionaryWords(dictionary), chosen.words, "the dictionary does not hold the list's words");
     return 0;
 }

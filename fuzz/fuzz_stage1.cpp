@@ -42,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(expected.empty(), "stage 3 refused a list with words");
         return 0;
     }
-    check(confirmedDictionaryWords(dictionary) == expected, "the dictionary does not hold the list's words");
+    checkSameWords(confirmedDictionaryWords(dictionary), expected, "the dictionary does not hold the list's words");
     return 0;
 }

@@ -151,6 +151,24 @@ std::vector<std::string> confirmedDictionaryWords(const std::string& path) {
     return words;
 }
 
+namespace {
+std::string codesOf(const std::string& word) {
+    std::string shown;
+    for (unsigned char code : word) shown += (shown.empty() ? "" : ".") + std::to_string(code);
+    return shown;
+}
+}  // namespace
+
+void checkSameWords(const std::vector<std::string>& found, const std::vector<std::string>& expected, const std::string& what) {
+    if (found == expected) return;
+    std::string difference;
+    for (const std::string& word : expected)
+        if (!std::binary_search(found.begin(), found.end(), word)) difference += " missing " + codesOf(word) + ";";
+    for (const std::string& word : found)
+        if (!std::binary_search(expected.begin(), expected.end(), word)) difference += " extra " + codesOf(word) + ";";
+    failCheck(what + ":" + difference);
+}
+
 std::vector<std::string> graphFileWords(const Bytes& graph) {
     struct Node {
         std::uint32_t nextSibling;

@@ -51,6 +51,9 @@ std::vector<std::string> wordsOfList(const unsigned char* data, std::size_t size
 // aborts when the file cannot be read, is not well formed or cannot be walked.
 std::vector<std::string> confirmedDictionaryWords(const std::string& path);
 
+// Aborts, naming the words that differ, unless found equals expected.
+void checkSameWords(const std::vector<std::string>& found, const std::vector<std::string>& expected, const std::string& what);
+
 // The words of a graph file's trie in letter codes, sorted and unique, read
 // straight from its bytes; only for a file the stages accepted.
 std::vector<std::string> graphFileWords(const Bytes& graph);
