@@ -1,12 +1,16 @@
 // Any bytes as a word list, through stage 1 and, when it builds a graph, on
-// through stages 2 and 3: every stage accepts or refuses; what was refused
-// leaves the earlier output file as it was; a dictionary holds exactly the
-// list's words as the game sees them.
+// through stages 2 and 3 and through the minimal layout: every stage accepts
+// or refuses; what was refused leaves the earlier output file as it was; a
+// dictionary holds exactly the list's words as the game sees them, and the
+// minimal one is no larger than the one of the three stages.
 #include <cstddef>
 #include <cstdint>
 
+#include "check/dictionary_reader.h"
 #include "fuzz_support.h"
 #include "graph/work_buffers.h"
+#include "minimize/minimal_layout.h"
+#include "stages/dictionary_file.h"
 #include "stages/stages.h"
 #include "test_support.h"
 
@@ -29,11 +33,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkFolderHolds(names);
     check(readFileBytes(graph) != oldOutput(), "stage 1 did not write the graph file");
 
+    std::vector<std::string> expected = gameWordsOf(wordsOfList(data, size));
+    std::vector<CompactNode> minimal;
+    MinimalLayoutReport layout;
+    MinimalLayoutResult laidOut = buildMinimalLayout(minimal, layout);
+    check(laidOut == MinimalLayoutResult::done || (laidOut == MinimalLayoutResult::noWords && expected.empty()),
+          "the minimal layout refused the trie of stage 1");
+    if (laidOut == MinimalLayoutResult::done) {
+        check(minimal.size() == layout.records, "the minimal layout miscounts its records");
+        const std::string smallest = fuzzPath("minimal.slo");
+        check(writeDictionaryRecords(smallest.c_str(), minimal.data(), minimal.size()), "the minimal layout was not written");
+        checkSameWords(confirmedDictionaryWords(smallest, true), expected, "the minimal dictionary does not hold the list's words");
+        std::remove(smallest.c_str());
+    }
+
     bool ordered = runStage2() == 0;
     checkFolderHolds(names);
     check(ordered, "stage 2 refused the graph stage 1 wrote");
 
-    std::vector<std::string> expected = gameWordsOf(wordsOfList(data, size));
     bool compacted = runStage3() == 0;
     checkFolderHolds(names);
     if (!compacted) {
@@ -43,5 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     checkSameWords(confirmedDictionaryWords(dictionary), expected, "the dictionary does not hold the list's words");
+    check(readFileBytes(dictionary).size() >= minimal.size() * dictionaryRecordSize,
+          "the minimal layout is larger than the dictionary of the three stages");
     return 0;
 }

@@ -136,12 +136,12 @@ std::vector<std::string> wordsOfList(const unsigned char* data, std::size_t size
     return words;
 }
 
-std::vector<std::string> confirmedDictionaryWords(const std::string& path) {
+std::vector<std::string> confirmedDictionaryWords(const std::string& path, bool sharedTails) {
     std::vector<DictionaryRecord> records;
     std::size_t trailing = 0;
     check(readDictionaryFile(path.c_str(), records, trailing), "the dictionary cannot be read back");
     check(trailing == 0, "the dictionary ends in a part of a record");
-    std::vector<std::string> problems = checkDictionaryShape(records);
+    std::vector<std::string> problems = checkDictionaryShape(records, ShapeRules{sharedTails});
     check(problems.empty(), problems.empty() ? "" : "the dictionary is not well formed: " + problems.front());
     std::vector<std::string> words;
     std::string problem;

@@ -49,7 +49,8 @@ std::vector<std::string> wordsOfList(const unsigned char* data, std::size_t size
 // The words of the dictionary file at path as the game sees them, sorted and
 // unique (two empty lines, or v and V, are one word to the game);
 // aborts when the file cannot be read, is not well formed or cannot be walked.
-std::vector<std::string> confirmedDictionaryWords(const std::string& path);
+// With sharedTails, a child position may name a record inside a run.
+std::vector<std::string> confirmedDictionaryWords(const std::string& path, bool sharedTails = false);
 
 // Aborts, naming the words that differ, unless found equals expected.
 void checkSameWords(const std::vector<std::string>& found, const std::vector<std::string>& expected, const std::string& what);
