@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "check/dictionary_reader.h"
+#include "graph/work_buffers.h"
 #include "stages/dictionary_file.h"
+#include "stages/stages.h"
 #include "test_support.h"
 
 namespace {
@@ -51,5 +53,45 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"barren-paths.slo", 100'000'000, true, 0, ""},
         // One word end at the bottom: 8^11 words, the limit stops the walk.
         WalkCase{"many-words.slo", 1000, false, 1000, "more than 1000 words"}));
+
+// Word lists whose dictionary lacked words, each through the three stages.
+class ListThroughTheStages : public testing::TestWithParam<const char*> {};
+
+TEST_P(ListThroughTheStages, GivesADictionaryOfExactlyItsWords) {
+    CapturedLogs logs;
+    TemporaryFolder folder;
+    const std::filesystem::path list = sourcePath(std::string("tests/fuzz_findings/fixtures/") + GetParam());
+    setAllPaths(list, folder.file("slowa.nsk"), folder.file("slowa.sas"), folder.file("slownik.slo"));
+    ASSERT_EQ(runStage1(), 0);
+    ASSERT_EQ(runStage2(), 0);
+    ASSERT_EQ(runStage3(), 0);
+
+    Bytes bytes = readBytes(list);
+    std::vector<std::string> words;
+    std::string line;
+    for (unsigned char byte : bytes) {
+        if (byte != '\n') {
+            line.push_back(static_cast<char>(byte));
+            continue;
+        }
+        words.push_back(line);
+        line.clear();
+    }
+    std::vector<std::string> held = dictionaryWordsOf(folder.file("slownik.slo"));
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    EXPECT_EQ(held, gameWordsOf(words));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FoundByFuzzing, ListThroughTheStages,
+    // Siblings without a letter code (A, I, 1, 2 are all code 0) made the
+    // lists {x, x} and {x, leaf} look equal, and "12" was lost.
+    testing::Values("codeless-siblings.txt"),
+    [](const testing::TestParamInfo<const char*>& info) {
+        std::string name = info.param;
+        name = name.substr(0, name.find('.'));
+        name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+        return name;
+    });
 
 }  // namespace
