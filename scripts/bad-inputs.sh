@@ -13,6 +13,7 @@ mode=print
 case ${1:-} in --check | --update) mode=${1#--}; shift ;; esac
 program=$(realpath "${1:?usage: bad-inputs.sh [--check|--update] SLO}")
 readme=$(dirname "$(realpath "$0")")/../README.md
+fixtures=$(dirname "$(realpath "$0")")/../tests/fuzz_findings/fixtures
 
 work=$(mktemp -d)
 chmod 755 "$work"
@@ -57,7 +58,8 @@ echo '|---|---|---|---|' >> "$table"
 # row DESCRIPTION COMMAND OUTPUT PREPARE [EXPECTED]
 # In a fresh folder c/ holding a copy of the good files, PREPARE (shell code)
 # makes the bad input; OUTPUT is the file the command writes, which holds
-# "earlier output" before it runs. COMMAND's words name files in c/. A new
+# "earlier output" before it runs ("-": a command that writes no file).
+# COMMAND's words name files in c/. A new
 # graph file must pass stage 2; a new file must equal EXPECTED (a file of
 # the good conversion) where one is named.
 row() {
@@ -73,7 +75,9 @@ row() {
   }
   # What is there before: a folder, or a file of its own, or no folder for it.
   local earlier=absent
-  if [ -d "$case/$output" ]; then
+  if [ "$output" = - ]; then
+    earlier=none
+  elif [ -d "$case/$output" ]; then
     earlier=folder
   elif [ -d "$(dirname "$case/$output")" ]; then
     printf 'earlier output\n' > "$case/$output"
@@ -89,14 +93,17 @@ row() {
   last=$(tail -n 1 "$work/out" | sed 's/ w [0-9]* sekund/ w … sekund/')
   local report
   report=$(head -n 1 "$work/err" | sed "s|$case/||g; s|\.[0-9]*\.[0-9]*'|.…'|g")
-  local answer="exit $status, \"$last\""
+  local answer="exit $status"
+  [ -n "$last" ] && answer="$answer, \"$last\""
   local skipped
   skipped=$(grep -m 1 '^Pominalem' "$work/out" || true)
   [ -n "$skipped" ] && answer="$answer (after \"$skipped\")"
   [ -n "$report" ] && answer="$answer; \"$report\""
 
   local fate
-  if [ "$earlier" = folder ]; then
+  if [ "$earlier" = none ]; then
+    fate="writes no file"
+  elif [ "$earlier" = folder ]; then
     if [ -d "$case/$output" ] && [ -z "$(ls -A "$case/$output")" ]; then fate="folder left alone"; else fate="FOLDER CHANGED"; fi
   elif [ "$earlier" = file ] && cmp -s "$case/$output" "$work/earlier"; then
     fate="kept byte for byte"
@@ -118,8 +125,11 @@ row() {
     fate="$fate; LEFT BEHIND: $(comm -13 <(echo "$before") <(echo "$after") | tr '\n' ' ')"
     sound=false
   fi
-  if [ "$status" -ne 0 ] && [ "$fate" != "kept byte for byte" ] && [ "$fate" != "folder left alone" ] &&
-     [ "$fate" != "none was there; none made" ]; then sound=false; fi
+  case $fate in
+    "kept byte for byte" | "folder left alone" | "none was there; none made" | "writes no file" | "replaced by the new file"*) ;;
+    *) sound=false ;;
+  esac
+  if [ "$status" -ne 0 ] && [[ $fate == "replaced"* ]]; then sound=false; fi
   echo "| $description | \`slo ${command//\$long/…(264 bytes)}\` | $answer | $fate |" >> "$table"
 }
 
@@ -187,6 +197,17 @@ row "Order file with bytes after its entries" "stage3 slowa.nsk dlugi.sas slowni
   "{ cat slowa.sas; printf 'XYZW'; } > dlugi.sas" slownik.slo
 row "Order file that is a FIFO (read to its end)" "stage3 slowa.nsk fifo slownik.slo" slownik.slo \
   "mkfifo fifo; (timeout 20 cat slowa.sas > fifo &)" slownik.slo
+
+# Dictionaries, through words, info and check
+row "Dictionary that does not exist" "info brak.slo" - "true"
+row "Dictionary that is a folder" "words katalog" - "mkdir katalog"
+row "Empty dictionary" "info pusty.slo" - "printf '' > pusty.slo"
+row "Dictionary cut in the middle of a record" "info ucięty.slo" - "head -c -3 slownik.slo > ucięty.slo"
+row "Dictionary of random bytes" "words losowy.slo" - "noise 10000 > losowy.slo"
+row "Graph file where the dictionary should be" "info slowa.nsk" - "true"
+row "Dictionary with 8^12 paths that end in no word" "words sciezki.slo" - "cp '$fixtures/barren-paths.slo' sciezki.slo"
+row "Dictionary that is a FIFO (read to its end)" "info fifo" - "mkfifo fifo; (timeout 20 cat slownik.slo > fifo &)"
+row "Dictionary of another list, checked" "check inne.txt slownik.slo" - "true"
 
 # Outputs
 row "Output that is a folder" "stage3 slowa.nsk slowa.sas katalog" katalog "mkdir katalog"
