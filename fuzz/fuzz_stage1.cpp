@@ -1,8 +1,10 @@
 // Any bytes as a word list, through stage 1 and, when it builds a graph, on
 // through stages 2 and 3 and through the minimal layout: every stage accepts
 // or refuses; what was refused leaves the earlier output file as it was; a
-// dictionary holds exactly the list's words as the game sees them, and the
-// minimal one is no larger than the one of the three stages.
+// dictionary holds exactly the list's words as the game sees them, and for
+// a list the game can play the minimal one is no larger than the one of the
+// three stages.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -60,7 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     checkSameWords(confirmedDictionaryWords(dictionary), expected, "the dictionary does not hold the list's words");
-    check(readFileBytes(dictionary).size() >= minimal.size() * dictionaryRecordSize,
-          "the minimal layout is larger than the dictionary of the three stages");
+    // Members of one list with the same code, which the minimal layout joins,
+    // can take fewer records apart: only code 0 is shared by several bytes.
+    bool playable = std::none_of(expected.begin(), expected.end(), [](const std::string& word) { return word.find('\0') != std::string::npos; });
+    if (playable)
+        check(readFileBytes(dictionary).size() >= minimal.size() * dictionaryRecordSize,
+              "the minimal layout is larger than the dictionary of the three stages");
     return 0;
 }
