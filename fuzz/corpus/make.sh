@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Writes the seed corpus of the fuzz targets from a few small word lists,
+# Writes the seeds of the fuzz targets' corpus from a few small word lists,
 # through the stages of the slo given as $1 (default build/src/slo).
 set -euo pipefail
 slo=$(realpath "${1:-$(dirname "$0")/../../build/src/slo}")
@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-rm -rf stage1 graph_file order_file dictionary_file
+# Only these seeds are rewritten; the folders also keep inputs that fuzz runs
+# found (merged in with the fuzzer's -merge=1) and the findings.
 mkdir -p stage1 graph_file order_file dictionary_file
 
 # name, then the list's bytes (printf escapes; \xNN are Windows-1250 bytes)
