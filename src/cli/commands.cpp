@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <climits>
+#include <csignal>
 #include <filesystem>
 
 #include "check/dictionary_info.h"
@@ -52,6 +54,29 @@ std::string joined(const std::vector<std::string>& words, std::string (*show)(co
 
 // A folder of its own for the middle files of a conversion, removed with
 // whatever it holds once the conversion is over.
+// What an interrupted conversion removes: the scratch folder and the files
+// it put there. Filled before the stages run, so that the signal handler only
+// reads fixed buffers and makes calls that are safe there.
+struct InterruptCleanup {
+    char folder[PATH_MAX];
+    char files[4][PATH_MAX];
+    int fileCount;
+};
+InterruptCleanup cleanup;
+volatile std::sig_atomic_t cleanupArmed = 0;
+
+void removeScratchAndStop(int signal) {
+    if (cleanupArmed) {
+        for (int file = 0; file < cleanup.fileCount; ++file) ::unlink(cleanup.files[file]);
+        ::rmdir(cleanup.folder);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// A folder of its own for the middle files of a conversion, removed with
+// whatever it holds once the conversion is over, also when it is stopped by
+// Ctrl+C or a termination signal: a full list leaves some 80 MB there.
 class ScratchFolder {
 public:
     bool create() {
@@ -60,18 +85,29 @@ public:
         std::filesystem::path base = std::filesystem::temp_directory_path(error);
         if (error) base = "/tmp";
         std::string pattern = (base / "slo-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
+        if (pattern.size() >= PATH_MAX - 16 || !::mkdtemp(pattern.data())) {
             complain("can't create a temporary folder in '" + base.string() + "'");
             return false;
         }
         path_ = pattern;
+        std::snprintf(cleanup.folder, sizeof cleanup.folder, "%s", pattern.c_str());
+        cleanup.fileCount = 0;
+        cleanupArmed = 1;
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, removeScratchAndStop);
         return true;
     }
     ~ScratchFolder() {
+        if (path_.empty()) return;
+        cleanupArmed = 0;
         std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(path_, ignored);
     }
-    std::string file(const char* name) const { return (path_ / name).string(); }
+    std::string file(const char* name) const {
+        std::string path = (path_ / name).string();
+        if (cleanup.fileCount < 4)
+            std::snprintf(cleanup.files[cleanup.fileCount++], sizeof cleanup.files[0], "%s", path.c_str());
+        return path;
+    }
 
 private:
     std::filesystem::path path_;
