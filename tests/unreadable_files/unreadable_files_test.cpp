@@ -108,7 +108,7 @@ TEST(FolderAsOutput, IsNotReplaced) {
         writeText(output / "plik", "kept");
         EXPECT_EQ(runStage(stage), 1) << stageName(stage);
         EXPECT_TRUE(endsWithLine(run.logs.messages(), "ZLE ZAPISANY")) << run.logs.messages();
-        EXPECT_NE(run.logs.errors().find("'" + output.string() + "'"), std::string::npos) << run.logs.errors();
+        EXPECT_NE(run.logs.errors().find(std::string("'").append(output.string()).append("'")), std::string::npos) << run.logs.errors();
         EXPECT_EQ(readBytes(output / "plik"), (Bytes{'k', 'e', 'p', 't'}));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(run.folder.path()), {}), 4) << stageName(stage);
     }
@@ -210,7 +210,7 @@ TEST_P(FifoAsInput, IsReadToItsEnd) {
     const Input& input = GetParam();
     Conversion run;
     std::string longer;
-    for (int word = 0; word < 20'000; ++word) longer += "w" + std::to_string(word * 7919 % 100'003) + "\r\n";
+    for (int word = 0; word < 20'000; ++word) longer.append("w").append(std::to_string(word * 7919 % 100'003)).append("\r\n");
     writeText(run.words, list + longer + "bez konca");
     ASSERT_EQ(runStage1(), 0);
     ASSERT_EQ(runStage2(), 0);
