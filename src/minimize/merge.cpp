@@ -19,6 +19,7 @@ std::uint32_t liveCount = 0;
 namespace {
 
 constexpr std::uint32_t windowReach = 1000;  // a window spans at most 1001 positions
+constexpr std::uint32_t prefetchDistance = 16;
 
 // Two nodes match only when their key, their letter code and their end flag
 // agree: nodes of different letters or end flags can share a nodeKey
@@ -73,6 +74,7 @@ public:
     }
 
     const ChildList& childListOf(std::uint32_t parent) const { return childList_[parent]; }
+    void prefetch(std::uint32_t parent) const { __builtin_prefetch(&childList_[parent]); }
 
     void release() {
         childList_ = {};
@@ -183,6 +185,8 @@ private:
 std::uint32_t mergeWindow(std::uint32_t first, std::uint32_t last, WindowKeepers& keepers) {
     std::uint32_t merged = 0;
     for (std::uint32_t position = first; position <= last; ++position) {
+        // The lists of a window lie all over the store: ask for them early.
+        if (position + prefetchDistance <= last) identities.prefetch(nodeOrder[position + prefetchDistance]);
         const ListIdentities::ChildList& list = identities.childListOf(nodeOrder[position]);
         // Comparing stops at the first leaf; a checked order never has one here.
         if (list.head == 0) break;
@@ -263,7 +267,10 @@ bool mergeAndPrune() {
         // A long run is cut into many windows: find its end once, not per window.
         if (first > runEnd || NodeStore[nodeOrder[runEnd]].subtreeKey != key) {
             runEnd = first;
-            while (runEnd + 1 <= lastPosition && NodeStore[nodeOrder[runEnd + 1]].subtreeKey == key) ++runEnd;
+            while (runEnd + 1 <= lastPosition && NodeStore[nodeOrder[runEnd + 1]].subtreeKey == key) {
+                if (runEnd + prefetchDistance <= lastPosition) __builtin_prefetch(&NodeStore[nodeOrder[runEnd + prefetchDistance]]);
+                ++runEnd;
+            }
         }
         std::uint32_t last = runEnd - first > windowReach ? first + windowReach : runEnd;
         if (first % 100 == 0) {

@@ -68,7 +68,11 @@ bool isOrderOfGraph() {
     if (nodeOrder.size() != std::size_t{nodeCount} - 1) return false;
     LargeVector<unsigned char> seen(nodeCount, 0);
     std::uint32_t previousKey = 0;
-    for (std::uint32_t node : nodeOrder) {
+    const std::size_t ahead = 16;  // the keys lie all over the store: ask for them early
+    for (std::size_t position = 0; position < nodeOrder.size(); ++position) {
+        std::uint32_t node = nodeOrder[position];
+        if (position + ahead < nodeOrder.size() && nodeOrder[position + ahead] < nodeCount)
+            __builtin_prefetch(&NodeStore[nodeOrder[position + ahead]]);
         if (node == 0 || node >= nodeCount || seen[node]) return false;
         seen[node] = 1;
         if (NodeStore[node].subtreeKey < previousKey) return false;
