@@ -19,6 +19,7 @@
 #include "stages/signed_big_endian32.h"
 #include "stages/stages.h"
 #include "test_support.h"
+#include "writer_faults.h"
 
 namespace {
 
@@ -254,10 +255,6 @@ TEST(GraphFile, WritingThenReadingGivesBackTheTrie) {
 
 // Replaceable writer calls that fail in the ways a disk can.
 int writeCalls = 0;
-long failingWrite(int, const void*, std::size_t) {
-    errno = ENOSPC;
-    return -1;
-}
 long writeThenFail(int descriptor, const void* data, std::size_t size) {
     if (++writeCalls > 2) return failingWrite(descriptor, data, size);
     return realWriterSystemCalls().write(descriptor, data, std::min<std::size_t>(size, 1000));
@@ -265,25 +262,6 @@ long writeThenFail(int descriptor, const void* data, std::size_t size) {
 long shortWrite(int descriptor, const void* data, std::size_t size) {
     return realWriterSystemCalls().write(descriptor, data, std::min<std::size_t>(size, 7));
 }
-int failingSync(int) {
-    errno = EIO;
-    return -1;
-}
-int closeThenFail(int descriptor) {
-    realWriterSystemCalls().close(descriptor);
-    errno = EIO;
-    return -1;
-}
-int failingRename(const char*, const char*) {
-    errno = EXDEV;
-    return -1;
-}
-
-struct WriterCallsInUse {
-    explicit WriterCallsInUse(const WriterSystemCalls& calls) : calls_(calls) { setWriterSystemCalls(&calls_); }
-    ~WriterCallsInUse() { setWriterSystemCalls(nullptr); }
-    WriterSystemCalls calls_;
-};
 
 std::string failedWriteLog(const std::string& log) {
     std::string done = "Zapisalem DAWGA w 0 sekund \n";

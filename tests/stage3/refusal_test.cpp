@@ -8,6 +8,7 @@
 #include "graph/work_buffers.h"
 #include "io/safe_file_writer.h"
 #include "stages/stages.h"
+#include "writer_faults.h"
 
 namespace {
 
@@ -206,31 +207,12 @@ TEST(Refusal, EmptyWordList) {
 
 namespace {
 
-long failingWrite(int, const void*, std::size_t) {
-    errno = ENOSPC;
-    return -1;
-}
-int failingSync(int) {
-    errno = EIO;
-    return -1;
-}
-int failingRename(const char*, const char*) {
-    errno = EXDEV;
-    return -1;
-}
-
 struct WriteFailure {
     const char* name;
     WriterSystemCalls calls;
 };
 
 void PrintTo(const WriteFailure& param, std::ostream* out) { *out << param.name; }
-
-// The syscalls replaced while it lives.
-struct FailingCalls {
-    explicit FailingCalls(const WriterSystemCalls* calls) { setWriterSystemCalls(calls); }
-    ~FailingCalls() { setWriterSystemCalls(nullptr); }
-};
 
 class FailedWrite : public ::testing::TestWithParam<WriteFailure> {};
 
@@ -240,7 +222,7 @@ TEST_P(FailedWrite, OfTheOrderFileKeepsTheOldOne) {
     ASSERT_EQ(runStage1(), 0);
     run.logs.clear();
     {
-        FailingCalls failing(&GetParam().calls);
+        WriterCallsInUse failing(GetParam().calls);
         EXPECT_EQ(runStage2(), 1);
     }
     EXPECT_TRUE(run.logs.messages().ends_with("*** Zapisuje sasiadow z DAWGa na dysk\nZLE ZAPISANY\n")) << run.logs.messages();
@@ -257,7 +239,7 @@ TEST_P(FailedWrite, OfTheDictionaryKeepsTheOldOne) {
     const Bytes order = readBytes(run.files.order);
     run.logs.clear();
     {
-        FailingCalls failing(&GetParam().calls);
+        WriterCallsInUse failing(GetParam().calls);
         EXPECT_EQ(runStage3(), 1);
     }
     EXPECT_TRUE(run.logs.messages().ends_with("*** Zapisuje kDAWGa na dysk\nZLE ZAPISANY\n")) << run.logs.messages();

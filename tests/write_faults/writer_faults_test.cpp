@@ -11,6 +11,7 @@
 #include "io/safe_file_writer.h"
 #include "log/message_log.h"
 #include "test_support.h"
+#include "writer_faults.h"
 
 namespace {
 
@@ -36,25 +37,6 @@ long interruptedWrite(int descriptor, const void* data, std::size_t size) {
     }
     return realWriterSystemCalls().write(descriptor, data, std::min<std::size_t>(size, 4093));
 }
-int failingSync(int) {
-    errno = EIO;
-    return -1;
-}
-int closeThenFail(int descriptor) {
-    realWriterSystemCalls().close(descriptor);
-    errno = EIO;
-    return -1;
-}
-int failingRename(const char*, const char*) {
-    errno = EXDEV;
-    return -1;
-}
-
-struct CallsInUse {
-    explicit CallsInUse(const WriterSystemCalls& calls) : calls_(calls) { setWriterSystemCalls(&calls_); }
-    ~CallsInUse() { setWriterSystemCalls(nullptr); }
-    WriterSystemCalls calls_;
-};
 
 // 2.5 buffers of the writer, none of its bytes in the wrong place unseen.
 Bytes newContent() {
@@ -105,7 +87,7 @@ TEST_P(WriterFault, LeavesTheOldFileAndNothingBesideIt) {
 
     room = fault.room;
     {
-        CallsInUse faulty(fault.calls);
+        WriterCallsInUse faulty(fault.calls);
         EXPECT_FALSE(writeInPieces(target, newContent()));
     }
     EXPECT_EQ(readBytes(target), old);
@@ -137,7 +119,7 @@ TEST(Writer, RetriesInterruptedAndShortWrites) {
     writeText(target, "old");
     interruptions = 0;
     {
-        CallsInUse interrupted({interruptedWrite, real.sync, real.close, real.rename});
+        WriterCallsInUse interrupted({interruptedWrite, real.sync, real.close, real.rename});
         EXPECT_TRUE(writeInPieces(target, newContent()));
     }
     EXPECT_GT(interruptions, 100);
@@ -152,7 +134,7 @@ TEST(Writer, ExactlyEnoughRoomIsEnough) {
     const std::string target = folder.file("slownik.slo").string();
     room = newContent().size();
     {
-        CallsInUse full({fullDiskWrite, real.sync, real.close, real.rename});
+        WriterCallsInUse full({fullDiskWrite, real.sync, real.close, real.rename});
         EXPECT_TRUE(writeInPieces(target, newContent()));
     }
     EXPECT_EQ(readBytes(target), newContent());
