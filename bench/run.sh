@@ -5,14 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh wpolish marisa time
-scripts/build.sh build -DSLO_BUILD_GUI=OFF >/dev/null
+# A folder of its own, so that the main build keeps its window.
+scripts/build.sh build-bench -DSLO_BUILD_GUI=OFF >/dev/null
 
 runs=${RUNS:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 list=$work/polish-win.txt
 iconv -f UTF-8 -t WINDOWS-1250 /usr/share/dict/polish > "$list"
-slo=build/src/slo
+slo=build-bench/src/slo
 
 # best wall seconds and peak KB of a command over $runs runs
 measure() {
