@@ -92,7 +92,7 @@ row() {
   local last
   last=$(tail -n 1 "$work/out" | sed 's/ w [0-9]* sekund/ w … sekund/')
   local report
-  report=$(head -n 1 "$work/err" | sed "s|$case/||g; s|\.[0-9]*\.[0-9]*'|.…'|g")
+  report=$(head -n 1 "$work/err" | sed "s|$case/||g; s|\.slo-tmp-[0-9]*-[0-9]*'|.…'|g")
   local answer="exit $status"
   [ -n "$last" ] && answer="$answer, \"$last\""
   local skipped

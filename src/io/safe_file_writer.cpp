@@ -1,6 +1,8 @@
 #include "io/safe_file_writer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,11 +14,13 @@
 
 #include "log/message_log.h"
 
+int openFileCall(const char* path, int flags, unsigned mode) { return ::open(path, flags, static_cast<mode_t>(mode)); }
+
 namespace {
 
 long writeCall(int descriptor, const void* data, std::size_t size) { return ::write(descriptor, data, size); }
 
-const WriterSystemCalls realCalls{writeCall, ::fsync, ::close, ::rename};
+const WriterSystemCalls realCalls{writeCall, ::fsync, ::close, ::rename, openFileCall};
 const WriterSystemCalls* calls = &realCalls;
 
 constexpr std::size_t bufferSize = 1 << 20;
@@ -38,28 +42,78 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A name for a new file beside target. A name near the system's limit
-// leaves no room for the suffix: the new file then takes a short name of
-// its own in the same folder.
-std::string besideTarget(const std::string& target, const std::string& suffix) {
+// The new file's name, when it needs one: "<target>.slo-tmp-<pid>-<n>", or
+// ".slo-tmp-<pid>-<n>" in the target's folder when the target's name leaves
+// no room for the suffix. The process id tells a leftover of a killed
+// process from the file of one still writing.
+std::string newFileName(const std::string& target, long process, int attempt) {
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".slo-tmp-%ld-%d", process, attempt);
     const std::size_t nameStart = target.rfind('/') + 1;  // 0 without a folder
-    if (target.size() - nameStart + suffix.size() > NAME_MAX) return target.substr(0, nameStart) + ".slo" + suffix;
+    if (target.size() - nameStart + std::strlen(suffix) > NAME_MAX) return target.substr(0, nameStart) + suffix;
     return target + suffix;
 }
 
-// Links an unnamed file into its folder under a new name beside target.
-bool nameUnnamed(int descriptor, const std::string& target, std::string& name) {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+// The process that made a file of that name beside target, or 0 when the
+// name is not one the writer gives.
+long makerOf(const std::string& name, const std::string& targetName) {
+    static const std::string marker = ".slo-tmp-";
+    std::size_t at = name.starts_with(targetName + marker) ? targetName.size() : 0;
+    if (name.compare(at, marker.size(), marker) != 0) return 0;
+    at += marker.size();
+    if (at >= name.size() || name[at] < '0' || name[at] > '9') return 0;
+    long process = 0;
+    int attempt = 0;
+    int used = 0;
+    if (std::sscanf(name.c_str() + at, "%ld-%d%n", &process, &attempt, &used) != 2) return 0;
+    return at + static_cast<std::size_t>(used) == name.size() && process > 0 ? process : 0;
+}
+
+// A process killed while its new file had a name leaves that file behind.
+// Once the process is gone nothing will finish the file: remove it, if it
+// is ours to remove.
+void removeLeftovers(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const std::string targetName = target.substr(target.rfind('/') + 1);
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const long process = makerOf(entry->d_name, targetName);
+        if (process == 0 || process == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH) continue;
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+            ::unlink(path.c_str());
+    }
+    ::closedir(listing);
+}
+
+// The first name beside target that make(name) could take; "" when a
+// name was refused for another reason than being taken.
+template <class Make>
+std::string firstFreeName(const std::string& target, Make make) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%ld.%d", static_cast<long>(::getpid()), attempt);
-        name = besideTarget(target, suffix);
-        if (::linkat(AT_FDCWD, link, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        std::string name = newFileName(target, ::getpid(), attempt);
+        if (make(name)) return name;
         if (errno != EEXIST) break;
     }
-    name.clear();
-    return false;
+    return "";
+}
+
+std::string nameUnnamed(int descriptor, const std::string& target) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+    return firstFreeName(target, [&](const std::string& name) {
+        return ::linkat(AT_FDCWD, link, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    });
+}
+
+std::string createNamed(const std::string& target, int& descriptor) {
+    return firstFreeName(target, [&](const std::string& name) {
+        descriptor = calls->open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return descriptor >= 0;
+    });
 }
 
 // A file without a name in the target's folder: a process killed while it
@@ -68,13 +122,12 @@ bool nameUnnamed(int descriptor, const std::string& target, std::string& name) {
 // named cannot be named again).
 int openUnnamed(const std::string& target) {
     const std::string folder = folderOf(target);
-    int probe = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int probe = calls->open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (probe < 0) return -1;
-    std::string name;
-    bool nameable = nameUnnamed(probe, target, name);
-    if (nameable) ::unlink(name.c_str());
+    std::string name = nameUnnamed(probe, target);
+    if (!name.empty()) ::unlink(name.c_str());
     ::close(probe);
-    return nameable ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+    return name.empty() ? -1 : calls->open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 }
 
 mode_t creationMode(const std::string& target) {
@@ -100,12 +153,9 @@ SafeFileWriter::~SafeFileWriter() {
 bool SafeFileWriter::open() {
     std::string reported = target_;
     target_ = resolveLinks(target_.c_str());
+    removeLeftovers(target_);
     descriptor_ = openUnnamed(target_);
-    if (descriptor_ < 0) {
-        std::string pattern = besideTarget(target_, ".XXXXXX");
-        descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (descriptor_ >= 0) temporary_ = pattern;
-    }
+    if (descriptor_ < 0) temporary_ = createNamed(target_, descriptor_);
     if (descriptor_ < 0) {
         failed_ = true;
         logError("can't open file '" + reported + "'");
@@ -156,7 +206,7 @@ bool SafeFileWriter::commit() {
     if (descriptor_ < 0 || failed_) return false;
     flushBuffer();
     if (!failed_ && calls->sync(descriptor_) != 0) fail("Write error on file '" + target_ + "'");
-    if (!failed_ && temporary_.empty() && !nameUnnamed(descriptor_, target_, temporary_))
+    if (!failed_ && temporary_.empty() && (temporary_ = nameUnnamed(descriptor_, target_)).empty())
         fail("Write error on file '" + target_ + "'");
     int closed = calls->close(descriptor_);
     descriptor_ = -1;

@@ -3,12 +3,15 @@
 // write, the flush to disk and the close succeeded. A failure is reported in
 // the error log, naming the target, and leaves the target as it was. The new
 // file has no name until it is complete (where the file system allows), so
-// that even a killed process leaves nothing beside the target.
+// that even a killed process leaves nothing beside the target; what a killed
+// process did leave is removed by the next write to the same target.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
+
+int openFileCall(const char* path, int flags, unsigned mode);  // ::open
 
 // The system calls the writer makes, replaceable so that tests can make each
 // of them fail.
@@ -17,6 +20,7 @@ struct WriterSystemCalls {
     int (*sync)(int descriptor);
     int (*close)(int descriptor);
     int (*rename)(const char* from, const char* to);
+    int (*open)(const char* path, int flags, unsigned mode) = openFileCall;
 };
 const WriterSystemCalls& realWriterSystemCalls();
 void setWriterSystemCalls(const WriterSystemCalls* calls);  // nullptr restores the real ones

@@ -1,7 +1,8 @@
 // slo stage1 killed at random moments while it reads a large list, builds
 // its trie and writes the graph: after every kill the graph file is either
-// the old one or the complete new one, byte for byte, and nothing else is
-// left beside it.
+// the old one or the complete new one, byte for byte. Beside it there can
+// only be a file of the killed run's own making, and only until the next
+// run writes the graph.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -105,6 +107,7 @@ TEST(KilledStage1, LeavesTheOldGraphOrTheCompleteNewOne) {
 
     std::mt19937 random(7);
     int keptOld = 0, foundNew = 0, finished = 0;
+    std::set<std::string> leftovers;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(120);
     for (int run = 0; run < 24 && Clock::now() < deadline; ++run) {
         writeBytes(graph, oldGraph);
@@ -123,9 +126,11 @@ TEST(KilledStage1, LeavesTheOldGraphOrTheCompleteNewOne) {
         const bool isOld = found == oldGraph;
         const bool isNew = found == newGraph;
         EXPECT_TRUE(isOld || isNew) << when << ": a graph of " << found.size() << " bytes, neither the old one nor the new one";
-        EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"slowa-win.txt", "slowa.nsk"})) << when;
-        for (const std::string& name : namesIn(folder.path()))
-            if (name != "slowa-win.txt" && name != "slowa.nsk") std::filesystem::remove(folder.file(name));
+        for (const std::string& name : namesIn(folder.path())) {
+            if (name == "slowa-win.txt" || name == "slowa.nsk" || leftovers.contains(name)) continue;
+            EXPECT_TRUE(name.starts_with("slowa.nsk.slo-tmp-" + std::to_string(child) + "-")) << when << ": " << name;
+            leftovers.insert(name);
+        }
         if (WIFEXITED(status)) {
             ++finished;
             EXPECT_EQ(WEXITSTATUS(status), 0) << when;
@@ -134,7 +139,16 @@ TEST(KilledStage1, LeavesTheOldGraphOrTheCompleteNewOne) {
             (isOld ? keptOld : foundNew)++;
         }
     }
-    std::cout << "stage 1 runs of " << runTime / 1000 << " ms, " << writeTime / 1000 << " ms of them writing: " << keptOld
+    // A run that writes the graph takes away what killed runs left.
+    const std::size_t left = leftovers.size();
+    pid_t last = startStage1(list, graph, log);
+    ASSERT_GT(last, 0);
+    status = waitFor(last);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readBytes(graph), newGraph);
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"slowa-win.txt", "slowa.nsk"}));
+
+    std::cout << left << " files left by killed runs; stage 1 runs of " << runTime / 1000 << " ms, " << writeTime / 1000 << " ms of them writing: " << keptOld
               << " killed before the new graph was in place, " << foundNew << " killed after, " << finished << " finished\n";
     EXPECT_GT(keptOld + foundNew + finished, 0);
 }

@@ -4,6 +4,10 @@
 // beside it, and the error log names the file once.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -98,19 +102,89 @@ TEST_P(WriterFault, LeavesTheOldFileAndNothingBesideIt) {
 }
 
 const WriterSystemCalls& real = realWriterSystemCalls();
-INSTANTIATE_TEST_SUITE_P(
-    SystemCalls, WriterFault,
-    testing::Values(Fault{"DiskFullAtOnce", {fullDiskWrite, real.sync, real.close, real.rename}, 0, "Write error on file '"},
-                    Fault{"DiskFullInTheFirstBuffer", {fullDiskWrite, real.sync, real.close, real.rename}, 12'345,
-                          "Write error on file '"},
-                    Fault{"DiskFullInTheSecondBuffer", {fullDiskWrite, real.sync, real.close, real.rename}, (3 << 19) + 1,
-                          "Write error on file '"},
-                    Fault{"DiskFullOneByteShort", {fullDiskWrite, real.sync, real.close, real.rename}, (5 << 19) - 1,
-                          "Write error on file '"},
-                    Fault{"FlushToDiskFails", {real.write, failingSync, real.close, real.rename}, 0, "Write error on file '"},
-                    Fault{"CloseFails", {real.write, real.sync, closeThenFail, real.rename}, 0, "can't close file '"},
-                    Fault{"RenameFails", {real.write, real.sync, real.close, failingRename}, 0, "can't rename file '"}),
-    [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
+const std::vector<Fault> faults{
+    Fault{"DiskFullAtOnce", {fullDiskWrite, real.sync, real.close, real.rename}, 0, "Write error on file '"},
+    Fault{"DiskFullInTheFirstBuffer", {fullDiskWrite, real.sync, real.close, real.rename}, 12'345, "Write error on file '"},
+    Fault{"DiskFullInTheSecondBuffer", {fullDiskWrite, real.sync, real.close, real.rename}, (3 << 19) + 1,
+          "Write error on file '"},
+    Fault{"DiskFullOneByteShort", {fullDiskWrite, real.sync, real.close, real.rename}, (5 << 19) - 1,
+          "Write error on file '"},
+    Fault{"FlushToDiskFails", {real.write, failingSync, real.close, real.rename}, 0, "Write error on file '"},
+    Fault{"CloseFails", {real.write, real.sync, closeThenFail, real.rename}, 0, "can't close file '"},
+    Fault{"RenameFails", {real.write, real.sync, real.close, failingRename}, 0, "can't rename file '"}};
+
+// A file system without unnamed files: the new file has a name from the start.
+int openWithoutUnnamedFiles(const char* path, int flags, unsigned mode) {
+    if ((flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return openFileCall(path, flags, mode);
+}
+
+std::vector<Fault> withoutUnnamedFiles(std::vector<Fault> faults) {
+    for (Fault& fault : faults) fault.calls.open = openWithoutUnnamedFiles;
+    return faults;
+}
+
+auto faultName = [](const testing::TestParamInfo<Fault>& info) { return info.param.name; };
+INSTANTIATE_TEST_SUITE_P(SystemCalls, WriterFault, testing::ValuesIn(faults), faultName);
+INSTANTIATE_TEST_SUITE_P(SystemCallsWithoutUnnamedFiles, WriterFault, testing::ValuesIn(withoutUnnamedFiles(faults)),
+                         faultName);
+
+TEST(Writer, WritesWhereFilesCannotBeUnnamed) {
+    CapturedLogs logs;
+    TemporaryFolder folder;
+    const std::string target = folder.file("slownik.slo").string();
+    writeText(target, "old");
+    {
+        WriterCallsInUse named({real.write, real.sync, real.close, real.rename, openWithoutUnnamedFiles});
+        EXPECT_TRUE(writeInPieces(target, newContent()));
+    }
+    EXPECT_EQ(readBytes(target), newContent());
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"slownik.slo"});
+    EXPECT_EQ(logs.errors(), "");
+}
+
+pid_t endedProcess() {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// A process killed while its new file had a name leaves the file behind; the
+// next write to the same target removes it, and nothing that is not such a
+// leftover.
+TEST(Writer, RemovesWhatAKilledWriterLeft) {
+    CapturedLogs logs;
+    TemporaryFolder folder;
+    const std::string target = folder.file("slownik.slo").string();
+    const std::string ended = std::to_string(endedProcess());
+    const std::string running = std::to_string(::getppid());
+    const std::vector<std::string> leftovers{"slownik.slo.slo-tmp-" + ended + "-0", "slownik.slo.slo-tmp-" + ended + "-7",
+                                             ".slo-tmp-" + ended + "-0"};
+    const std::vector<std::string> kept{"slownik.slo.slo-tmp-" + running + "-0",  // still being written
+                                        "inny.slo.slo-tmp-" + ended + "-0",       // another target's
+                                        "slownik.slo." + ended + ".0",
+                                        "slownik.slo.slo-tmp-" + ended + "-0.txt",
+                                        "slownik.slo.slo-tmp--" + ended + "-0",
+                                        "slownik.slo.slo-tmp-" + ended,
+                                        "slownik.slo.slo-tmp-x" + ended + "-0"};
+    for (const std::string& name : leftovers) writeText(folder.file(name), "left");
+    for (const std::string& name : kept) writeText(folder.file(name), "kept");
+    std::filesystem::create_directory(folder.file("slownik.slo.slo-tmp-" + ended + "-1"));
+
+    EXPECT_TRUE(writeInPieces(target, newContent()));
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("slownik.slo");
+    expected.push_back("slownik.slo.slo-tmp-" + ended + "-1");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(folder.path()), expected);
+    for (const std::string& name : kept) EXPECT_EQ(readBytes(folder.file(name)), Bytes({'k', 'e', 'p', 't'})) << name;
+}
 
 TEST(Writer, RetriesInterruptedAndShortWrites) {
     CapturedLogs logs;
