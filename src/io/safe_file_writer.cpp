@@ -42,6 +42,8 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::size_t nameStart(const std::string& path) { return path.rfind('/') + 1; }  // 0 without a folder
+
 // The new file's name, when it needs one: "<target>.slo-tmp-<pid>-<n>", or
 // ".slo-tmp-<pid>-<n>" in the target's folder when the target's name leaves
 // no room for the suffix. The process id tells a leftover of a killed
@@ -49,8 +51,8 @@ std::string folderOf(const std::string& path) {
 std::string newFileName(const std::string& target, long process, int attempt) {
     char suffix[64];
     std::snprintf(suffix, sizeof suffix, ".slo-tmp-%ld-%d", process, attempt);
-    const std::size_t nameStart = target.rfind('/') + 1;  // 0 without a folder
-    if (target.size() - nameStart + std::strlen(suffix) > NAME_MAX) return target.substr(0, nameStart) + suffix;
+    const std::size_t start = nameStart(target);
+    if (target.size() - start + std::strlen(suffix) > NAME_MAX) return target.substr(0, start) + suffix;
     return target + suffix;
 }
 
@@ -73,18 +75,17 @@ long makerOf(const std::string& name, const std::string& targetName) {
 // Once the process is gone nothing will finish the file: remove it, if it
 // is ours to remove.
 void removeLeftovers(const std::string& target) {
-    const std::string folder = folderOf(target);
-    const std::string targetName = target.substr(target.rfind('/') + 1);
-    DIR* listing = ::opendir(folder.c_str());
+    DIR* listing = ::opendir(folderOf(target).c_str());
     if (!listing) return;
+    const std::string targetName = target.substr(nameStart(target));
     while (const dirent* entry = ::readdir(listing)) {
         const long process = makerOf(entry->d_name, targetName);
         if (process == 0 || process == ::getpid()) continue;
         if (::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH) continue;
-        const std::string path = folder + "/" + entry->d_name;
         struct stat status {};
-        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
-            ::unlink(path.c_str());
+        if (::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == ::geteuid())
+            ::unlinkat(::dirfd(listing), entry->d_name, 0);
     }
     ::closedir(listing);
 }

@@ -16,7 +16,6 @@
 #include "io/safe_file_writer.h"
 #include "stage1_support.h"
 #include "stages/graph_file.h"
-#include "stages/signed_big_endian32.h"
 #include "stages/stages.h"
 #include "test_support.h"
 #include "writer_faults.h"
@@ -122,21 +121,16 @@ TEST(GraphFile, OnlyTMarksAWordEnd) {
 // Records with links and letters of every size, as bytes and as nodes.
 void makeRecords(std::size_t count, Bytes& file, std::vector<NodeLinks>& nodes, unsigned seed) {
     std::mt19937 random(seed);
-    file.clear();
     nodes.clear();
+    std::vector<GraphRecord> records;
     for (std::size_t k = 0; k < count; ++k) {
         NodeLinks node{static_cast<unsigned char>(random()), static_cast<unsigned char>(random() % 2), 0, 0};
         node.nextSibling = random() >> (random() % 32);
         node.firstChild = random() >> (random() % 32);
-        unsigned char bytes[4];
-        encodeSignedBigEndian32(node.nextSibling, bytes);
-        file.insert(file.end(), bytes, bytes + 4);
-        encodeSignedBigEndian32(node.firstChild, bytes);
-        file.insert(file.end(), bytes, bytes + 4);
-        file.push_back(node.isWordEnd ? 'T' : 'N');
-        file.push_back(node.letter);
+        records.push_back({node.nextSibling, node.firstChild, node.isWordEnd != 0, node.letter});
         nodes.push_back(node);
     }
+    file = graphFileBytes(records);
 }
 
 TEST(GraphFile, LoadsEveryWholeRecordAcrossItsReads) {

@@ -53,20 +53,6 @@ std::vector<std::string> distinctDictionaryWordsOf(const std::filesystem::path& 
     return words;
 }
 
-Bytes graphFileBytes(const std::vector<GraphRecord>& records) {
-    Bytes bytes;
-    for (const GraphRecord& record : records) {
-        unsigned char number[4];
-        encodeSignedBigEndian32(record.nextSibling, number);
-        bytes.insert(bytes.end(), number, number + 4);
-        encodeSignedBigEndian32(record.firstChild, number);
-        bytes.insert(bytes.end(), number, number + 4);
-        bytes.push_back(record.isWordEnd ? 'T' : 'N');
-        bytes.push_back(record.letter);
-    }
-    return bytes;
-}
-
 Bytes orderFileBytes(const std::vector<std::uint32_t>& nodes) {
     Bytes bytes;
     for (std::uint32_t node : nodes) {

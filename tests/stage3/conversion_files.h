@@ -35,15 +35,6 @@ bool loadForMerge();
 // without a code read alike, so a dictionary may list one word twice.
 std::vector<std::string> distinctDictionaryWordsOf(const std::filesystem::path& dictionary);
 
-// One record of a graph file written by hand.
-struct GraphRecord {
-    std::uint32_t nextSibling;
-    std::uint32_t firstChild;
-    bool isWordEnd;
-    unsigned char letter;
-};
-
-Bytes graphFileBytes(const std::vector<GraphRecord>& records);
 Bytes orderFileBytes(const std::vector<std::uint32_t>& nodes);
 
 // The lines of a log text that begin with prefix, without their line breaks.

@@ -13,6 +13,7 @@
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 #include "stages/dictionary_file.h"
+#include "stages/signed_big_endian32.h"
 #include "text/windows1250.h"
 
 namespace {
@@ -67,6 +68,28 @@ void writeText(const std::filesystem::path& file, const std::string& text) {
 }
 
 bool fileExists(const std::filesystem::path& file) { return std::filesystem::exists(file); }
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Bytes graphFileBytes(const std::vector<GraphRecord>& records) {
+    Bytes bytes;
+    for (const GraphRecord& record : records) {
+        unsigned char number[4];
+        encodeSignedBigEndian32(record.nextSibling, number);
+        bytes.insert(bytes.end(), number, number + 4);
+        encodeSignedBigEndian32(record.firstChild, number);
+        bytes.insert(bytes.end(), number, number + 4);
+        bytes.push_back(record.isWordEnd ? 'T' : 'N');
+        bytes.push_back(record.letter);
+    }
+    return bytes;
+}
+
 
 void setAllPaths(const std::filesystem::path& words, const std::filesystem::path& graph, const std::filesystem::path& order,
                  const std::filesystem::path& dictionary) {

@@ -41,6 +41,16 @@ Bytes readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const Bytes& bytes);
 void writeText(const std::filesystem::path& file, const std::string& text);
 bool fileExists(const std::filesystem::path& file);
+std::vector<std::string> namesIn(const std::filesystem::path& folder);  // sorted
+
+// One record of a graph file written by hand, and the file of such records.
+struct GraphRecord {
+    std::uint32_t nextSibling;
+    std::uint32_t firstChild;
+    bool isWordEnd;
+    unsigned char letter;
+};
+Bytes graphFileBytes(const std::vector<GraphRecord>& records);
 
 // Makes sure the work buffers exist and fills the four path buffers.
 void setAllPaths(const std::filesystem::path& words, const std::filesystem::path& graph, const std::filesystem::path& order,

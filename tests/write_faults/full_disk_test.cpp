@@ -33,12 +33,7 @@ public:
     bool mounted() const { return mounted_; }
     const std::string& why() const { return why_; }
     std::filesystem::path file(const std::string& name) const { return mountPoint_ / name; }
-    std::vector<std::string> names() const {
-        std::vector<std::string> all;
-        for (const auto& entry : std::filesystem::directory_iterator(mountPoint_)) all.push_back(entry.path().filename().string());
-        std::sort(all.begin(), all.end());
-        return all;
-    }
+    std::vector<std::string> names() const { return namesIn(mountPoint_); }
 
 private:
     TemporaryFolder folder_;
