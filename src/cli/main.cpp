@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
     CLI::App app{"slo: turns a word list (Windows-1250, one word per line) into the .slo dictionary of "
                  "Ornik's Sylabator PL, in three stages or in one go, and reads dictionaries back."};
     app.require_subcommand(1);
+    // A path such as /tmp/list.txt is never an option, on Windows too.
+    app.allow_windows_style_options(false);
     std::string graph, order, dictionary;
     ConvertOptions convert;
     std::string& words = convert.words;
