@@ -12,6 +12,7 @@
 #include "cli/usage.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
+#include "platform/console.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
@@ -47,6 +48,7 @@ ListEncoding encodingNamed(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    prepareConsole();
     if (!allocateWorkBuffers()) {
         std::fputs("slo: out of memory\n", stderr);
         return exitFailed;
