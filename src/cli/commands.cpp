@@ -1,12 +1,8 @@
 #include "cli/commands.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <climits>
 #include <csignal>
-#include <filesystem>
 
 #include "check/dictionary_info.h"
 #include "check/dictionary_reader.h"
@@ -18,6 +14,9 @@
 #include "graph/work_buffers.h"
 #include "log/wall_clock.h"
 #include "minimize/minimal_layout.h"
+#include "platform/files.h"
+#include "platform/interrupts.h"
+#include "platform/temporary_folder.h"
 #include "stages/dictionary_file.h"
 #include "stages/distinct_files.h"
 #include "stages/stages.h"
@@ -66,13 +65,10 @@ struct InterruptCleanup {
 InterruptCleanup cleanup;
 volatile std::sig_atomic_t cleanupArmed = 0;
 
-void removeScratchAndStop(int signal) {
-    if (cleanupArmed) {
-        for (int file = 0; file < cleanup.fileCount; ++file) ::unlink(cleanup.files[file]);
-        ::rmdir(cleanup.folder);
-    }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+void removeScratch() {
+    if (!cleanupArmed) return;
+    for (int file = 0; file < cleanup.fileCount; ++file) removeFileCall(cleanup.files[file]);
+    removeEmptyFolderCall(cleanup.folder);
 }
 
 // A folder of its own for the middle files of a conversion, removed with
@@ -82,36 +78,32 @@ class ScratchFolder {
 public:
     bool create() {
         if (!path_.empty()) return true;
-        std::error_code error;
-        std::filesystem::path base = std::filesystem::temp_directory_path(error);
-        if (error) base = "/tmp";
-        std::string pattern = (base / "slo-XXXXXX").string();
-        if (pattern.size() >= PATH_MAX - 16 || !::mkdtemp(pattern.data())) {
-            complain("can't create a temporary folder in '" + base.string() + "'");
+        std::string base;
+        path_ = createTemporaryFolder(base);
+        if (path_.empty()) {
+            complain("can't create a temporary folder in '" + base + "'");
             return false;
         }
-        path_ = pattern;
-        std::snprintf(cleanup.folder, sizeof cleanup.folder, "%s", pattern.c_str());
+        std::snprintf(cleanup.folder, sizeof cleanup.folder, "%s", path_.c_str());
         cleanup.fileCount = 0;
         cleanupArmed = 1;
-        for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, removeScratchAndStop);
+        onInterruption(removeScratch);
         return true;
     }
     ~ScratchFolder() {
         if (path_.empty()) return;
         cleanupArmed = 0;
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        removeTemporaryFolder(path_);
     }
     std::string file(const char* name) const {
-        std::string path = (path_ / name).string();
+        std::string path = path_ + "/" + name;
         if (cleanup.fileCount < 4)
             std::snprintf(cleanup.files[cleanup.fileCount++], sizeof cleanup.files[0], "%s", path.c_str());
         return path;
     }
 
 private:
-    std::filesystem::path path_;
+    std::string path_;
 };
 
 bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths) {
@@ -200,8 +192,7 @@ int convertWordList(const ConvertOptions& options) {
     std::string list, prepared;
     // A list read as it stands is only looked at for the report: when it
     // cannot be read, stage 1 says so in its own words.
-    std::error_code ignored;
-    bool readable = ::access(options.words.c_str(), R_OK) == 0 && std::filesystem::is_regular_file(options.words, ignored);
+    bool readable = isReadableRegularFile(options.words.c_str());
     if (rewritten || readable) {
         std::string problem;
         if (!loadWordList(options.words.c_str(), options.encoding, list, problem)) {

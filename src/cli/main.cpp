@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
+#include "platform/console.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
@@ -44,6 +45,7 @@ ListEncoding encodingNamed(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    prepareConsole();
     if (!allocateWorkBuffers()) {
         std::fputs("slo: out of memory\n", stderr);
         return exitFailed;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-int openFileCall(const char* path, int flags, unsigned mode);  // ::open
+#include "platform/files.h"
 
 // The system calls the writer makes, replaceable so that tests can make each
 // of them fail.
@@ -19,7 +19,7 @@ struct WriterSystemCalls {
     long (*write)(int descriptor, const void* data, std::size_t size);
     int (*sync)(int descriptor);
     int (*close)(int descriptor);
-    int (*rename)(const char* from, const char* to);
+    int (*rename)(const char* from, const char* to);  // replaces an existing target
     int (*open)(const char* path, int flags, unsigned mode) = openFileCall;
 };
 const WriterSystemCalls& realWriterSystemCalls();
