@@ -7,6 +7,8 @@
 #include "check/dictionary_info.h"
 #include "check/dictionary_reader.h"
 #include "check/list_check.h"
+#include "cli/command_output.h"
+#include "cli/dictionary_loading.h"
 #include "filter/list_file.h"
 #include "filter/word_filter.h"
 #include "filter/word_list.h"
@@ -23,21 +25,6 @@
 #include "text/windows1250.h"
 
 namespace {
-
-// Limits for walking a dictionary word by word; describeDictionary counts
-// both before any walk starts.
-constexpr std::size_t wordLimit = 100'000'000;
-constexpr std::uint64_t visitLimit = 2'000'000'000;
-
-void say(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-}
-
-void complain(const std::string& text) {
-    std::fflush(stdout);
-    std::fputs(("slo: " + text + "\n").c_str(), stderr);
-}
 
 // Words from a list or a dictionary, for the terminal.
 std::string shownWord(const std::string& windows1250Bytes) { return windows1250ToUtf8(windows1250Bytes); }
@@ -144,44 +131,6 @@ int writeMinimal(const std::string& dictionary) {
         " seconds");
     return 0;
 }
-
-// The dictionary read, described, and refused when the game could not walk
-// it or it holds more than a walk should list.
-bool loadDictionary(const std::string& path, std::vector<DictionaryRecord>& records, DictionaryInfo& info) {
-    std::size_t trailing = 0;
-    if (!readDictionaryFile(path.c_str(), records, trailing)) return false;
-    info = describeDictionary(records, trailing);
-    if (!info.problems.empty()) {
-        complain(path + " is not a well-formed dictionary: " + info.problems.front());
-        return false;
-    }
-    if (info.words > wordLimit || info.visits > visitLimit) {
-        complain(path + " holds more than " + std::to_string(wordLimit) + " words or paths; not listed");
-        return false;
-    }
-    return true;
-}
-
-// Standard output in blocks, converted to UTF-8 when asked.
-class WordPrinter {
-public:
-    explicit WordPrinter(ListEncoding encoding) : encoding_(encoding) {}
-    ~WordPrinter() { flush(); }
-    void print(std::string_view codes) {
-        block_ += wordOfGameWord(codes);
-        block_.push_back('\n');
-        if (block_.size() > (1 << 20)) flush();
-    }
-    void flush() {
-        std::string shown = encoding_ == ListEncoding::utf8 ? windows1250ToUtf8(block_) : block_;
-        std::fwrite(shown.data(), 1, shown.size(), stdout);
-        block_.clear();
-    }
-
-private:
-    ListEncoding encoding_;
-    std::string block_;
-};
 
 }  // namespace
 
