@@ -148,7 +148,7 @@ bool SafeFileWriter::flushBuffer() {
     return !failed_;
 }
 
-void SafeFileWriter::write(const void* data, std::size_t size) {
+void SafeFileWriter::writeThrough(const void* data, std::size_t size) {
     if (descriptor_ < 0 || failed_) return;
     const char* bytes = static_cast<const char*>(data);
     while (size > 0) {

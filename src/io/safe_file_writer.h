@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,22 @@ public:
     bool open();
 
     // Buffered; after a failed write the rest is dropped and commit fails.
-    void write(const void* data, std::size_t size);
+    // The files are written record by record: a record that fits is copied
+    // here, without a call.
+    void write(const void* data, std::size_t size) {
+        if (size < buffer_.size() - used_) {
+            std::memcpy(buffer_.data() + used_, data, size);
+            used_ += size;
+        } else {
+            writeThrough(data, size);
+        }
+    }
 
     // Puts the new file in place of the target. False when anything failed.
     bool commit();
 
 private:
+    void writeThrough(const void* data, std::size_t size);
     bool flushBuffer();
     void fail(const std::string& report);
 
