@@ -13,6 +13,7 @@
 #include "minimize/bit_mix.h"
 #include "minimize/list_interner.h"
 #include "minimize/node_order.h"
+#include "minimize/signatures.h"
 #include "text/windows1250.h"
 
 LargeVector<std::uint32_t> replacement;
@@ -25,7 +26,8 @@ constexpr std::uint32_t prefetchDistance = 16;
 
 // Two nodes match only when their key, their letter code and their end flag
 // agree: nodes of different letters or end flags can share a nodeKey
-// (47879 = 74 x 647 + 1).
+// (heightWeight = 74 x letterWeight + 1).
+static_assert(heightWeight == 74 * letterWeight + 1);
 bool sameNode(const GraphNode& x, const GraphNode& y) {
     return x.nodeKey == y.nodeKey && letterCode(x.letter) == letterCode(y.letter) && (x.isWordEnd != 0) == (y.isWordEnd != 0);
 }

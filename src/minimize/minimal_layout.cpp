@@ -309,7 +309,7 @@ MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, Minima
         if (next + 2 > positionLimit) return MinimalLayoutResult::tooLarge;
 
         records.reserve(report.records);
-        records.push_back(CompactNode{'Z', 0, 1, 0});
+        records.push_back(sentinelNode);
         auto put = [&](Member member) {
             records.push_back(CompactNode{letterOfCode(codeOf(member)), endOf(member) ? 1 : 0, 0, position[belowOf(member)]});
         };
