@@ -7,6 +7,8 @@
 #include "check/dictionary_info.h"
 #include "check/dictionary_reader.h"
 #include "check/list_check.h"
+#include "cli/command_output.h"
+#include "cli/dictionary_loading.h"
 #include "filter/list_file.h"
 #include "filter/word_filter.h"
 #include "filter/word_list.h"
@@ -18,25 +20,11 @@
 #include "platform/interrupts.h"
 #include "platform/temporary_folder.h"
 #include "stages/dictionary_file.h"
+#include "stages/distinct_files.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
 namespace {
-
-// Limits for walking a dictionary word by word; describeDictionary counts
-// both before any walk starts.
-constexpr std::size_t wordLimit = 100'000'000;
-constexpr std::uint64_t visitLimit = 2'000'000'000;
-
-void say(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-}
-
-void complain(const std::string& text) {
-    std::fflush(stdout);
-    std::fputs(("slo: " + text + "\n").c_str(), stderr);
-}
 
 // Words from a list or a dictionary, for the terminal.
 std::string shownWord(const std::string& windows1250Bytes) { return windows1250ToUtf8(windows1250Bytes); }
@@ -112,7 +100,6 @@ bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths)
 }
 
 void reportFilter(const ConvertOptions& options, const FilterReport& report) {
-    if (report.unterminatedLastLine) say("The last line has no line feed: it is not a word, as stage 1 reads lists.");
     if (options.maxLength < longestWord)
         say("Words of at most " + std::to_string(options.maxLength) + " letters: " + std::to_string(report.read - report.tooLong) +
             " kept, " + std::to_string(report.tooLong) + " longer ones dropped.");
@@ -145,47 +132,11 @@ int writeMinimal(const std::string& dictionary) {
     return 0;
 }
 
-// The dictionary read, described, and refused when the game could not walk
-// it or it holds more than a walk should list.
-bool loadDictionary(const std::string& path, std::vector<DictionaryRecord>& records, DictionaryInfo& info) {
-    std::size_t trailing = 0;
-    if (!readDictionaryFile(path.c_str(), records, trailing)) return false;
-    info = describeDictionary(records, trailing);
-    if (!info.problems.empty()) {
-        complain(path + " is not a well-formed dictionary: " + info.problems.front());
-        return false;
-    }
-    if (info.words > wordLimit || info.visits > visitLimit) {
-        complain(path + " holds more than " + std::to_string(wordLimit) + " words or paths; not listed");
-        return false;
-    }
-    return true;
-}
-
-// Standard output in blocks, converted to UTF-8 when asked.
-class WordPrinter {
-public:
-    explicit WordPrinter(ListEncoding encoding) : encoding_(encoding) {}
-    ~WordPrinter() { flush(); }
-    void print(std::string_view codes) {
-        block_ += wordOfGameWord(codes);
-        block_.push_back('\n');
-        if (block_.size() > (1 << 20)) flush();
-    }
-    void flush() {
-        std::string shown = encoding_ == ListEncoding::utf8 ? windows1250ToUtf8(block_) : block_;
-        std::fwrite(shown.data(), 1, shown.size(), stdout);
-        block_.clear();
-    }
-
-private:
-    ListEncoding encoding_;
-    std::string block_;
-};
-
 }  // namespace
 
 int convertWordList(const ConvertOptions& options) {
+    if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}))
+        return exitFailed;
     bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength < longestWord || options.skipUnplayable;
     std::string list, prepared;
     // A list read as it stands is only looked at for the report: when it

@@ -17,7 +17,8 @@ namespace {
 bool openWordTooLong = false;
 
 void progressCheck() {
-    if (wordCount % 100000 != 0) return;
+    // A word too long to keep takes no index: the next word shows its own.
+    if (openWordTooLong || wordCount % 100000 != 0) return;
     std::snprintf(progressBuffer, scratchBufferSize, "%i)%s\n", static_cast<int>(wordCount), WordTable[wordCount].bytes);
     logText(progressBuffer);
 }
@@ -33,6 +34,10 @@ bool completeWord() {
     ++wordCount;
     return prepareOpenSlot();
 }
+
+// Lists saved by many editors end without a line feed: the bytes after the
+// last one are a word too.
+bool completeLastLine() { return (openWordLength == 0 && !openWordTooLong) || completeWord(); }
 
 void appendToOpenWord(const char* bytes, std::size_t length) {
     std::size_t room = longestWord - openWordLength;
@@ -204,7 +209,7 @@ public:
     bool finish() {
         if (pendingCarriageReturn_ && !put("\r", 1)) return false;
         ++chunks_;
-        return splitChunk(readBuffer, static_cast<long>(filled_));
+        return splitChunk(readBuffer, static_cast<long>(filled_)) && completeLastLine();
     }
 
     int chunks() const { return chunks_; }
