@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Cross-builds the core, slo.exe and the core tests for 64-bit Windows with
-# mingw-w64 into build-windows/ (or the folder given as $1, with any further
-# arguments passed to cmake). GoogleTest is built for Windows from the
+# mingw-w64 into build-windows/ (or the folder given as $1; the arguments
+# after it, or all that start with -, go to cmake). GoogleTest is built for Windows from the
 # sources Debian ships (/usr/src/googletest), once per build folder, and
 # CLI11's headers are taken alone, without the rest of /usr/include.
 # The tests run under wine64, in a wine prefix of the build folder's own:
 #   ctest --test-dir build-windows
 set -euo pipefail
 cd "$(dirname "$0")/.."
-folder=${1:-build-windows}
-shift || true
+folder=build-windows
+if [ $# -gt 0 ] && [[ $1 != -* ]]; then folder=$1; shift; fi
+# slo.exe's files are compared with the Linux build's slo, where there is one.
+linux=()
+[ -x build/src/slo ] && linux=(-DSLO_LINUX_SLO="$PWD/build/src/slo")
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 mkdir -p "$folder"
@@ -35,19 +38,24 @@ CONFIG
 fi
 
 # wine in a prefix of its own, made without questions (no Mono, no Gecko);
-# ctest and the test discovery run every .exe through it.
+# ctest and the test discovery run every .exe through it. The server stays
+# for half a minute after the last program, so that wine starts its own
+# processes (and says so on standard error) once, not for every test.
 wine=$folder/run-under-wine
 cat > "$wine" <<RUN
 #!/bin/sh
 export WINEPREFIX="$folder/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver -p30 2>/dev/null || true
 exec wine "\$@"
 RUN
 chmod +x "$wine"
 if [ ! -f "$folder/wine-prefix/system.reg" ]; then
   WINEPREFIX="$folder/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >/dev/null 2>&1
+  # No display: the null driver, so that wine reports no missing one.
+  "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
   WINEPREFIX="$folder/wine-prefix" wineserver --wait
 fi
 
 cmake -S . -B "$folder" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_FIND_ROOT_PATH="$libraries" -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" -DSLO_BUILD_GUI=OFF "$@" >/dev/null
+      -DCMAKE_FIND_ROOT_PATH="$libraries" -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" -DSLO_BUILD_GUI=OFF "${linux[@]}" "$@" >/dev/null
 cmake --build "$folder" -j"$jobs"

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# slo.exe under wine against the Linux build's slo: the same files and the
+# same output, byte for byte.
+#   slo_exe_test.sh CASE WINE SLO_EXE LINUX_SLO
+# CASE: commands (every command on the sample list), full-list (Debian's
+# Polish list; skipped, exit 77, without wpolish), file-names (Polish names,
+# a second conversion over the same .slo, long paths, backslashes),
+# bad-inputs (scripts/bad-inputs.sh's rows that make sense on Windows).
+set -euo pipefail
+case=${1:?case}
+wine=${2:?wine}
+exe=$(realpath "${3:?slo.exe}")
+linux=$(realpath "${4:?the Linux slo}")
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+sample=$source_dir/data/slowa-win.txt
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# slo.exe through wine, without wine's own reports on standard error (its
+# helper processes, started by the first program in a while, say that they
+# find no display).
+printf '%s\n' '#!/bin/sh' 'errors=$(mktemp)' 'status=0' \
+  "\"$wine\" \"$exe\" \"\$@\" 2> \"\$errors\" || status=\$?" \
+  'grep -avE "^[0-9a-f]{4}:(err|fixme|warn):" "$errors" >&2' 'rm -f "$errors"' 'exit $status' > slo-under-wine
+chmod +x slo-under-wine
+slo=$work/slo-under-wine
+
+failed=0
+fail() {
+  echo "FAILED: $*" >&2
+  failed=1
+}
+# The log without its timings, which differ from run to run.
+timeless() { sed -E 's/ (w|in) [0-9]+ (sekund|seconds)/ \1 … \2/g' "$@"; }
+
+# run NAME ARGS...: the command through both programs, in folders win/ and
+# lin/ that start as copies of in/; their outputs, exit statuses and every
+# file made must agree.
+run() {
+  local name=$1
+  shift
+  rm -rf win lin
+  cp -r in win
+  cp -r in lin
+  local winStatus=0 linStatus=0
+  (cd win && "$slo" "$@" > ../win.out 2> ../win.err) || winStatus=$?
+  (cd lin && "$linux" "$@" > ../lin.out 2> ../lin.err) || linStatus=$?
+  [ "$winStatus" = "$linStatus" ] || fail "$name: exit $winStatus under wine, $linStatus on Linux"
+  cmp -s <(timeless win.out) <(timeless lin.out) || { fail "$name: standard output differs"; diff <(timeless win.out) <(timeless lin.out) | head -5 >&2 || true; }
+  cmp -s win.err lin.err || { fail "$name: standard error differs"; diff win.err lin.err | head -5 >&2 || true; }
+  diff -r win lin > /dev/null || fail "$name: the files differ: $(diff -rq win lin | head -3 | tr '\n' ' ')"
+}
+
+case $case in
+  commands)
+    mkdir in
+    cp "$sample" in/slowa-win.txt
+    "$linux" convert in/slowa-win.txt in/wzor.slo --graph in/wzor.nsk --order in/wzor.sas > /dev/null
+    iconv -f windows-1250 -t utf-8 in/slowa-win.txt > in/slowa-utf8.txt
+    run stage1 stage1 slowa-win.txt slowa.nsk
+    run stage2 stage2 wzor.nsk slowa.sas
+    run stage3 stage3 wzor.nsk wzor.sas slownik.slo
+    run convert convert slowa-win.txt slownik.slo
+    run convert-kept convert slowa-win.txt slownik.slo --graph slowa.nsk --order slowa.sas
+    run convert-utf8 convert slowa-utf8.txt slownik.slo --encoding utf-8 --max-length 7 --skip-unplayable
+    run convert-minimal convert slowa-win.txt slownik.slo --minimal
+    run words words wzor.slo
+    run words-utf8 words wzor.slo --encoding utf-8
+    run check check slowa-win.txt wzor.slo
+    run check-other check slowa-utf8.txt wzor.slo --encoding utf-8 --max-length 5
+    run info info wzor.slo
+    run find find wzor.slo 'ko?'
+    run usage convert slowa-win.txt
+    run help --help
+    # Windows-style options are not options: /x is a path.
+    run slash-path stage1 /brak/slowa.txt slowa.nsk
+    ;;
+
+  full-list)
+    if [ ! -f /usr/share/dict/polish ]; then echo "no /usr/share/dict/polish (wpolish); not run"; exit 77; fi
+    mkdir in
+    iconv -f utf-8 -t windows-1250 /usr/share/dict/polish > in/polish-win.txt
+    run full-list convert polish-win.txt polish.slo
+    # The same bytes from the UTF-8 list, converted by the built-in table.
+    "$slo" convert /usr/share/dict/polish utf8.slo --encoding utf-8 > /dev/null
+    cmp utf8.slo lin/polish.slo || fail "the UTF-8 list gives another dictionary"
+    ;;
+
+  file-names)
+    mkdir -p "Słowniki gry"
+    cp "$sample" "Słowniki gry/słowa.txt"
+    head -n 100 "$sample" > "Słowniki gry/krótka lista.txt"
+    "$linux" convert "$sample" wzor.slo > /dev/null
+    "$linux" convert "Słowniki gry/krótka lista.txt" krotki.slo > /dev/null
+    "$slo" convert "Słowniki gry/słowa.txt" "Słowniki gry/słownik.slo" > log.txt || fail "convert with Polish names"
+    cmp "Słowniki gry/słownik.slo" wzor.slo || fail "słownik.slo is not the Linux build's"
+    grep -q 'Ostatnie slowo: żyworództwo' log.txt || fail "the log is not UTF-8: $(grep -a Ostatnie log.txt)"
+    # A second conversion to the same .slo replaces it.
+    "$slo" convert "Słowniki gry/krótka lista.txt" "Słowniki gry/słownik.slo" > /dev/null || fail "second convert"
+    cmp "Słowniki gry/słownik.slo" krotki.slo || fail "the second conversion did not replace słownik.slo"
+    [ "$(ls "Słowniki gry" | wc -l)" = 3 ] || fail "left beside the dictionary: $(ls "Słowniki gry")"
+    # Backslashes, and a path as Windows writes it.
+    "$slo" convert 'Słowniki gry\słowa.txt' 'Z:'"$(pwd | tr / '\\')"'\Słowniki gry\ukośnik.slo' > /dev/null || fail "convert with backslashes"
+    cmp "Słowniki gry/ukośnik.slo" wzor.slo || fail "ukośnik.slo is not the Linux build's"
+    # A target of 254 bytes, the longest path the stages take, written twice:
+    # the writer's new file beside it needs a longer one.
+    deep=$(printf 'f%.0s' $(seq 120))/$(printf 'g%.0s' $(seq 120))
+    mkdir -p "$deep"
+    target=$deep/$(printf 'h%.0s' $(seq $((254 - ${#deep} - 5)))).slo
+    [ ${#target} = 254 ] || fail "the long target has ${#target} bytes"
+    for round in 1 2; do
+      "$slo" convert "Słowniki gry/słowa.txt" "$target" > /dev/null || fail "convert to a 254-byte path (round $round)"
+    done
+    cmp "$target" wzor.slo || fail "the 254-byte target is not the Linux build's"
+    [ "$(ls "$deep" | wc -l)" = 1 ] || fail "left beside the long target: $(ls "$deep")"
+    ;;
+
+  bad-inputs)
+    # Not on Windows: another user, FIFOs, symbolic and hard links, a tmpfs.
+    posix='another user|FIFO|link|tmpfs'
+    bash "$source_dir/scripts/bad-inputs.sh" "$linux" | grep -vE "$posix" > linux.md
+    bash "$source_dir/scripts/bad-inputs.sh" "$slo" | grep -vE "$posix" > windows.md
+    [ "$(wc -l < linux.md)" -gt 30 ] || fail "only $(wc -l < linux.md) rows"
+    diff windows.md linux.md >&2 || fail "slo.exe answers bad inputs otherwise"
+    ;;
+
+  *) echo "unknown case $case" >&2; exit 2 ;;
+esac
+exit $failed
