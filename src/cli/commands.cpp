@@ -170,10 +170,10 @@ bool loadDictionary(const std::string& path, std::vector<DictionaryRecord>& reco
     return true;
 }
 
-// Standard output in blocks, converted to UTF-8 when asked.
+// Words in blocks, converted to UTF-8 when asked.
 class WordPrinter {
 public:
-    explicit WordPrinter(ListEncoding encoding) : encoding_(encoding) {}
+    WordPrinter(ListEncoding encoding, std::FILE* out) : encoding_(encoding), out_(out) {}
     ~WordPrinter() { flush(); }
     void print(std::string_view codes) {
         block_ += wordOfGameWord(codes);
@@ -182,18 +182,19 @@ public:
     }
     void flush() {
         std::string shown = encoding_ == ListEncoding::utf8 ? windows1250ToUtf8(block_) : block_;
-        std::fwrite(shown.data(), 1, shown.size(), stdout);
+        std::fwrite(shown.data(), 1, shown.size(), out_);
         block_.clear();
     }
 
 private:
     ListEncoding encoding_;
+    std::FILE* out_;
     std::string block_;
 };
 
 }  // namespace
 
-int convertWordList(const ConvertOptions& options) {
+int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength < longestWord || options.skipUnplayable;
     std::string list, prepared;
     // A list read as it stands is only looked at for the report: when it
@@ -209,6 +210,7 @@ int convertWordList(const ConvertOptions& options) {
         FilterReport report;
         prepared = filterWordList(list, WordFilter{options.maxLength, options.skipUnplayable}, report);
         reportFilter(options, report);
+        if (filterReport) *filterReport = report;
         if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list))
             say("The list looks like UTF-8: to read it as such, use --encoding utf-8.");
     }
@@ -236,11 +238,11 @@ int convertWordList(const ConvertOptions& options) {
     return 0;
 }
 
-int listWords(const std::string& dictionary, ListEncoding encoding) {
+int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
     if (!loadDictionary(dictionary, records, info)) return exitFailed;
-    WordPrinter printer(encoding);
+    WordPrinter printer(encoding, out);
     std::string problem;
     if (!forEachDictionaryWord(records, [&](std::string_view codes) { printer.print(codes); }, problem, wordLimit, visitLimit)) {
         printer.flush();
