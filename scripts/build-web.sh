@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the web page into out/web/ (or the folder given as $1): the core as
-# WebAssembly (slo.js, slo.wasm) with Debian's emscripten, beside the page's
-# own files from web/. The folder is the whole site, to be served as static files.
+# WebAssembly (slo.js, slo.wasm) with Debian's emscripten (installed when
+# missing), beside the page's own files from web/. The folder is the whole
+# site, to be served as static files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 site=${1:-out/web}
 build=build-web
-# Debian's node needs this for emscripten's own tools; emscripten writes its
-# output with mode 0000 under a umask of 0.
+command -v emcc >/dev/null || scripts/setup.sh emscripten
+# Debian's node needs this for emscripten's own tools.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+# The site's files readable by whichever user serves them.
 umask 022
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)"

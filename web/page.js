@@ -32,7 +32,7 @@ const texts = {
     refused: 'Nie zapisano słownika.',
     crashed: 'Program przerwał pracę: {0}',
     stopped: 'Przerwano; nie zapisano słownika.',
-    summary: 'Słownik gotowy: {0} bajtów, {1} słów (czas: {2} s).',
+    summary: 'Słownik gotowy: {0} bajtów ({1}), {2} słów (czas: {3} s).',
     tooLong: 'Pominięte słowa dłuższe niż {1} liter: {0}.',
     unplayableKept: 'Słowa z literą bez kodu w grze (zapisane kodem 0): {0}.',
     unplayableSkipped: 'Pominięte słowa z literą bez kodu w grze: {0}.',
@@ -82,7 +82,7 @@ const texts = {
     refused: 'No dictionary written.',
     crashed: 'The program stopped: {0}',
     stopped: 'Stopped; no dictionary written.',
-    summary: 'Dictionary ready: {0} bytes, {1} words (time: {2} s).',
+    summary: 'Dictionary ready: {0} bytes ({1}), {2} words (time: {3} s).',
     tooLong: 'Words longer than {1} letters, left out: {0}.',
     unplayableKept: 'Words with a letter the game has no code for (stored as code 0): {0}.',
     unplayableSkipped: 'Words with a letter the game has no code for, left out: {0}.',
@@ -117,6 +117,11 @@ function t(key, ...values) {
 
 function formatNumber(value) {
   return Number(value).toLocaleString(language === 'pl' ? 'pl-PL' : 'en-GB');
+}
+
+function formatSize(bytes) {
+  const [value, unit] = bytes < 1024 * 1024 ? [bytes / 1024, 'KB'] : [bytes / 1024 / 1024, 'MB'];
+  return value.toLocaleString(language === 'pl' ? 'pl-PL' : 'en-GB', { maximumFractionDigits: 1 }) + ' ' + unit;
 }
 
 function formatSeconds(value) {
@@ -305,6 +310,7 @@ function convertList() {
   };
   const refuse = (lines) => {
     $('progress').dataset.state = 'refused';
+    $('progress').hidden = true;
     show($('refused'), () => lines());
     $('refused').hidden = false;
   };
@@ -348,7 +354,8 @@ function showDictionary(message, options) {
   Object.assign(summary.dataset, { bytes, words: report.words, tooLong: report.tooLong, unplayable: report.unplayable,
     seconds: message.seconds.toFixed(3) });
   const lines = () => {
-    const shown = [t('summary', formatNumber(bytes), formatNumber(report.words), formatSeconds(message.seconds).replace(/ s$/, ''))];
+    const shown = [t('summary', formatNumber(bytes), formatSize(bytes), formatNumber(report.words),
+      formatSeconds(message.seconds).replace(/ s$/, ''))];
     if (report.tooLong) shown.push(t('tooLong', formatNumber(report.tooLong), options.maxLength));
     if (report.unplayable) shown.push(t(options.skipUnplayable ? 'unplayableSkipped' : 'unplayableKept', formatNumber(report.unplayable)));
     return shown;

@@ -302,6 +302,16 @@ describe('a dictionary read in the page', () => {
     await page.screenshot({ path: path.join(screenshots, 'dictionary.png'), fullPage: true });
   });
 
+  it('reads the dictionary just converted', { timeout: 60_000 }, async () => {
+    assert.equal(await pickList(sample), 'windows-1250');
+    await setOptions({});
+    assert.equal((await convertPicked()).state, 'done');
+    await page.$eval('#info', (element) => { element.hidden = true; });
+    await page.click('#browse-result');
+    await page.waitForSelector('#info:not([hidden])', { timeout: 60_000 });
+    assert.equal(await page.$eval('#info', (element) => element.textContent), runSlo(['info', dictionary], work).stdout.trimEnd());
+  });
+
   it('tells why a file that is no dictionary cannot be listed', { timeout: 60_000 }, async () => {
     const bad = path.join(work, 'losowy.slo');
     fs.writeFileSync(bad, Buffer.from([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20]));
