@@ -9,7 +9,7 @@
 #include "graph/letter_code.h"
 #include "graph/node_store.h"
 #include "graph/word_table.h"
-#include "minimize/bit_mix.h"
+#include "minimize/list_interner.h"
 
 namespace {
 
@@ -22,58 +22,10 @@ std::uint32_t belowOf(Member member) { return static_cast<std::uint32_t>(member 
 int codeOf(Member member) { return static_cast<int>((member >> 1) & 63); }
 bool endOf(Member member) { return (member & 1) != 0; }
 
-// Distinct lists, each a sorted run of members in one pool; identity 0 is
-// the empty list.
-class ListTable {
-public:
-    ListTable() {
-        start_.push_back(0);
-        start_.push_back(0);
-        slots_.assign(1u << 16, 0);
-    }
+std::uint64_t hashOfMember(const Member& member) { return member; }  // the interner mixes it in
 
-    std::uint32_t intern(const std::vector<Member>& members) {
-        std::uint64_t hash = 0x9E3779B97F4A7C15ull;
-        for (Member member : members) hash = mix(hash ^ member);
-        std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            std::uint32_t id = slots_[slot];
-            if (id == 0) break;
-            if (hashes_[id] == hash && size(id) == members.size() && std::equal(members.begin(), members.end(), begin(id)))
-                return id;
-        }
-        std::uint32_t id = count();
-        pool_.insert(pool_.end(), members.begin(), members.end());
-        start_.push_back(pool_.size());
-        if (hashes_.size() <= id) hashes_.resize(id + 1);
-        hashes_[id] = hash;
-        if (2 * (std::size_t{id} + 1) > slots_.size()) grow();
-        else place(id);
-        return id;
-    }
-
-    std::uint32_t count() const { return static_cast<std::uint32_t>(start_.size() - 1); }  // the empty list included
-    std::size_t size(std::uint32_t id) const { return start_[id + 1] - start_[id]; }
-    const Member* begin(std::uint32_t id) const { return pool_.data() + start_[id]; }
-    const Member* end(std::uint32_t id) const { return pool_.data() + start_[id + 1]; }
-
-private:
-    void place(std::uint32_t id) {
-        std::size_t mask = slots_.size() - 1;
-        std::size_t slot = hashes_[id] & mask;
-        while (slots_[slot] != 0) slot = (slot + 1) & mask;
-        slots_[slot] = id;
-    }
-    void grow() {
-        slots_.assign(slots_.size() * 2, 0);
-        for (std::uint32_t id = 1; id < count(); ++id) place(id);
-    }
-
-    std::vector<Member> pool_;
-    std::vector<std::size_t> start_;  // list id -> first member; one more entry than lists
-    std::vector<std::uint64_t> hashes_{0};
-    std::vector<std::uint32_t> slots_;
-};
+// Distinct lists, each a sorted run of members; identity 0 is the empty list.
+using ListTable = ListInterner<Member, hashOfMember>;
 
 // The lists of the trie as the game sees them, from the root list down. A
 // game list is made of the nodes of one or more sibling lists of the trie:
@@ -324,7 +276,7 @@ MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, Minima
         if (next + 2 > positionLimit) return MinimalLayoutResult::tooLarge;
 
         records.reserve(report.records);
-        records.push_back(CompactNode{'Z', 0, 1, 0});
+        records.push_back(sentinelNode);
         auto put = [&](Member member) {
             records.push_back(CompactNode{letterOfCode(codeOf(member)), endOf(member) ? 1 : 0, 0, position[belowOf(member)]});
         };
