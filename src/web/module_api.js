@@ -12,6 +12,18 @@ Module['printErr'] = function (line) {
   if (sloLineListener) sloLineListener(line, true);
 };
 
+// Past its first megabyte a file of the module's file system grows by an
+// eighth at a time, copied whole each time: the graph file of a full list
+// (60 MB) would be copied some 35 times over. Doubling copies less than
+// twice its size in all.
+Module['preRun'] = [function () {
+  var expand = MEMFS.expandFileStorage;
+  MEMFS.expandFileStorage = function (node, capacity) {
+    var held = node.contents ? node.contents.length : 0;
+    expand(node, held < capacity ? Math.max(capacity, held * 2) : capacity);
+  };
+}];
+
 // The user's file name as a name in one folder: it appears in slo's own
 // messages ("lista.txt: line 2, column 4: ..."), so it is kept when it can be.
 function sloFileName(name, fallback) {
