@@ -18,6 +18,7 @@
 #include "app/pictures.h"
 #include "app/window_logs.h"
 #include "graph/work_buffers.h"
+#include "stages/distinct_files.h"
 #include "stages/stages.h"
 
 wxTextCtrl* messageLog = nullptr;
@@ -156,6 +157,10 @@ void ConverterFrame::runStage1Command() {
 }
 
 void ConverterFrame::runStage2Command() {
+    // No question about a run that would be refused.
+    std::optional<std::string> graph = toFileNameBytes(fieldGraph->GetLineText(0));
+    std::optional<std::string> order = toFileNameBytes(fieldOrder->GetLineText(0));
+    if (graph && order && !filesAreDistinct({graph->c_str()}, {order->c_str()})) return;
     wxMessageDialog question(this,
                              programText("Ta czynność może zająć dużo czasu - ok 1 godziny na procesorze 1700Mhz !\n"
                                          "Czy chcesz kontynuować ? "),

@@ -20,6 +20,7 @@
 #include "platform/interrupts.h"
 #include "platform/temporary_folder.h"
 #include "stages/dictionary_file.h"
+#include "stages/distinct_files.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
@@ -99,7 +100,6 @@ bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths)
 }
 
 void reportFilter(const ConvertOptions& options, const FilterReport& report) {
-    if (report.unterminatedLastLine) say("The last line has no line feed: it is not a word, as stage 1 reads lists.");
     if (options.maxLength < longestWord)
         say("Words of at most " + std::to_string(options.maxLength) + " letters: " + std::to_string(report.read - report.tooLong) +
             " kept, " + std::to_string(report.tooLong) + " longer ones dropped.");
@@ -135,6 +135,8 @@ int writeMinimal(const std::string& dictionary) {
 }  // namespace
 
 int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
+    if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}))
+        return exitFailed;
     bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength < longestWord || options.skipUnplayable;
     std::string list, prepared;
     // A list read as it stands is only looked at for the report: when it

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     app.name("slo");
     app.require_subcommand(1);
     app.set_version_flag("--version", sloVersionText());
+    app.footer("Exit status: 0 done, 1 failed, 2 a usage error, unless the command's help says otherwise.");
     std::string graph, order, dictionary;
     ConvertOptions convert;
     std::string& words = convert.words;
@@ -116,8 +117,10 @@ int main(int argc, char** argv) {
     findCommand->add_option("DICTIONARY", find.dictionary, "dictionary to read")->required();
     findCommand->add_option("PATTERN", find.pattern, "? one letter, * any run of letters, a letter itself (default: *)");
     findCommand->add_option("--rack", find.rack, "only the words laid from these letters, each used as often as given, ? a blank; "
-                                                 "longest first");
+                                                 "longest first")
+        ->type_name("LETTERS");
     findCommand->add_option("--limit", find.limit, "at most N words")->check(CLI::PositiveNumber);
+    findCommand->footer("Exit status: 0 when a word fits, 1 when none does, 2 on trouble.");
     std::string findEncoding = "windows-1250";
     addEncoding(findCommand, findEncoding, "encoding of the pattern, the rack and the output: windows-1250 (default) or utf-8");
 
@@ -126,6 +129,7 @@ int main(int argc, char** argv) {
     diffCommand->add_option("OLD", oldDictionary, "dictionary to compare")->required();
     diffCommand->add_option("NEW", newDictionary, "dictionary to compare it with")->required();
     addEncoding(diffCommand, encoding, "encoding of the output: windows-1250 (default) or utf-8");
+    diffCommand->footer("Exit status: 0 when both hold the same words, 1 when they differ, 2 on trouble.");
 
     if (std::string unknown = unknownCommand(app, argc, argv); !unknown.empty()) {
         std::fputs(unknown.c_str(), stderr);

@@ -39,6 +39,16 @@ extern const int unnamedFileFlags;
 // that cannot be done.
 bool nameUnnamedFile(int descriptor, const char* path);
 
+// What tells one existing file from another, the same through every path
+// that reaches it (links, hard links, other spellings); none when path names
+// no file that can be reached.
+struct FileIdentity {
+    std::uint64_t device;  // POSIX: st_dev; Windows: the volume serial number
+    std::uint64_t index;   // POSIX: st_ino; Windows: the file index
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> fileIdentity(const char* path);
+
 // The file a symbolic link points to, or path itself.
 std::string resolveLinks(const char* path);
 // The new file gets the target's permissions, or a new file's (POSIX only).

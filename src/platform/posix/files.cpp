@@ -27,6 +27,12 @@ std::optional<std::uint64_t> regularFileSize(int descriptor) {
     return static_cast<std::uint64_t>(status.st_size);
 }
 
+std::optional<FileIdentity> fileIdentity(const char* path) {
+    struct stat status {};
+    if (::stat(path, &status) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
 bool isReadableRegularFile(const char* path) {
     struct stat status {};
     return ::access(path, R_OK) == 0 && ::stat(path, &status) == 0 && S_ISREG(status.st_mode);

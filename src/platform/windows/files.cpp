@@ -48,6 +48,20 @@ int openShared(const char* path, DWORD access, DWORD creation, int flags) {
 
 }  // namespace
 
+// The C runtime's stat has no inode here: the volume and the file index are
+// the file's identity. Folders open only with backup semantics.
+std::optional<FileIdentity> fileIdentity(const char* path) {
+    HANDLE file = CreateFileW(systemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information;
+    bool known = GetFileInformationByHandle(file, &information) != 0;
+    CloseHandle(file);
+    if (!known) return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
 int openForReading(const char* path) {
     int descriptor = openShared(path, GENERIC_READ, OPEN_EXISTING, _O_RDONLY);
     struct _stat64 status {};

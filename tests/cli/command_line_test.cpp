@@ -1,5 +1,6 @@
 // slo find and slo diff as a dictionary maker runs them, checked against
-// the words slo words lists, on the sample list and on generated lists.
+// the words slo words lists, on the sample list and on generated lists; and
+// what slo answers before any command runs.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -199,6 +200,27 @@ TEST_F(FindAndDiff, DiffFindsTheSampleEqualInBothLayoutsAndShowsUtf8) {
     Outcome more = slo("diff stages.slo more.slo --encoding utf-8");
     EXPECT_EQ(more.status, 1);
     EXPECT_EQ(more.out, "only in stages.slo: 0\nonly in more.slo: 1\n> żółwik\n");
+}
+
+TEST_F(FindAndDiff, SloAnswersItsVersionAndNamesAnUnknownCommand) {
+    Outcome version = slo("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "slo " SLO_VERSION "\n");
+
+    Outcome unknown = slo("fnd small.slo");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err.rfind("slo: unknown command 'fnd'; the commands are stage1, stage2, stage3, convert, words, check, info, "
+                                "find, diff", 0), 0u) << unknown.err;
+    EXPECT_EQ(unknown.out, "");
+
+    // The help's option column holds only the options' names and values.
+    Outcome help = slo("convert --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.find("Excludes"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("(not with --order)"), std::string::npos) << help.out;
+    Outcome both = slo("convert a.txt a.slo --minimal --order a.sas");
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("--minimal excludes --order"), std::string::npos) << both.err;
 }
 
 }  // namespace
