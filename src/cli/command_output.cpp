@@ -45,6 +45,10 @@ void WordPrinter::print(std::string_view codes, std::string_view prefix) {
 }
 
 void WordPrinter::flush() {
-    writeOut(encoding_ == ListEncoding::utf8 ? windows1250ToUtf8(block_) : block_);
+    std::string shown = encoding_ == ListEncoding::utf8 ? windows1250ToUtf8(block_) : block_;
+    if (out_ == stdout)
+        writeOut(shown);
+    else
+        std::fwrite(shown.data(), 1, shown.size(), out_);
     block_.clear();
 }

@@ -2,6 +2,7 @@
 // failures on standard error after "slo: ".
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -21,11 +22,11 @@ void complain(const std::string& text);
 // so on standard error, with the system's reason.
 bool standardOutputWritten();
 
-// Words of a dictionary on standard output, one a line as `slo words` writes
-// them, in blocks, converted to UTF-8 when asked.
+// Words of a dictionary on standard output (or out), one a line as `slo
+// words` writes them, in blocks, converted to UTF-8 when asked.
 class WordPrinter {
 public:
-    explicit WordPrinter(ListEncoding encoding) : encoding_(encoding) {}
+    explicit WordPrinter(ListEncoding encoding, std::FILE* out = stdout) : encoding_(encoding), out_(out) {}
     ~WordPrinter() { flush(); }
     WordPrinter(const WordPrinter&) = delete;
     WordPrinter& operator=(const WordPrinter&) = delete;
@@ -35,5 +36,6 @@ public:
 
 private:
     ListEncoding encoding_;
+    std::FILE* out_;
     std::string block_;
 };
