@@ -121,7 +121,8 @@ case $case in
     # Not on Windows: another user, FIFOs, symbolic and hard links, a tmpfs.
     posix='another user|FIFO|link|tmpfs'
     bash "$source_dir/scripts/bad-inputs.sh" "$linux" | grep -vE "$posix" > linux.md
-    bash "$source_dir/scripts/bad-inputs.sh" "$slo" | grep -vE "$posix" > windows.md
+    # Its verdict covers the rows left out too; the rows kept are compared.
+    { bash "$source_dir/scripts/bad-inputs.sh" "$slo" || true; } | grep -vE "$posix" > windows.md
     [ "$(wc -l < linux.md)" -gt 30 ] || fail "only $(wc -l < linux.md) rows"
     diff windows.md linux.md >&2 || fail "slo.exe answers bad inputs otherwise"
     ;;

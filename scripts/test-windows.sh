@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The Windows program's tests, on Linux: installs mingw-w64, wine and the
+# Polish list when missing, builds the Linux slo that slo.exe is compared
+# with, cross-builds slo.exe and the core tests into build-windows/ (or $1),
+# and runs them all under wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+folder=${1:-build-windows}
+scripts/setup.sh g++-mingw-w64-x86-64-posix wine wine64 wpolish
+if [ ! -x build/src/slo ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build --target slo -j"$(nproc)"
+fi
+scripts/build-windows.sh "$folder" -DSLO_LINUX_SLO="$PWD/build/src/slo"
+# One wine server for the whole run, so that no test meets one that is
+# shutting down.
+export WINEPREFIX=$PWD/$folder/wine-prefix
+wineserver -p
+trap 'wineserver -k || true' EXIT
+ctest --test-dir "$folder" --output-on-failure -j"$(nproc)"
