@@ -38,14 +38,17 @@ CONFIG
 fi
 
 # wine in a prefix of its own, made without questions (no Mono, no Gecko);
-# ctest and the test discovery run every .exe through it. The server stays
-# for half a minute after the last program, so that wine starts its own
-# processes (and says so on standard error) once, not for every test.
+# ctest and the test discovery run every .exe through it. A new wine server
+# stays for half a minute after the last program and first starts wine's own
+# processes, away from the caller's output: they live as long as the server,
+# and ctest would wait for them to close a test's output.
 wine=$folder/run-under-wine
 cat > "$wine" <<RUN
 #!/bin/sh
 export WINEPREFIX="$folder/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineserver -p30 2>/dev/null || true
+if wineserver -p30 2>/dev/null; then
+  wine cmd /c exit < /dev/null > /dev/null 2>&1 || true
+fi
 exec wine "\$@"
 RUN
 chmod +x "$wine"

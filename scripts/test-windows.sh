@@ -12,9 +12,4 @@ if [ ! -x build/src/slo ]; then
   cmake --build build --target slo -j"$(nproc)"
 fi
 scripts/build-windows.sh "$folder" -DSLO_LINUX_SLO="$PWD/build/src/slo"
-# One wine server for the whole run, so that no test meets one that is
-# shutting down.
-export WINEPREFIX=$PWD/$folder/wine-prefix
-wineserver -p
-trap 'wineserver -k || true' EXIT
 ctest --test-dir "$folder" --output-on-failure -j"$(nproc)"
