@@ -93,12 +93,6 @@ private:
     std::string path_;
 };
 
-bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths) {
-    for (auto [buffer, path] : paths)
-        if (!setPath(buffer, *path)) return false;
-    return true;
-}
-
 void reportFilter(const ConvertOptions& options, const FilterReport& report) {
     if (options.maxLength < longestWord)
         say("Words of at most " + std::to_string(options.maxLength) + " letters: " + std::to_string(report.read - report.tooLong) +
@@ -167,12 +161,12 @@ int convertWordList(const ConvertOptions& options) {
     if (graph.empty()) graph = scratch.file("slowa.nsk");
     if (order.empty() && !options.minimal) order = scratch.file("slowa.sas");
 
-    if (!setPaths({{pathText, &words}, {pathGraph, &graph}, {pathOrder, &order}, {pathDictionary, &options.dictionary}}))
+    if (!setPaths({{pathText, words}, {pathGraph, graph}, {pathOrder, order}, {pathDictionary, options.dictionary}}))
         return exitFailed;
     if (runStage1() != 0) return exitFailed;
     // The later stages read the words from the graph file: the table's memory
     // is better spent on theirs.
-    WordTable.release();
+    releaseWordTable();
     if (options.minimal) return writeMinimal(options.dictionary);
     if (runStage2() != 0 || runStage3() != 0) return exitFailed;
     return 0;

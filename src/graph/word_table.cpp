@@ -24,3 +24,5 @@ bool resetWordTable() {
     skippedLongWords = 0;
     return prepareOpenSlot();
 }
+
+void releaseWordTable() { WordTable.release(); }
