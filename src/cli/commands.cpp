@@ -114,7 +114,8 @@ int writeMinimal(const std::string& dictionary) {
         case MinimalLayoutResult::notATrie: complain("the graph is not one stage 1 writes; no dictionary written"); return exitFailed;
         case MinimalLayoutResult::outOfMemory: complain("out of memory; no dictionary written"); return exitFailed;
         case MinimalLayoutResult::tooLarge:
-            complain("the minimal layout needs " + std::to_string(report.records) + " records, more than the " +
+            complain("the minimal layout needs " + std::string(report.recordsExact ? "" : "at least ") +
+                     std::to_string(report.records) + " records, more than the " +
                      std::to_string(compactGraphCapacity) + " positions a dictionary allows; no dictionary written");
             return exitFailed;
     }
