@@ -24,6 +24,6 @@ void WordPrinter::print(std::string_view codes, std::string_view prefix) {
 
 void WordPrinter::flush() {
     std::string shown = encoding_ == ListEncoding::utf8 ? windows1250ToUtf8(block_) : block_;
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
+    std::fwrite(shown.data(), 1, shown.size(), out_);
     block_.clear();
 }

@@ -2,6 +2,7 @@
 // failures on standard error after "slo: ".
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,11 @@ void say(const std::string& text);
 // One line on standard error, after what standard output holds so far.
 void complain(const std::string& text);
 
-// Words of a dictionary on standard output, one a line as `slo words` writes
-// them, in blocks, converted to UTF-8 when asked.
+// Words of a dictionary on standard output (or out), one a line as `slo
+// words` writes them, in blocks, converted to UTF-8 when asked.
 class WordPrinter {
 public:
-    explicit WordPrinter(ListEncoding encoding) : encoding_(encoding) {}
+    explicit WordPrinter(ListEncoding encoding, std::FILE* out = stdout) : encoding_(encoding), out_(out) {}
     ~WordPrinter() { flush(); }
     WordPrinter(const WordPrinter&) = delete;
     WordPrinter& operator=(const WordPrinter&) = delete;
@@ -27,5 +28,6 @@ public:
 
 private:
     ListEncoding encoding_;
+    std::FILE* out_;
     std::string block_;
 };

@@ -135,7 +135,7 @@ int writeMinimal(const std::string& dictionary) {
 
 }  // namespace
 
-int convertWordList(const ConvertOptions& options) {
+int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}))
         return exitFailed;
     bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength < longestWord || options.skipUnplayable;
@@ -152,6 +152,7 @@ int convertWordList(const ConvertOptions& options) {
         FilterReport report;
         prepared = filterWordList(list, WordFilter{options.maxLength, options.skipUnplayable}, report);
         reportFilter(options, report);
+        if (filterReport) *filterReport = report;
         if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list))
             say("The list looks like UTF-8: to read it as such, use --encoding utf-8.");
     }
@@ -179,11 +180,11 @@ int convertWordList(const ConvertOptions& options) {
     return 0;
 }
 
-int listWords(const std::string& dictionary, ListEncoding encoding) {
+int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
     if (!loadDictionary(dictionary, records, info)) return exitFailed;
-    WordPrinter printer(encoding);
+    WordPrinter printer(encoding, out);
     std::string problem;
     if (!forEachDictionaryWord(records, [&](std::string_view codes) { printer.print(codes); }, problem, wordLimit, visitLimit)) {
         printer.flush();

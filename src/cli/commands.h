@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 #include "filter/list_encoding.h"
@@ -21,11 +22,12 @@ struct ConvertOptions {
 };
 
 // The list, filtered and converted when asked, through stage 1 and then
-// stages 2 and 3 or the minimal layout.
-int convertWordList(const ConvertOptions& options);
+// stages 2 and 3 or the minimal layout. The counts of the filters go to
+// report when given (all zero when the list could not be read).
+int convertWordList(const ConvertOptions& options, FilterReport* report = nullptr);
 
-// The words of a dictionary, one a line, in file order.
-int listWords(const std::string& dictionary, ListEncoding encoding);
+// The words of a dictionary, one a line, in file order, to out.
+int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out = stdout);
 
 // 0 when the dictionary holds exactly the list's words as the game sees them,
 // the list cut first as convert would cut it with the same filter.
