@@ -199,7 +199,7 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
     std::string problem;
     if (!loadWordList(words.c_str(), encoding, list, problem)) {
         if (!problem.empty()) complain(problem);
-        return exitFailed;
+        return exitCheckTrouble;
     }
     if (filter.maxLength < longestWord || filter.skipUnplayable) {
         FilterReport report;
@@ -212,11 +212,11 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
 
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
-    if (!loadDictionary(dictionary, records, info)) return exitFailed;
+    if (!loadDictionary(dictionary, records, info)) return exitCheckTrouble;
     std::vector<std::string> held;
     if (!listDictionaryWords(records, held, problem, wordLimit)) {
         complain(dictionary + ": " + problem);
-        return exitFailed;
+        return exitCheckTrouble;
     }
     WordComparison comparison = compareGameWords(expected, std::move(held));
     if (comparison.same()) {

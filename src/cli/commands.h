@@ -12,6 +12,8 @@
 
 constexpr int exitFailed = 1;
 constexpr int exitUsage = 2;
+// slo check, as cmp and diff: 0 the same, 1 different, 2 it could not compare.
+constexpr int exitCheckTrouble = 2;
 
 struct ConvertOptions {
     std::string words, dictionary, graph, order;
@@ -30,7 +32,8 @@ int convertWordList(const ConvertOptions& options, FilterReport* report = nullpt
 int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out = stdout);
 
 // 0 when the dictionary holds exactly the list's words as the game sees them,
-// the list cut first as convert would cut it with the same filter.
+// the list cut first as convert would cut it with the same filter; 1 when
+// they differ; exitCheckTrouble when either cannot be read.
 int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding, const WordFilter& filter);
 
 // Counts and shape of a dictionary; 1 when it is not well formed.
