@@ -3,12 +3,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cli/command_output.h"
 #include "cli/commands.h"
 #include "cli/diff_command.h"
 #include "cli/find_command.h"
@@ -22,9 +24,7 @@
 namespace {
 
 void printMessage(std::string_view windows1250Text) {
-    std::string shown = windows1250ToUtf8(windows1250Text);
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
-    if (!shown.empty() && shown.back() == '\n') std::fflush(stdout);
+    writeOut(windows1250ToUtf8(windows1250Text), true);
 }
 
 void printError(std::string_view text) {
@@ -43,11 +43,14 @@ ListEncoding encodingNamed(const std::string& name) {
 }
 
 // A command of slo: the options it binds while parsing, what it checks once
-// parsing is done, and what it runs.
+// parsing is done, what it runs, and its exit status when its report or
+// word list did not reach standard output (a failure, also when the command
+// did its work otherwise).
 struct Command {
     CLI::App* parsed;
     std::function<int()> run;
     std::function<void()> check = [] {};
+    int (*outputLost)(int result) = [](int result) { return std::max(result, exitFailed); };
 };
 
 // The three stage runs: each names its files on the command line and gets
@@ -140,9 +143,9 @@ Command addCheck(CLI::App& app) {
         ->check(CLI::Range(1, 15));
     command->add_flag("--skip-unplayable", options->filter.skipUnplayable,
                       "without the list's words holding a letter without a letter code");
-    return {command, [options] {
-                return checkWords(options->words, options->dictionary, encodingNamed(options->encoding), options->filter);
-            }};
+    return {command,
+            [options] { return checkWords(options->words, options->dictionary, encodingNamed(options->encoding), options->filter); },
+            [] {}, [](int) { return exitCheckTrouble; }};
 }
 
 Command addInfo(CLI::App& app) {
@@ -227,9 +230,11 @@ int main(int argc, char** argv) {
     }
 
     int result = exitFailed;
-    for (const Command& command : commands)
-        if (*command.parsed) result = command.run();
-    std::fflush(stdout);
+    for (const Command& command : commands) {
+        if (!*command.parsed) continue;
+        result = command.run();
+        if (!standardOutputWritten()) result = command.outputLost(result);
+    }
     releaseWorkBuffers();
     return result;
 }
