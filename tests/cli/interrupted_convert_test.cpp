@@ -27,8 +27,9 @@ TEST_P(InterruptedConvert, RemovesItsScratchFolder) {
     TemporaryFolder folder;
     const std::filesystem::path scratchBase = folder.file("tmp");
     std::filesystem::create_directory(scratchBase);
-    // A list that is a FIFO nobody writes to keeps stage 1 waiting, with the
-    // scratch folder made, until the signal comes.
+    // A list that is a FIFO nobody writes to keeps stage 1 waiting until the
+    // signal comes. The graph and the order stay in memory, so no scratch
+    // folder is made at all; none may be left either.
     const std::filesystem::path list = folder.file("list.fifo");
     ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
 
@@ -42,9 +43,7 @@ TEST_P(InterruptedConvert, RemovesItsScratchFolder) {
         ::_exit(127);
     }
     int writer = ::open(list.c_str(), O_WRONLY);  // the child now reads
-    for (int wait = 0; wait < 500 && !scratchFolderIn(scratchBase); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(scratchFolderIn(scratchBase));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     ::kill(child, GetParam());
     int status = 0;
