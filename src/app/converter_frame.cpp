@@ -15,6 +15,7 @@
 
 #include "app/command_ids.h"
 #include "app/display_text.h"
+#include "app/file_drops.h"
 #include "app/pictures.h"
 #include "app/window_logs.h"
 #include "graph/work_buffers.h"
@@ -89,6 +90,10 @@ ConverterFrame::ConverterFrame(const wxString& title, const wxPoint& position, c
     browseGraph = browseButton(this, idBrowseGraph, 100);
     browseOrder = browseButton(this, idBrowseOrder, 150);
     browseDictionary = browseButton(this, idBrowseDictionary, 200);
+    for (wxTextCtrl* field : {fieldText, fieldGraph, fieldOrder, fieldDictionary}) acceptDroppedFiles(field);
+    nameStageInTooltip(stage1Button, 1);
+    nameStageInTooltip(stage2Button, 2);
+    nameStageInTooltip(stage3Button, 3);
 
     auto* fileMenu = new wxMenu;
     fileMenu->Append(idQuit, programText("&Koniec\tAlt-X"), programText("Wyjdź z gry"));

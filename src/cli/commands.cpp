@@ -135,7 +135,7 @@ int writeMinimal(const std::string& dictionary) {
 
 }  // namespace
 
-int convertWordList(const ConvertOptions& options) {
+int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}))
         return exitFailed;
     bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength < longestWord || options.skipUnplayable;
@@ -152,6 +152,7 @@ int convertWordList(const ConvertOptions& options) {
         FilterReport report;
         prepared = filterWordList(list, WordFilter{options.maxLength, options.skipUnplayable}, report);
         reportFilter(options, report);
+        if (filterReport) *filterReport = report;
         if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list))
             say("The list looks like UTF-8: to read it as such, use --encoding utf-8.");
     }
@@ -177,11 +178,11 @@ int convertWordList(const ConvertOptions& options) {
     return runConversion() == 0 ? 0 : exitFailed;
 }
 
-int listWords(const std::string& dictionary, ListEncoding encoding) {
+int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
     if (!loadDictionary(dictionary, records, info)) return exitFailed;
-    WordPrinter printer(encoding);
+    WordPrinter printer(encoding, out);
     std::string problem;
     if (!forEachDictionaryWord(records, [&](std::string_view codes) { printer.print(codes); }, problem, wordLimit, visitLimit)) {
         printer.flush();
@@ -196,7 +197,7 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
     std::string problem;
     if (!loadWordList(words.c_str(), encoding, list, problem)) {
         if (!problem.empty()) complain(problem);
-        return exitFailed;
+        return exitCheckTrouble;
     }
     if (filter.maxLength < longestWord || filter.skipUnplayable) {
         FilterReport report;
@@ -209,11 +210,11 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
 
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
-    if (!loadDictionary(dictionary, records, info)) return exitFailed;
+    if (!loadDictionary(dictionary, records, info)) return exitCheckTrouble;
     std::vector<std::string> held;
     if (!listDictionaryWords(records, held, problem, wordLimit)) {
         complain(dictionary + ": " + problem);
-        return exitFailed;
+        return exitCheckTrouble;
     }
     WordComparison comparison = compareGameWords(expected, std::move(held));
     if (comparison.same()) {

@@ -3,9 +3,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "cli/command_output.h"
 #include "cli/commands.h"
 #include "cli/diff_command.h"
 #include "cli/find_command.h"
@@ -19,9 +21,7 @@
 namespace {
 
 void printMessage(std::string_view windows1250Text) {
-    std::string shown = windows1250ToUtf8(windows1250Text);
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
-    if (!shown.empty() && shown.back() == '\n') std::fflush(stdout);
+    writeOut(windows1250ToUtf8(windows1250Text), true);
 }
 
 void printError(std::string_view text) {
@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
                  "Ornik's Sylabator PL, in three stages or in one go, and reads dictionaries back."};
     app.name("slo");
     app.require_subcommand(1);
+    // A path such as /tmp/list.txt is never an option, on Windows too.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", sloVersionText());
     app.footer("Exit status: 0 done, 1 failed, 2 a usage error, unless the command's help says otherwise.");
     std::string graph, order, dictionary;
@@ -171,7 +173,9 @@ int main(int argc, char** argv) {
     } else if (*diffCommand) {
         result = compareDictionaries(oldDictionary, newDictionary, encodingNamed(encoding));
     }
-    std::fflush(stdout);
+    // A report or word list that did not reach standard output is a failure,
+    // also when the command did its work otherwise.
+    if (!standardOutputWritten()) result = *checkCommand ? exitCheckTrouble : std::max(result, exitFailed);
     releaseWorkBuffers();
     return result;
 }

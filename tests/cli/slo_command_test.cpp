@@ -74,7 +74,7 @@ TEST_F(SloCommand, RefusesACharacterOutsideWindows1250AndWritesNothing) {
     write("slownik.slo", "old");
     EXPECT_EQ(slo("convert list.txt slownik.slo --encoding utf-8").status, 1);
     EXPECT_EQ(text("slownik.slo"), "old");
-    EXPECT_EQ(slo("check list.txt slownik.slo --encoding utf-8").status, 1);
+    EXPECT_EQ(slo("check list.txt slownik.slo --encoding utf-8").status, 2);  // could not compare
 }
 
 TEST_F(SloCommand, CountsUnplayableWordsAndSkipsThemOnRequest) {
@@ -156,7 +156,7 @@ TEST_F(SloCommand, TellsAboutWellFormedAndBrokenDictionaries) {
     EXPECT_TRUE(contains(cut.out, "well formed: no")) << cut.out;
     EXPECT_TRUE(contains(cut.out, "incomplete record of 3 bytes")) << cut.out;
     EXPECT_EQ(slo("words cut.slo").status, 1);
-    EXPECT_EQ(slo("check list.txt cut.slo").status, 1);
+    EXPECT_EQ(slo("check list.txt cut.slo").status, 2);
 
     std::string cycle = bytes;
     cycle[4 * 5 + 3] = 2;  // c names the list of b and d again
@@ -194,7 +194,7 @@ TEST_F(SloCommand, AListThatCannotBeReadFailsWithoutAFile) {
     Outcome filtered = slo("convert missing.txt x.slo --max-length 5");
     EXPECT_EQ(filtered.status, 1);
     EXPECT_TRUE(contains(filtered.err, "can't open file 'missing.txt'")) << filtered.err;
-    EXPECT_EQ(slo("check missing.txt x.slo").status, 1);
+    EXPECT_EQ(slo("check missing.txt x.slo").status, 2);
     EXPECT_FALSE(exists("x.slo"));
 }
 
