@@ -93,6 +93,8 @@ Command addConvert(CLI::App& app) {
     struct Options {
         ConvertOptions convert;
         std::string encoding = "windows-1250";
+        std::size_t maxLength = longestWord;
+        CLI::Option* maxLengthOption = nullptr;
         CLI::Option* minimal = nullptr;
     };
     auto options = std::make_shared<Options>();
@@ -103,8 +105,9 @@ Command addConvert(CLI::App& app) {
     command->add_option("--graph", convert.graph, "keep the graph file here (default: a temporary folder)");
     command->add_option("--order", convert.order, "keep the order file here (default: a temporary folder)");
     addEncoding(command, options->encoding, "encoding of the list: windows-1250 (default) or utf-8");
-    command->add_option("--max-length", convert.maxLength, "keep only the words of at most N letters (1 to 15)")
-        ->check(CLI::Range(1, 15));
+    options->maxLengthOption =
+        command->add_option("--max-length", options->maxLength, "keep only the words of at most N letters (1 to 15)")
+            ->check(CLI::Range(1, 15));
     command->add_flag("--skip-unplayable", convert.skipUnplayable,
                       "leave out the words holding a letter without a letter code");
     // Checked after parsing: the parser would print the exclusion into the help's option column.
@@ -114,6 +117,7 @@ Command addConvert(CLI::App& app) {
     return {command,
             [options] {
                 options->convert.encoding = encodingNamed(options->encoding);
+                if (options->maxLengthOption->count() != 0) options->convert.maxLength = options->maxLength;
                 return convertWordList(options->convert);
             },
             [options] {

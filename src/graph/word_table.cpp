@@ -24,5 +24,3 @@ bool resetWordTable() {
     skippedLongWords = 0;
     return prepareOpenSlot();
 }
-
-void releaseWordTable() { WordTable.release(); }

@@ -25,9 +25,5 @@ extern std::uint32_t skippedLongWords;
 // Empties the table for a new list. False when memory ran out.
 bool resetWordTable();
 
-// Frees the table's memory once its words are in the trie, for a run that
-// reads no list after that; the counters stay as they are.
-void releaseWordTable();
-
 // Makes sure the slot being filled exists and is clear. False when memory ran out.
 bool prepareOpenSlot();
