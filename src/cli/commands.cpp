@@ -100,13 +100,13 @@ bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths)
 }
 
 void reportFilter(const ConvertOptions& options, const FilterReport& report) {
-    if (options.maxLength < longestWord)
-        say("Words of at most " + std::to_string(options.maxLength) + " letters: " + std::to_string(report.read - report.tooLong) +
-            " kept, " + std::to_string(report.tooLong) + " longer ones dropped.");
+    if (options.maxLength)
+        say("Words of at most " + std::to_string(*options.maxLength) + (*options.maxLength == 1 ? " letter: " : " letters: ") +
+            std::to_string(report.read - report.tooLong) + " kept, " + std::to_string(report.tooLong) + " longer ones dropped.");
     if (report.unplayable != 0)
         say(std::to_string(report.unplayable) + " words hold a letter without a letter code (stored as code 0, which the game cannot play)" +
             (options.skipUnplayable ? ", left out" : "") + "; for example: " + joined(report.unplayableExamples, shownWord));
-    if (options.maxLength < longestWord || options.skipUnplayable)
+    if (options.maxLength || options.skipUnplayable)
         say("The list for stage 1 holds " + std::to_string(report.kept) + " of " + std::to_string(report.read) + " words.");
 }
 
@@ -138,7 +138,7 @@ int writeMinimal(const std::string& dictionary) {
 int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}))
         return exitFailed;
-    bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength < longestWord || options.skipUnplayable;
+    bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable;
     std::string list, prepared;
     // A list read as it stands is only looked at for the report: when it
     // cannot be read, stage 1 says so in its own words.
@@ -150,7 +150,9 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
             return exitFailed;
         }
         FilterReport report;
-        prepared = filterWordList(list, WordFilter{options.maxLength, options.skipUnplayable}, report);
+        // Without --max-length, words of more than 15 bytes go on to stage 1,
+        // which skips and counts them in its log, whatever the list's encoding.
+        prepared = filterWordList(list, WordFilter{options.maxLength.value_or(noLengthCut), options.skipUnplayable}, report);
         reportFilter(options, report);
         if (filterReport) *filterReport = report;
         if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list))

@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
     convertCommand->add_option("--graph", convert.graph, "keep the graph file here (default: a temporary folder)");
     convertCommand->add_option("--order", convert.order, "keep the order file here (default: a temporary folder)");
     addEncoding(convertCommand, convertEncoding, "encoding of the list: windows-1250 (default) or utf-8");
-    convertCommand->add_option("--max-length", convert.maxLength, "keep only the words of at most N letters (1 to 15)")
+    std::size_t convertMaxLength = longestWord;
+    auto* maxLengthOption =
+        convertCommand->add_option("--max-length", convertMaxLength, "keep only the words of at most N letters (1 to 15)")
         ->check(CLI::Range(1, 15));
     convertCommand->add_flag("--skip-unplayable", convert.skipUnplayable,
                              "leave out the words holding a letter without a letter code");
@@ -160,6 +162,7 @@ int main(int argc, char** argv) {
         result = setPaths({{pathGraph, &graph}, {pathOrder, &order}, {pathDictionary, &dictionary}}) ? runStage3() : exitFailed;
     } else if (*convertCommand) {
         convert.encoding = encodingNamed(convertEncoding);
+        if (maxLengthOption->count() != 0) convert.maxLength = convertMaxLength;
         result = convertWordList(convert);
     } else if (*wordsCommand) {
         result = listWords(dictionary, encodingNamed(encoding));
