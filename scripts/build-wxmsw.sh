@@ -11,7 +11,8 @@
 # Sources and build folders go to build-wxmsw/ in the repository (removed
 # after a good build); JOBS sets the parallel jobs (default 8).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+script=$(realpath "$0")
+cd "$(dirname "$script")/.."
 repository=$PWD
 host=x86_64-w64-mingw32
 jobs=${JOBS:-8}
@@ -76,7 +77,7 @@ cache_key() {
   wx_version=$(source_version wxwidgets3.2)
   compiler=$("$host-g++-posix" -dumpfullversion)
   flags_hash=$(printf '%s\n' "$wx_version" "$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix 2>/dev/null || true)" \
-               "$common_flags" "$wx_flags" "$target_cflags" "$(sed -n '/^build_all()/,/^}/p' "$0")" \
+               "$common_flags" "$wx_flags" "$target_cflags" "$(sed -n '/^build_all()/,/^}/p' "$script")" \
                | sha256sum | cut -c1-12)
   echo "wx${wx_version//[^0-9A-Za-z.+-]/_}-gcc$compiler-$flags_hash"
 }
@@ -164,9 +165,11 @@ if [ ! -f "$prefix/.complete" ]; then
   mkdir -p "$work/sources"
   start=$(date +%s)
   build_all "$prefix"
-  rm -rf "$prefix/share/doc" "$prefix/share/man" "$prefix/share/locale"
+  # The libraries' own tools are not needed to build against them.
+  rm -rf "$prefix/share/doc" "$prefix/share/man" "$prefix"/bin/*.exe
   log "built in $(( $(date +%s) - start )) s; prefix $(du -sh "$prefix" | cut -f1)"
   touch "$prefix/.complete"
   rm -rf "$work"
+  rmdir "$repository/build-wxmsw" 2>/dev/null || true
 fi
 echo "$prefix"

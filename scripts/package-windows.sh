@@ -12,7 +12,7 @@ host=x86_64-w64-mingw32
 
 log() { echo "package-windows: $*" >&2; }
 
-needed=(zip cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libcli11-dev)
+needed=(zip cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libcli11-dev googletest wine64)
 missing=()
 for package in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -28,9 +28,8 @@ prefix=$(scripts/build-wxmsw.sh)
 version=$(sed -n 's/^project([^)]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { log "no version in CMakeLists.txt"; exit 1; }
 
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-      -DwxWidgets_CONFIG_EXECUTABLE="$prefix/bin/wx-config" -DwxWidgets_CONFIG_OPTIONS=--static >&2
-cmake --build "$build" -j"${JOBS:-8}" --target konwerter slo >&2
+scripts/build-windows.sh "$build" -DSLO_BUILD_GUI=ON -DwxWidgets_CONFIG_EXECUTABLE="$prefix/bin/wx-config" \
+    -DwxWidgets_USE_STATIC=ON >&2
 
 name=konwerter-$version-win64
 stage=$build/package/$name
@@ -40,7 +39,7 @@ for program in konwerter slo; do
   "$host-strip" -o "$stage/$program.exe" "$(find "$build/src" -name "$program.exe" -print -quit)"
   # Only the system's own DLLs: anything else would be missing on the user's machine.
   foreign=$("$host-objdump" -p "$stage/$program.exe" | sed -n 's/^\s*DLL Name: //p' \
-            | grep -viE '^(kernel32|user32|gdi32|comdlg32|comctl32|shell32|shlwapi|ole32|oleaut32|advapi32|uuid|winspool\.drv|version|uxtheme|oleacc|rpcrt4|ws2_32|winmm|imm32|msimg32|gdiplus|dwmapi|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]*)\.dll$|^winspool\.drv$' || true)
+            | grep -viE '^(kernel32|user32|gdi32|comdlg32|comctl32|shell32|shlwapi|ole32|oleaut32|advapi32|uuid|version|uxtheme|oleacc|rpcrt4|ws2_32|winmm|imm32|msimg32|gdiplus|dwmapi|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]*)\.dll$|^winspool\.drv$' || true)
   [ -z "$foreign" ] || { log "$program.exe needs DLLs that Windows does not have: $foreign"; exit 1; }
 done
 cp graf/icon1.ico graf/konw.jpg "$stage/graf/"

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 zip=$(realpath "$1")
 linux_slo=$(realpath "$2")
 out=$(realpath -m "${3:-out/screenshots-windows}")
-for tool in wine Xvfb twm xdotool xprop import unzip; do
+for tool in wine Xvfb xdotool import unzip; do
   command -v "$tool" >/dev/null || { echo "window-test: $tool is missing" >&2; exit 1; }
 done
 
@@ -43,29 +43,36 @@ pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
-printf 'UsePPosition "on"\nRandomPlacement\nNoGrabServer\nDecorateTransients\n' > "$work/twmrc"
-twm -f "$work/twmrc" >/dev/null 2>&1 &
-pids+=($!)
 wineboot -i >/dev/null 2>&1 || fail "wine could not make its prefix"
 wineserver -w
 
-(cd "$work/run" && exec wine "$program") >"$work/konwerter.log" 2>&1 &
+# Wine's own desktop draws the title bars as Windows does (with the title's
+# Polish letters), where an X window manager would draw its own.
+(cd "$work/run" && exec wine explorer /desktop=konwerter,640x640 "$program") >"$work/konwerter.log" 2>&1 &
 pids+=($!)
-window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Sylabator' | head -n1) || true
-[ -n "$window" ] || fail "the window did not show"
+# The window stands at (50, 50): wait until it covers wine's desktop there.
+shown=""
+for _ in $(seq 120); do
+  sleep 0.5
+  import -window root "$work/probe.png" 2>/dev/null || continue
+  read -r corner here < <(convert "$work/probe.png" -format '%[hex:p{5,5}] %[hex:p{300,200}]\n' info:)
+  [ "$corner" != 000000 ] && [ "$here" != "$corner" ] && { shown=yes; break; }
+done
+[ -n "$shown" ] || fail "the window did not show"
 sleep 2
-title=$(xprop -id "$window" _NET_WM_NAME | sed 's/^[^=]*= //')
-echo "window-test: window title: $title"
-[ "$title" = '"Ornik'"'"'s Sylabator PL - konwerter słowników"' ] || fail "wrong title $title"
 
-# Wine's window holds the menu bar above the client area, where the arrows
-# sit at (15, 71), (15, 121) and (15, 171), 50 x 28 each, and the dictionary
-# field at (10, 200), 300 x 20.
-X=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $NF}')
-Y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $NF}')
-menuBar=${MENU_BAR_HEIGHT:-19}
-click() { xdotool mousemove $((X + $1)) $((Y + menuBar + $2)) click 1; }
+# The client area starts at (54, 92) on wine's desktop, below the title and
+# the menu bar; the arrows sit at (15, 71), (15, 121) and (15, 171) in it,
+# 50 x 28 each, the dictionary field at (10, 200), 300 x 20.
+clientX=${CLIENT_X:-54} clientY=${CLIENT_Y:-92}
+click() { xdotool mousemove $((clientX + $1)) $((clientY + $2)) click 1; }
 import -window root "$out/1-start.png"
+# The arrow pictures come from graf/ beside the exe: green in each button.
+for top in 71 121 171; do
+  green=$(convert "$out/1-start.png" -crop "50x28+$((clientX + 15))+$((clientY + top))" +repage \
+          -fx 'g > r + 0.15 && g > b + 0.15' -format '%[fx:round(100 * mean)]' info:)
+  [ "$green" -ge 5 ] || fail "the arrow at $top shows no picture ($green% green)"
+done
 
 click 150 210; sleep 0.3
 xdotool key --clearmodifiers End shift+Home; sleep 0.2
@@ -74,12 +81,9 @@ xdotool type --delay 50 "$dictionary"; sleep 0.5
 click 40 85
 for _ in $(seq 60); do [ -s "$work/run/slowa.nsk" ] && break; sleep 0.5; done
 sleep 1
-click 40 135
-question=$(timeout 20 xdotool search --sync --onlyvisible --name 'Wyszukiwanie optymalnych' | head -n1) || true
-[ -n "$question" ] || fail "the stage-2 question did not show"
-sleep 1
+click 40 135; sleep 2
 import -window root "$out/2-question.png"
-xdotool windowactivate --sync "$question" 2>/dev/null || xdotool windowfocus --sync "$question"
+# Its default button is Yes.
 xdotool key --clearmodifiers Return
 for _ in $(seq 60); do [ -s "$work/run/slowa.sas" ] && break; sleep 0.5; done
 sleep 1
