@@ -1,56 +1,118 @@
 #!/usr/bin/env bash
-# Wall time and peak memory of the three stages on Debian's full Polish list,
-# each stage as its own process through its files, beside marisa-build on the
-# same list in the same run. Best of $RUNS runs (default 3) for each.
+# Wall time and peak memory, in one run and on the same words, of the three
+# stages (each its own process through its files), slo convert, slo convert
+# --minimal, marisa-build, and sort + dawgdic-build (sorting included, since
+# slo takes the list unsorted): Debian's Polish list cut to words of at most
+# 15 bytes, so that every tool stores the same set, and lists two and four
+# times larger made from it for the scaling of convert and --minimal. Every
+# command runs RUNS times (default 5), the commands taking turns, and the
+# median is printed, with the goals beside the figures as ratios of this run.
+# The commands run on the processors CPUS (default 0,1: two cores, as on the
+# test machine; CPUS=all for no pinning); SLO names another slo to measure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh wpolish marisa time
-# A folder of its own, so that the main build keeps its window.
-scripts/build.sh build-bench -DSLO_BUILD_GUI=OFF >/dev/null
-
-runs=${RUNS:-3}
+scripts/setup.sh wpolish marisa dawgdic-tools time
+runs=${RUNS:-5}
+cpus=${CPUS:-0,1}
+# SLO names another build of slo to measure; otherwise one is built in a
+# folder of its own, so that the main build keeps its window.
+slo=${SLO:-$PWD/build-bench/src/slo}
+if [ -z "${SLO:-}" ]; then
+  cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSLO_BUILD_GUI=OFF >/dev/null
+  cmake --build build-bench -j8 --target slo >/dev/null
+fi
+slo=$(realpath "$slo")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-list=$work/polish-win.txt
-iconv -f UTF-8 -t WINDOWS-1250 /usr/share/dict/polish > "$list"
-slo=build-bench/src/slo
+cd "$work"
 
-# best wall seconds and peak KB of a command over $runs runs
-measure() {
-  local best_time="" best_memory=""
-  for _ in $(seq "$runs"); do
+pin=()
+[ "$cpus" = all ] || pin=(taskset -c "$cpus")
+
+iconv -f UTF-8 -t WINDOWS-1250 /usr/share/dict/polish | LC_ALL=C awk 'length($0) <= 15' > list1.txt
+for growth in 2 4; do
+  LC_ALL=C awk -v GROWTH="$growth" -f "$OLDPWD/bench/grow_list.awk" list1.txt list1.txt > "list$growth.txt"
+done
+
+# name -> command; every command is timed once per round, in this order.
+names=() commands=()
+add() { names+=("$1"); commands+=("$2"); }
+add stage1 "$slo stage1 list1.txt slowa.nsk"
+add stage2 "$slo stage2 slowa.nsk slowa.sas"
+add stage3 "$slo stage3 slowa.nsk slowa.sas stages.slo"
+add convert "$slo convert list1.txt convert.slo"
+add minimal "$slo convert list1.txt minimal.slo --minimal"
+add marisa "marisa-build -o list1.marisa list1.txt"
+add sort "env LC_ALL=C sort -u -o sorted.txt list1.txt"
+add dawgdic "dawgdic-build sorted.txt list1.dawg"
+for growth in 2 4; do
+  add "convert$growth" "$slo convert list$growth.txt convert$growth.slo"
+  add "minimal$growth" "$slo convert list$growth.txt minimal$growth.slo --minimal"
+done
+
+: > times
+for round in $(seq 0 "$runs"); do  # round 0 warms the caches and is not counted
+  for at in "${!names[@]}"; do
     sync
-    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || { cat "$work/stderr" >&2; exit 1; }
-    read -r seconds memory < "$work/time"
-    if [ -z "$best_time" ] || awk "BEGIN{exit !($seconds < $best_time)}"; then best_time=$seconds; fi
-    if [ -z "$best_memory" ] || [ "$memory" -gt "$best_memory" ]; then best_memory=$memory; fi
+    # shellcheck disable=SC2086  # the command is split into its words
+    if ! /usr/bin/time -f "%e %M" -o time.txt "${pin[@]}" ${commands[$at]} >out.txt 2>&1; then
+      cat out.txt >&2
+      echo "bench: ${names[$at]} failed" >&2
+      exit 1
+    fi
+    [ "$round" -eq 0 ] || echo "${names[$at]} $round $(cat time.txt)" >> times
   done
-  echo "$best_time $best_memory"
+done
+
+cmp -s stages.slo convert.slo || { echo "bench: slo convert and the three stages wrote different dictionaries" >&2; exit 1; }
+for growth in 1 2 4; do
+  suffix=${growth#1}
+  "$slo" check "list$growth.txt" "minimal$suffix.slo" >/dev/null ||
+    { echo "bench: the minimal dictionary of list$growth.txt fails slo check" >&2; exit 1; }
+done
+
+# median wall seconds / peak KB of a name (the median of the per-round sum
+# for several names)
+median() {
+  awk -v names=" $* " 'index(names, " " $1 " ") { wall[$2] += $3; if ($4 > peak[$2]) peak[$2] = $4 }
+    END { for (r in wall) print wall[r], peak[r] }' times |
+    sort -n | awk '{ wall[NR] = $1; peak[NR] = $2 } END { m = int((NR + 1) / 2); print wall[m], peak[m] }'
 }
+wall() { median "$@" | cut -d' ' -f1; }
+peak() { median "$@" | cut -d' ' -f2; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+records() { echo $(( $(stat -c %s "$1") / 5 )); }
 
-printf 'list: %s lines, %s bytes\n' "$(wc -l < "$list")" "$(stat -c %s "$list")"
-read -r marisa_time marisa_memory < <(measure marisa-build -o "$work/polish.marisa" "$list")
-read -r s1_time s1_memory < <(measure "$slo" stage1 "$list" "$work/slowa.nsk")
-read -r s2_time s2_memory < <(measure "$slo" stage2 "$work/slowa.nsk" "$work/slowa.sas")
-read -r s3_time s3_memory < <(measure "$slo" stage3 "$work/slowa.nsk" "$work/slowa.sas" "$work/slownik.slo")
-total=$(awk "BEGIN{print $s1_time + $s2_time + $s3_time}")
-records=$(( $(stat -c %s "$work/slownik.slo") / 5 ))
+printf 'lists (words of at most 15 bytes): 1x %s words, 2x %s, 4x %s; %s counted runs each' \
+  "$(wc -l < list1.txt)" "$(wc -l < list2.txt)" "$(wc -l < list4.txt)" "$runs"
+[ "$cpus" = all ] && echo ", no pinning" || echo ", on processors $cpus"
+printf '%-26s %8s %9s\n' "" "wall s" "peak MB"
+row() { printf '%-26s %8s %9d\n' "$1" "$(wall "${@:2}")" "$(( $(peak "${@:2}") / 1024 ))"; }
+row "slo stage1" stage1
+row "slo stage2" stage2
+row "slo stage3" stage3
+row "three stages as processes" stage1 stage2 stage3
+row "slo convert" convert
+row "slo convert --minimal" minimal
+row "marisa-build" marisa
+row "sort -u" sort
+row "dawgdic-build" dawgdic
+row "sort + dawgdic-build" sort dawgdic
+row "slo convert, 2x list" convert2
+row "slo convert, 4x list" convert4
+row "slo convert --minimal, 2x" minimal2
+row "slo convert --minimal, 4x" minimal4
+printf 'records: three stages %d (2x %d, 4x %d); --minimal %d (2x %d, 4x %d)\n' \
+  "$(records stages.slo)" "$(records convert2.slo)" "$(records convert4.slo)" \
+  "$(records minimal.slo)" "$(records minimal2.slo)" "$(records minimal4.slo)"
 
-row() { printf '%-22s %8s s %8d MB %8s\n' "$1" "$2" "$(( $3 / 1024 ))" "$4"; }
-ratio() { awk "BEGIN{printf \"%.2f\", $1 / $marisa_time}"; }
-printf '%-22s %10s %11s %8s\n' "" "wall" "peak" "ratio"
-row "marisa-build" "$marisa_time" "$marisa_memory" "1.00"
-row "slo stage1" "$s1_time" "$s1_memory" "$(ratio "$s1_time")"
-row "slo stage2" "$s2_time" "$s2_memory" "$(ratio "$s2_time")"
-row "slo stage3" "$s3_time" "$s3_memory" "$(ratio "$s3_time")"
-printf '%-22s %8s s %11s %8s\n' "slo stages 1-3" "$total" "" "$(ratio "$total")"
-printf 'dictionary: %d records (%d bytes)\n' "$records" "$(stat -c %s "$work/slownik.slo")"
-
-# The minimal layout in place of stages 2 and 3: one convert (stage 1 included)
-# beside the three stages, and its size beside theirs; it must pass the check.
-read -r min_time min_memory < <(measure "$slo" convert "$list" "$work/minimal.slo" --minimal)
-"$slo" check "$list" "$work/minimal.slo" >/dev/null || { echo "bench: the minimal dictionary fails slo check" >&2; exit 1; }
-row "slo convert --minimal" "$min_time" "$min_memory" "$(ratio "$min_time")"
-printf 'minimal dictionary: %d records (%d bytes), %s of the three stages'"'"' records\n' \
-  "$(( $(stat -c %s "$work/minimal.slo") / 5 ))" "$(stat -c %s "$work/minimal.slo")" \
-  "$(awk "BEGIN{printf \"%.1f%%\", 100 * $(stat -c %s "$work/minimal.slo") / $(stat -c %s "$work/slownik.slo")}")"
+goal() {  # text, figure, comparison, bound
+  local met=no
+  awk -v f="$2" -v b="$4" "BEGIN { exit !(f $3 b) }" && met=yes
+  printf '%-52s %8s  goal %s %-5s met: %s\n' "$1" "$2" "$3" "$4" "$met"
+}
+goal "slo convert / (sort + dawgdic-build)" "$(ratio "$(wall convert)" "$(wall sort dawgdic)")" "<=" 0.6
+goal "three stages / marisa-build" "$(ratio "$(wall stage1 stage2 stage3)" "$(wall marisa)")" "<=" 0.5
+goal "slo convert, 4x list / 1x list" "$(ratio "$(wall convert4)" "$(wall convert)")" "<=" 4.5
+goal "slo convert peak MB" "$(( $(peak convert) / 1024 ))" "<" 350
+printf '%-52s %8s\n' "slo convert --minimal, 4x list / 1x list" "$(ratio "$(wall minimal4)" "$(wall minimal)")"

@@ -15,6 +15,7 @@
 #include "check/dictionary_info.h"
 #include "check/dictionary_reader.h"
 #include "check/list_check.h"
+#include "check/word_search.h"
 #include "cli/commands.h"
 #include "fuzz_support.h"
 #include "stages/dictionary_file.h"
@@ -92,6 +93,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                               std::to_string(words.size()));
         check(longest == info.longestWord, "info and the walk disagree on the longest word");
     }
+
+    // slo find's walk with the pattern "*": it ends, and gives the walk's words in the walk's order.
+    std::vector<std::string> fitting;
+    WordQuery everyWord;
+    everyWord.pattern = WordPattern{{WordPattern::anyRun}};
+    std::string findProblem;
+    bool found = forEachFittingWord(
+        records, everyWord, [&](std::string_view word) { fitting.emplace_back(word); return fitting.size() <= wordLimit; },
+        findProblem, 1'000'000);
+    check(found == findProblem.empty(), "the fitting walk's result and its problem disagree");
+    if (wellFormed && info.visits <= 1'000'000) check(found, "the fitting walk fails on a well-formed file: " + findProblem);
+    if (walked && found) check(fitting == words, "the fitting walk and the word walk list different words");
 
     // slo words, then slo check on what it printed, and slo info.
     int listedStatus;

@@ -133,6 +133,7 @@ std::vector<std::string> wordsOfList(const unsigned char* data, std::size_t size
         words.push_back(line);
         line.clear();
     }
+    if (!line.empty()) words.push_back(line);  // a last line without a line feed
     return words;
 }
 

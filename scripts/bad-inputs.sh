@@ -212,6 +212,12 @@ row "Dictionary of another list, checked" "check inne.txt slownik.slo" - "true"
 # Outputs
 row "Output that is a folder" "stage3 slowa.nsk slowa.sas katalog" katalog "mkdir katalog"
 row "Output in a folder that does not exist" "stage1 slowa-win.txt brak/slowa.nsk" brak/slowa.nsk "true"
+row "Output that is the word list" "convert slowa-win.txt slowa-win.txt" slowa-win.txt "true"
+row "Output that is the word list through a link" "stage1 slowa-win.txt link.nsk" slowa-win.txt "ln -s slowa-win.txt link.nsk"
+row "Output that is the word list under another name (a hard link)" "convert slowa-win.txt nowy.slo --graph twardy.nsk" slowa-win.txt \
+  "ln slowa-win.txt twardy.nsk"
+row "Output that is the graph file, through stage 3" "stage3 slowa.nsk slowa.sas ./slowa.nsk" slowa.nsk "true"
+row "Two outputs that are one file" "convert slowa-win.txt nowy.slo --graph slowa.nsk --order ./slowa.nsk" slowa.nsk "true"
 row "Output on a full disk (a tmpfs of 16 kB)" "stage1 duza.txt disk/slowa.nsk" disk/slowa.nsk \
   "five_letter_words > duza.txt; mkdir disk; mount -t tmpfs -o size=16k tmpfs disk 2>.why || exit 1"
 if mountpoint -q "$work/c/disk" 2>/dev/null; then umount -l "$work/c/disk"; fi

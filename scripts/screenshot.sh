@@ -2,7 +2,7 @@
 # Starts konwerter under Xvfb (with a small window manager, so that titles
 # show), converts the sample list by clicking its three arrows as a user
 # would, answers Yes to the stage-2 question, and saves a picture of the
-# screen after each step. Usage: scripts/screenshot.sh [BUILD_DIR] [OUT_DIR]
+# screen after each step, the last with an arrow's tooltip. Usage: scripts/screenshot.sh [BUILD_DIR] [OUT_DIR]
 # KONWERTER=path runs another copy (an installed one); with LOCAL_PICTURES=no
 # the working folder gets no graf/, so the program must find its own.
 set -euo pipefail
@@ -70,6 +70,10 @@ xdotool mousemove $((X + 70)) $((Y + 12)) click 1; sleep 0.5
 xdotool mousemove $((X + 90)) $((Y + 38)); sleep 0.5
 import -window root "$out/5-menu.png"
 xdotool key Escape; sleep 0.3
+# The pointer resting on the second arrow: its tooltip names the stage.
+xdotool mousemove $((X + 40)) $((Y + menuBar + 135)); sleep 0.3
+xdotool mousemove $((X + 42)) $((Y + menuBar + 137)); sleep 2
+import -window root "$out/6-tooltip.png"
 
 for file in slowa.nsk slowa.sas slownik.slo; do
   [ -s "$work/$file" ] || { echo "screenshot: $file was not written" >&2; cat "$work/konwerter.log" >&2; exit 1; }

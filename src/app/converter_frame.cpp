@@ -16,9 +16,11 @@
 
 #include "app/command_ids.h"
 #include "app/display_text.h"
+#include "app/file_drops.h"
 #include "app/pictures.h"
 #include "app/window_logs.h"
 #include "graph/work_buffers.h"
+#include "stages/distinct_files.h"
 #include "stages/stages.h"
 
 wxTextCtrl* messageLog = nullptr;
@@ -93,6 +95,10 @@ ConverterFrame::ConverterFrame(const wxString& title, const wxPoint& position, c
     browseGraph = browseButton(this, idBrowseGraph, 100);
     browseOrder = browseButton(this, idBrowseOrder, 150);
     browseDictionary = browseButton(this, idBrowseDictionary, 200);
+    for (wxTextCtrl* field : {fieldText, fieldGraph, fieldOrder, fieldDictionary}) acceptDroppedFiles(field);
+    nameStageInTooltip(stage1Button, 1);
+    nameStageInTooltip(stage2Button, 2);
+    nameStageInTooltip(stage3Button, 3);
 
     auto* fileMenu = new wxMenu;
     fileMenu->Append(idQuit, programText("&Koniec\tAlt-X"), programText("Wyjdź z gry"));
@@ -161,6 +167,10 @@ void ConverterFrame::runStage1Command() {
 }
 
 void ConverterFrame::runStage2Command() {
+    // No question about a run that would be refused.
+    std::optional<std::string> graph = toFileNameBytes(fieldGraph->GetLineText(0));
+    std::optional<std::string> order = toFileNameBytes(fieldOrder->GetLineText(0));
+    if (graph && order && !filesAreDistinct({graph->c_str()}, {order->c_str()})) return;
     wxMessageDialog question(this,
                              programText("Ta czynność może zająć dużo czasu - ok 1 godziny na procesorze 1700Mhz !\n"
                                          "Czy chcesz kontynuować ? "),

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr unsigned char sentinelByte = 37 + 38;
-
 struct Walk {
     const std::vector<DictionaryRecord>& records;
     const std::function<void(std::string_view)>& visit;
@@ -98,7 +96,8 @@ std::vector<std::string> checkDictionaryShape(const std::vector<DictionaryRecord
     for (std::size_t position = 1; position < end; ++position) {
         runStart[position] = atStart;
         const DictionaryRecord& record = records[position];
-        if (record.flagsAndCode > 151) problems.push_back("record " + std::to_string(position) + " has byte 4 above 151");
+        if (record.flagsAndCode > largestRecordByte)
+            problems.push_back("record " + std::to_string(position) + " has byte 4 above " + std::to_string(largestRecordByte));
         atStart = record.isLastSibling();
     }
     if (!atStart) problems.push_back("the last run has no last-sibling record");

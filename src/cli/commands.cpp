@@ -1,16 +1,14 @@
 #include "cli/commands.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <climits>
 #include <csignal>
-#include <filesystem>
 
 #include "check/dictionary_info.h"
 #include "check/dictionary_reader.h"
 #include "check/list_check.h"
+#include "cli/command_output.h"
+#include "cli/dictionary_loading.h"
 #include "filter/list_file.h"
 #include "filter/word_filter.h"
 #include "filter/word_list.h"
@@ -18,26 +16,15 @@
 #include "graph/work_buffers.h"
 #include "log/wall_clock.h"
 #include "minimize/minimal_layout.h"
+#include "platform/files.h"
+#include "platform/interrupts.h"
+#include "platform/temporary_folder.h"
 #include "stages/dictionary_file.h"
+#include "stages/distinct_files.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
 namespace {
-
-// Limits for walking a dictionary word by word; describeDictionary counts
-// both before any walk starts.
-constexpr std::size_t wordLimit = 100'000'000;
-constexpr std::uint64_t visitLimit = 2'000'000'000;
-
-void say(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-}
-
-void complain(const std::string& text) {
-    std::fflush(stdout);
-    std::fputs(("slo: " + text + "\n").c_str(), stderr);
-}
 
 // Words from a list or a dictionary, for the terminal.
 std::string shownWord(const std::string& windows1250Bytes) { return windows1250ToUtf8(windows1250Bytes); }
@@ -65,13 +52,10 @@ struct InterruptCleanup {
 InterruptCleanup cleanup;
 volatile std::sig_atomic_t cleanupArmed = 0;
 
-void removeScratchAndStop(int signal) {
-    if (cleanupArmed) {
-        for (int file = 0; file < cleanup.fileCount; ++file) ::unlink(cleanup.files[file]);
-        ::rmdir(cleanup.folder);
-    }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+void removeScratch() {
+    if (!cleanupArmed) return;
+    for (int file = 0; file < cleanup.fileCount; ++file) removeFileCall(cleanup.files[file]);
+    removeEmptyFolderCall(cleanup.folder);
 }
 
 // A folder of its own for the middle files of a conversion, removed with
@@ -81,36 +65,32 @@ class ScratchFolder {
 public:
     bool create() {
         if (!path_.empty()) return true;
-        std::error_code error;
-        std::filesystem::path base = std::filesystem::temp_directory_path(error);
-        if (error) base = "/tmp";
-        std::string pattern = (base / "slo-XXXXXX").string();
-        if (pattern.size() >= PATH_MAX - 16 || !::mkdtemp(pattern.data())) {
-            complain("can't create a temporary folder in '" + base.string() + "'");
+        std::string base;
+        path_ = createTemporaryFolder(base);
+        if (path_.empty()) {
+            complain("can't create a temporary folder in '" + base + "'");
             return false;
         }
-        path_ = pattern;
-        std::snprintf(cleanup.folder, sizeof cleanup.folder, "%s", pattern.c_str());
+        std::snprintf(cleanup.folder, sizeof cleanup.folder, "%s", path_.c_str());
         cleanup.fileCount = 0;
         cleanupArmed = 1;
-        for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, removeScratchAndStop);
+        onInterruption(removeScratch);
         return true;
     }
     ~ScratchFolder() {
         if (path_.empty()) return;
         cleanupArmed = 0;
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        removeTemporaryFolder(path_);
     }
     std::string file(const char* name) const {
-        std::string path = (path_ / name).string();
+        std::string path = path_ + "/" + name;
         if (cleanup.fileCount < 4)
             std::snprintf(cleanup.files[cleanup.fileCount++], sizeof cleanup.files[0], "%s", path.c_str());
         return path;
     }
 
 private:
-    std::filesystem::path path_;
+    std::string path_;
 };
 
 bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths) {
@@ -120,7 +100,6 @@ bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths)
 }
 
 void reportFilter(const ConvertOptions& options, const FilterReport& report) {
-    if (report.unterminatedLastLine) say("The last line has no line feed: it is not a word, as stage 1 reads lists.");
     if (options.maxLength < longestWord)
         say("Words of at most " + std::to_string(options.maxLength) + " letters: " + std::to_string(report.read - report.tooLong) +
             " kept, " + std::to_string(report.tooLong) + " longer ones dropped.");
@@ -141,7 +120,8 @@ int writeMinimal(const std::string& dictionary) {
         case MinimalLayoutResult::notATrie: complain("the graph is not one stage 1 writes; no dictionary written"); return exitFailed;
         case MinimalLayoutResult::outOfMemory: complain("out of memory; no dictionary written"); return exitFailed;
         case MinimalLayoutResult::tooLarge:
-            complain("the minimal layout needs " + std::to_string(report.records) + " records, more than the " +
+            complain("the minimal layout needs " + std::string(report.recordsExact ? "" : "at least ") +
+                     std::to_string(report.records) + " records, more than the " +
                      std::to_string(compactGraphCapacity) + " positions a dictionary allows; no dictionary written");
             return exitFailed;
     }
@@ -153,53 +133,16 @@ int writeMinimal(const std::string& dictionary) {
     return 0;
 }
 
-// The dictionary read, described, and refused when the game could not walk
-// it or it holds more than a walk should list.
-bool loadDictionary(const std::string& path, std::vector<DictionaryRecord>& records, DictionaryInfo& info) {
-    std::size_t trailing = 0;
-    if (!readDictionaryFile(path.c_str(), records, trailing)) return false;
-    info = describeDictionary(records, trailing);
-    if (!info.problems.empty()) {
-        complain(path + " is not a well-formed dictionary: " + info.problems.front());
-        return false;
-    }
-    if (info.words > wordLimit || info.visits > visitLimit) {
-        complain(path + " holds more than " + std::to_string(wordLimit) + " words or paths; not listed");
-        return false;
-    }
-    return true;
-}
-
-// Standard output in blocks, converted to UTF-8 when asked.
-class WordPrinter {
-public:
-    explicit WordPrinter(ListEncoding encoding) : encoding_(encoding) {}
-    ~WordPrinter() { flush(); }
-    void print(std::string_view codes) {
-        block_ += wordOfGameWord(codes);
-        block_.push_back('\n');
-        if (block_.size() > (1 << 20)) flush();
-    }
-    void flush() {
-        std::string shown = encoding_ == ListEncoding::utf8 ? windows1250ToUtf8(block_) : block_;
-        std::fwrite(shown.data(), 1, shown.size(), stdout);
-        block_.clear();
-    }
-
-private:
-    ListEncoding encoding_;
-    std::string block_;
-};
-
 }  // namespace
 
 int convertWordList(const ConvertOptions& options) {
+    if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}))
+        return exitFailed;
     bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength < longestWord || options.skipUnplayable;
     std::string list, prepared;
     // A list read as it stands is only looked at for the report: when it
     // cannot be read, stage 1 says so in its own words.
-    std::error_code ignored;
-    bool readable = ::access(options.words.c_str(), R_OK) == 0 && std::filesystem::is_regular_file(options.words, ignored);
+    bool readable = isReadableRegularFile(options.words.c_str());
     if (rewritten || readable) {
         std::string problem;
         if (!loadWordList(options.words.c_str(), options.encoding, list, problem)) {

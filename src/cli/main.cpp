@@ -7,8 +7,12 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/diff_command.h"
+#include "cli/find_command.h"
+#include "cli/usage.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
+#include "platform/console.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
@@ -44,6 +48,7 @@ ListEncoding encodingNamed(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    prepareConsole();
     if (!allocateWorkBuffers()) {
         std::fputs("slo: out of memory\n", stderr);
         return exitFailed;
@@ -53,7 +58,10 @@ int main(int argc, char** argv) {
 
     CLI::App app{"slo: turns a word list (Windows-1250, one word per line) into the .slo dictionary of "
                  "Ornik's Sylabator PL, in three stages or in one go, and reads dictionaries back."};
+    app.name("slo");
     app.require_subcommand(1);
+    app.set_version_flag("--version", sloVersionText());
+    app.footer("Exit status: 0 done, 1 failed, 2 a usage error, unless the command's help says otherwise.");
     std::string graph, order, dictionary;
     ConvertOptions convert;
     std::string& words = convert.words;
@@ -76,15 +84,16 @@ int main(int argc, char** argv) {
     convertCommand->add_option("WORDS", words, "word list")->required();
     convertCommand->add_option("DICTIONARY", convert.dictionary, "dictionary to write")->required();
     convertCommand->add_option("--graph", convert.graph, "keep the graph file here (default: a temporary folder)");
-    auto* orderOption =
-        convertCommand->add_option("--order", convert.order, "keep the order file here (default: a temporary folder)");
+    convertCommand->add_option("--order", convert.order, "keep the order file here (default: a temporary folder)");
     addEncoding(convertCommand, convertEncoding, "encoding of the list: windows-1250 (default) or utf-8");
     convertCommand->add_option("--max-length", convert.maxLength, "keep only the words of at most N letters (1 to 15)")
         ->check(CLI::Range(1, 15));
     convertCommand->add_flag("--skip-unplayable", convert.skipUnplayable,
                              "leave out the words holding a letter without a letter code");
-    convertCommand->add_flag("--minimal", convert.minimal, "the smallest dictionary the format allows, instead of stages 2 and 3")
-        ->excludes(orderOption);
+    // Checked after parsing: the parser would print the exclusion into the help's option column.
+    auto* minimalOption = convertCommand->add_flag("--minimal", convert.minimal,
+                                                   "the smallest dictionary the format allows, instead of stages 2 and 3 "
+                                                   "(not with --order)");
 
     auto* wordsCommand = app.add_subcommand("words", "The words of a dictionary, one a line, in file order.");
     wordsCommand->add_option("DICTIONARY", dictionary, "dictionary to read")->required();
@@ -103,12 +112,38 @@ int main(int argc, char** argv) {
     auto* infoCommand = app.add_subcommand("info", "Records, words, root letters, longest word and shape of a dictionary.");
     infoCommand->add_option("DICTIONARY", dictionary, "dictionary to read")->required();
 
+    FindOptions find;
+    auto* findCommand = app.add_subcommand("find", "The words of a dictionary that fit a pattern or can be laid from a rack.");
+    findCommand->add_option("DICTIONARY", find.dictionary, "dictionary to read")->required();
+    findCommand->add_option("PATTERN", find.pattern, "? one letter, * any run of letters, a letter itself (default: *)");
+    findCommand->add_option("--rack", find.rack, "only the words laid from these letters, each used as often as given, ? a blank; "
+                                                 "longest first")
+        ->type_name("LETTERS");
+    findCommand->add_option("--limit", find.limit, "at most N words")->check(CLI::PositiveNumber);
+    findCommand->footer("Exit status: 0 when a word fits, 1 when none does, 2 on trouble.");
+    std::string findEncoding = "windows-1250";
+    addEncoding(findCommand, findEncoding, "encoding of the pattern, the rack and the output: windows-1250 (default) or utf-8");
+
+    std::string oldDictionary, newDictionary;
+    auto* diffCommand = app.add_subcommand("diff", "The words only in one of two dictionaries; exit 1 when there are any.");
+    diffCommand->add_option("OLD", oldDictionary, "dictionary to compare")->required();
+    diffCommand->add_option("NEW", newDictionary, "dictionary to compare it with")->required();
+    addEncoding(diffCommand, encoding, "encoding of the output: windows-1250 (default) or utf-8");
+    diffCommand->footer("Exit status: 0 when both hold the same words, 1 when they differ, 2 on trouble.");
+
+    if (std::string unknown = unknownCommand(app, argc, argv); !unknown.empty()) {
+        std::fputs(unknown.c_str(), stderr);
+        return exitUsage;
+    }
     try {
         app.parse(argc, argv);
+        if (*minimalOption && !convert.order.empty()) throw CLI::ExcludesError("--minimal", "--order");
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help);
     } catch (const CLI::CallForAllHelp& help) {
         return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
     } catch (const CLI::ParseError& error) {
         app.exit(error);
         return exitUsage;
@@ -130,8 +165,13 @@ int main(int argc, char** argv) {
         result = checkWords(words, dictionary, encodingNamed(encoding), checkFilter);
     } else if (*infoCommand) {
         result = describeDictionaryFile(dictionary);
+    } else if (*findCommand) {
+        find.encoding = encodingNamed(findEncoding);
+        result = findWords(find);
+    } else if (*diffCommand) {
+        result = compareDictionaries(oldDictionary, newDictionary, encodingNamed(encoding));
     }
     std::fflush(stdout);
     releaseWorkBuffers();
-    return result == 0 ? 0 : exitFailed;
+    return result;
 }

@@ -6,7 +6,6 @@ std::string filterWordList(std::string_view list, const WordFilter& filter, Filt
     report = FilterReport{};
     WordListLines lines = splitWordList(list);
     report.read = lines.words.size();
-    report.unterminatedLastLine = lines.unterminatedLastLine;
     std::string kept;
     kept.reserve(list.size());
     for (std::string_view word : lines.words) {

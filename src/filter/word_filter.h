@@ -22,7 +22,6 @@ struct FilterReport {
     std::size_t unplayable = 0;           // words within the length holding a letter without a code
     std::size_t kept = 0;                 // words of the new list
     std::vector<std::string> unplayableExamples;  // the first few, as in the list
-    bool unterminatedLastLine = false;    // left out, as stage 1 leaves it out
 };
 
 constexpr std::size_t unplayableExampleCount = 5;

@@ -12,7 +12,7 @@ WordListLines splitWordList(std::string_view text) {
         lines.words.push_back(text.substr(start, wordEnd - start));
         start = end + 1;
     }
-    lines.unterminatedLastLine = start < text.size();
+    if (start < text.size()) lines.words.push_back(text.substr(start));
     return lines;
 }
 

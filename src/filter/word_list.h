@@ -1,6 +1,6 @@
 // A word list read the way stage 1 reads it: a word ends at each line feed,
 // a carriage return right before a line feed is dropped, and a last line
-// without a line feed is not a word. Works on the list's bytes in memory.
+// without a line feed is a word too. Works on the list's bytes in memory.
 #pragma once
 
 #include <string>
@@ -9,7 +9,6 @@
 
 struct WordListLines {
     std::vector<std::string_view> words;  // views into the list's text
-    bool unterminatedLastLine = false;    // bytes after the last line feed, left out
 };
 
 WordListLines splitWordList(std::string_view text);

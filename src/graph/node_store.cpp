@@ -10,11 +10,7 @@ namespace {
 // Node indices are 32-bit and 0xFFFFFFFF is never a node.
 constexpr std::uint64_t largestStore = 0xFFFFFFFFu;
 
-std::uint64_t generation = 0;
-
 }  // namespace
-
-std::uint64_t nodeStoreGeneration() { return generation; }
 
 bool reserveNodes(std::uint64_t count) {
     if (count <= NodeStore.size()) return true;
@@ -33,7 +29,6 @@ bool initNodeStoreAbove(std::uint32_t filledByCaller, std::uint32_t minimumNodes
     std::size_t from = std::min<std::size_t>(filledByCaller, NodeStore.size());
     std::fill(NodeStore.data() + from, NodeStore.data() + NodeStore.size(), initialGraphNode);
     nodeCount = 1;
-    ++generation;
     return true;
 }
 

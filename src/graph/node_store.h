@@ -47,10 +47,6 @@ bool initNodeStore(std::uint32_t minimumNodes = nodeStoreCapacity);
 // so that a large store is written once, not twice.
 bool initNodeStoreAbove(std::uint32_t filledByCaller, std::uint32_t minimumNodes);
 
-// Counts the resets, so that what was learnt about one trie is never taken
-// for another.
-std::uint64_t nodeStoreGeneration();
-
 // Makes room for node indices below count, growing the store. New slots get
 // the initial values. False when memory ran out.
 bool reserveNodes(std::uint64_t count);

@@ -17,7 +17,8 @@ namespace {
 bool openWordTooLong = false;
 
 void progressCheck() {
-    if (wordCount % 100000 != 0) return;
+    // A word too long to keep takes no index: the next word shows its own.
+    if (openWordTooLong || wordCount % 100000 != 0) return;
     std::snprintf(progressBuffer, scratchBufferSize, "%i)%s\n", static_cast<int>(wordCount), WordTable[wordCount].bytes);
     logText(progressBuffer);
 }
@@ -34,6 +35,10 @@ bool completeWord() {
     return prepareOpenSlot();
 }
 
+// Lists saved by many editors end without a line feed: the bytes after the
+// last one are a word too.
+bool completeLastLine() { return (openWordLength == 0 && !openWordTooLong) || completeWord(); }
+
 void appendToOpenWord(const char* bytes, std::size_t length) {
     std::size_t room = longestWord - openWordLength;
     if (length > room) {
@@ -43,19 +48,6 @@ void appendToOpenWord(const char* bytes, std::size_t length) {
     std::memcpy(WordTable[wordCount].bytes + openWordLength, bytes, length);
     openWordLength += static_cast<std::uint32_t>(length);
 }
-
-// The path of the word inserted last: sorted lists share long prefixes, so
-// most of a word's walk is already known. Valid only for the store it was
-// taken from, with no node added since.
-struct InsertCache {
-    std::uint64_t generation = 0;
-    bool valid = false;
-    std::uint32_t nodeCount = 0;
-    std::uint32_t length = 0;
-    unsigned char word[longestWord];
-    std::uint32_t path[longestWord];
-};
-InsertCache cache;
 
 // The walk of findPrefix, resumed after `position` bytes matched with
 // `result` as the last matched node.
@@ -107,43 +99,65 @@ std::uint32_t findPrefix(const char* word, std::uint32_t& matchedLength) {
     return walkPrefix(bytes, static_cast<std::uint32_t>(std::strlen(word)), 0, 0, 1, matchedLength, nullptr);
 }
 
-bool insertWord(const char* text) {
-    auto word = reinterpret_cast<const unsigned char*>(text);
-    std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
-    if (!reserveNodes(std::uint64_t{nodeCount} + length + 1)) return false;
+namespace {
 
-    bool cacheable = length <= longestWord;
-    std::uint32_t* path = cacheable ? cache.path : nullptr;
-    std::uint32_t known = 0;
-    if (cacheable && cache.valid && cache.generation == nodeStoreGeneration() && cache.nodeCount == nodeCount && nodeCount > 1) {
-        while (known < cache.length && known < length && cache.word[known] == word[known]) ++known;
-    }
-    std::uint32_t matched = 0;
-    std::uint32_t parent;
-    if (known > 0) {
-        std::uint32_t last = cache.path[known - 1];
-        parent = walkPrefix(word, length, known, last, NodeStore[last].firstChild, matched, path);
-    } else if (nodeCount == 1) {
-        parent = 0;
-    } else {
-        parent = walkPrefix(word, length, 0, 0, 1, matched, path);
+// Inserts words into the trie in the NodeStore, one builder for one trie
+// from its initNodeStore on. Sorted lists share long prefixes, so it keeps
+// the path of the word inserted last: most of a word's walk is already known.
+class TrieBuilder {
+public:
+    // False when the store could not grow.
+    bool insertWord(const char* text) {
+        auto word = reinterpret_cast<const unsigned char*>(text);
+        std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
+        if (!reserveNodes(std::uint64_t{nodeCount} + length + 1)) return false;
+        // A word too long for the path is inserted without it.
+        std::uint32_t* path = length <= longestWord ? path_ : nullptr;
+        std::uint32_t position = 0;
+        std::uint32_t parent = findParent(word, length, position, path);
+        if (parent == 0) {
+            parent = addRootNode(word[0]);
+            position = 1;
+            if (path) path[0] = parent;
+        }
+        for (; position < length; ++position) {
+            parent = addChild(parent, word[position]);
+            if (path) path[position] = parent;
+        }
+        NodeStore[parent].isWordEnd = 1;
+        pathLength_ = path ? length : 0;
+        if (path) std::memcpy(word_, word, length);
+        return true;
     }
 
-    std::uint32_t position = matched;
-    if (parent == 0) {
+private:
+    // The walk of findPrefix, from where the last word's path parts from this one.
+    std::uint32_t findParent(const unsigned char* word, std::uint32_t length, std::uint32_t& matched, std::uint32_t* path) const {
+        std::uint32_t known = 0;
+        while (known < pathLength_ && known < length && word_[known] == word[known]) ++known;
+        if (known > 0) {
+            std::uint32_t last = path_[known - 1];
+            return walkPrefix(word, length, known, last, NodeStore[last].firstChild, matched, path);
+        }
+        if (nodeCount == 1) return 0;
+        return walkPrefix(word, length, 0, 0, 1, matched, path);
+    }
+
+    // A new node in the root list, directly after node 1 (node 1 itself in an empty trie).
+    static std::uint32_t addRootNode(unsigned char letter) {
         std::uint32_t created = nodeCount++;
-        NodeStore[created].letter = word[0];
+        NodeStore[created].letter = letter;
         if (created != 1) {
             NodeStore[created].nextSibling = NodeStore[1].nextSibling;
             NodeStore[1].nextSibling = created;
         }
-        parent = created;
-        position = 1;
-        if (path) path[0] = created;
+        return created;
     }
-    for (; position < length; ++position) {
+
+    // A new child of parent, directly after its first child.
+    static std::uint32_t addChild(std::uint32_t parent, unsigned char letter) {
         std::uint32_t created = nodeCount++;
-        NodeStore[created].letter = word[position];
+        NodeStore[created].letter = letter;
         GraphNode& above = NodeStore[parent];
         if (above.firstChild == 0) {
             above.firstChild = created;
@@ -152,22 +166,17 @@ bool insertWord(const char* text) {
             NodeStore[created].nextSibling = head.nextSibling;
             head.nextSibling = created;
         }
-        parent = created;
-        if (path) path[position] = created;
+        return created;
     }
-    NodeStore[parent].isWordEnd = 1;
 
-    if (cacheable) {
-        cache.valid = true;
-        cache.generation = nodeStoreGeneration();
-        cache.nodeCount = nodeCount;
-        cache.length = length;
-        std::memcpy(cache.word, word, length);
-    } else {
-        cache.valid = false;
-    }
-    return true;
-}
+    std::uint32_t pathLength_ = 0;  // 0 while no path is kept
+    unsigned char word_[longestWord];
+    std::uint32_t path_[longestWord];
+};
+
+}  // namespace
+
+bool insertWord(const char* word) { return TrieBuilder().insertWord(word); }
 
 namespace {
 
@@ -200,7 +209,7 @@ public:
     bool finish() {
         if (pendingCarriageReturn_ && !put("\r", 1)) return false;
         ++chunks_;
-        return splitChunk(readBuffer, static_cast<long>(filled_));
+        return splitChunk(readBuffer, static_cast<long>(filled_)) && completeLastLine();
     }
 
     int chunks() const { return chunks_; }
@@ -227,15 +236,9 @@ private:
     bool pendingCarriageReturn_ = false;
 };
 
-}  // namespace
-
-int buildTrie() {
-    FileReader list;
-    if (!list.open(pathText)) {
-        std::snprintf(messageBuffer, scratchBufferSize, "ZLE OTWARTY");
-        logLine(messageBuffer);
-        return 1;
-    }
+// The list's bytes into the WordTable. 0 when read; 1 after "ZLE OTWARTY"
+// or "ZA MALO PAMIECI".
+int readWordList(FileReader& list) {
     if (!resetWordTable()) {
         logLine("ZA MALO PAMIECI");
         return 1;
@@ -278,24 +281,42 @@ int buildTrie() {
         std::snprintf(messageBuffer, scratchBufferSize, "Pominalem %u slow dluzszych niz 15 znakow", skippedLongWords);
         logLine(messageBuffer);
     }
-    logLine("Robie DAWGA");
+    return 0;
+}
 
-    start = wallClockSeconds();
+// Every word of the table into a new trie. 0 when built; 1 after "ZA MALO PAMIECI".
+int insertWords() {
+    logLine("Robie DAWGA");
+    long start = wallClockSeconds();
     if (!initNodeStore()) {
         logLine("ZA MALO PAMIECI");
         return 1;
     }
+    TrieBuilder builder;
     for (std::uint32_t word = 0; word < wordCount; ++word) {
-        if (!insertWord(WordTable[word].bytes)) {
+        if (!builder.insertWord(WordTable[word].bytes)) {
             logLine("ZA MALO PAMIECI");
             return 1;
         }
     }
-    end = wallClockSeconds();
+    long end = wallClockSeconds();
 
     std::snprintf(messageBuffer, scratchBufferSize, "W sumie utworzylem %ld wezlow w DAWGU", static_cast<long>(nodeCount));
     logLine(messageBuffer);
     std::snprintf(messageBuffer, scratchBufferSize, "Zrobilem DAWGA w %ld sekund\n", end - start);
     logText(messageBuffer);
     return 0;
+}
+
+}  // namespace
+
+int buildTrie() {
+    FileReader list;
+    if (!list.open(pathText)) {
+        std::snprintf(messageBuffer, scratchBufferSize, "ZLE OTWARTY");
+        logLine(messageBuffer);
+        return 1;
+    }
+    if (readWordList(list) != 0) return 1;
+    return insertWords();
 }

@@ -1,48 +1,29 @@
 #include "io/safe_file_writer.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "log/message_log.h"
 
-int openFileCall(const char* path, int flags, unsigned mode) { return ::open(path, flags, static_cast<mode_t>(mode)); }
-
 namespace {
 
-long writeCall(int descriptor, const void* data, std::size_t size) { return ::write(descriptor, data, size); }
-
-const WriterSystemCalls realCalls{writeCall, ::fsync, ::close, ::rename, openFileCall};
+const WriterSystemCalls realCalls{writeFileCall, flushFileToDisk, closeFileCall, replaceFileCall, openFileCall};
 const WriterSystemCalls* calls = &realCalls;
 
 constexpr std::size_t bufferSize = 1 << 20;
 
-// Replacing a link would cut it off from the file it points to: write
-// beside the file itself instead.
-std::string resolveLinks(const char* path) {
-    struct stat status {};
-    if (::lstat(path, &status) == 0 && S_ISLNK(status.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path, resolved)) return resolved;
-    }
-    return path;
-}
+std::size_t lastSeparator(const std::string& path) { return path.find_last_of(folderSeparators); }
 
 std::string folderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    std::size_t separator = lastSeparator(path);
+    if (separator == std::string::npos) return ".";
+    // The root keeps its separator ("/", "C:\\").
+    bool root = separator == 0 || (separator == 2 && path[1] == ':');
+    return path.substr(0, root ? separator + 1 : separator);
 }
 
-std::size_t nameStart(const std::string& path) { return path.rfind('/') + 1; }  // 0 without a folder
+std::size_t nameStart(const std::string& path) { return lastSeparator(path) + 1; }  // 0 without a folder
 
 // The new file's name, when it needs one: "<target>.slo-tmp-<pid>-<n>", or
 // ".slo-tmp-<pid>-<n>" in the target's folder when the target's name leaves
@@ -52,7 +33,7 @@ std::string newFileName(const std::string& target, long process, int attempt) {
     char suffix[64];
     std::snprintf(suffix, sizeof suffix, ".slo-tmp-%ld-%d", process, attempt);
     const std::size_t start = nameStart(target);
-    if (target.size() - start + std::strlen(suffix) > NAME_MAX) return target.substr(0, start) + suffix;
+    if (target.size() - start + std::strlen(suffix) > longestFileName) return target.substr(0, start) + suffix;
     return target + suffix;
 }
 
@@ -75,19 +56,8 @@ long makerOf(const std::string& name, const std::string& targetName) {
 // Once the process is gone nothing will finish the file: remove it, if it
 // is ours to remove.
 void removeLeftovers(const std::string& target) {
-    DIR* listing = ::opendir(folderOf(target).c_str());
-    if (!listing) return;
     const std::string targetName = target.substr(nameStart(target));
-    while (const dirent* entry = ::readdir(listing)) {
-        const long process = makerOf(entry->d_name, targetName);
-        if (process == 0 || process == ::getpid()) continue;
-        if (::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH) continue;
-        struct stat status {};
-        if (::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
-            status.st_uid == ::geteuid())
-            ::unlinkat(::dirfd(listing), entry->d_name, 0);
-    }
-    ::closedir(listing);
+    removeFilesOfEndedProcesses(folderOf(target), [&](const std::string& name) { return makerOf(name, targetName); });
 }
 
 // The first name beside target that make(name) could take; "" when a
@@ -95,7 +65,7 @@ void removeLeftovers(const std::string& target) {
 template <class Make>
 std::string firstFreeName(const std::string& target, Make make) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = newFileName(target, ::getpid(), attempt);
+        std::string name = newFileName(target, currentProcess(), attempt);
         if (make(name)) return name;
         if (errno != EEXIST) break;
     }
@@ -103,16 +73,12 @@ std::string firstFreeName(const std::string& target, Make make) {
 }
 
 std::string nameUnnamed(int descriptor, const std::string& target) {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
-    return firstFreeName(target, [&](const std::string& name) {
-        return ::linkat(AT_FDCWD, link, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    });
+    return firstFreeName(target, [&](const std::string& name) { return nameUnnamedFile(descriptor, name.c_str()); });
 }
 
 std::string createNamed(const std::string& target, int& descriptor) {
     return firstFreeName(target, [&](const std::string& name) {
-        descriptor = calls->open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        descriptor = calls->open(name.c_str(), newFileFlags, 0600);
         return descriptor >= 0;
     });
 }
@@ -122,21 +88,14 @@ std::string createNamed(const std::string& target, int& descriptor) {
 // one could not be named later, which a throwaway file tells (a file once
 // named cannot be named again).
 int openUnnamed(const std::string& target) {
+    if (unnamedFileFlags == 0) return -1;
     const std::string folder = folderOf(target);
-    int probe = calls->open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int probe = calls->open(folder.c_str(), unnamedFileFlags, 0600);
     if (probe < 0) return -1;
     std::string name = nameUnnamed(probe, target);
-    if (!name.empty()) ::unlink(name.c_str());
-    ::close(probe);
-    return name.empty() ? -1 : calls->open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-}
-
-mode_t creationMode(const std::string& target) {
-    struct stat status {};
-    if (::stat(target.c_str(), &status) == 0) return status.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    if (!name.empty()) removeFileCall(name.c_str());
+    closeFileCall(probe);
+    return name.empty() ? -1 : calls->open(folder.c_str(), unnamedFileFlags, 0600);
 }
 
 }  // namespace
@@ -148,7 +107,7 @@ SafeFileWriter::SafeFileWriter(const char* targetPath) : target_(targetPath) {}
 
 SafeFileWriter::~SafeFileWriter() {
     if (descriptor_ >= 0) calls->close(descriptor_);
-    if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+    if (!committed_ && !temporary_.empty()) removeFileCall(temporary_.c_str());
 }
 
 bool SafeFileWriter::open() {
@@ -162,7 +121,7 @@ bool SafeFileWriter::open() {
         logError("can't open file '" + reported + "'");
         return false;
     }
-    ::fchmod(descriptor_, creationMode(target_));
+    takePermissionsOf(target_, descriptor_);
     buffer_.resize(bufferSize);
     return true;
 }
@@ -189,7 +148,7 @@ bool SafeFileWriter::flushBuffer() {
     return !failed_;
 }
 
-void SafeFileWriter::write(const void* data, std::size_t size) {
+void SafeFileWriter::writeThrough(const void* data, std::size_t size) {
     if (descriptor_ < 0 || failed_) return;
     const char* bytes = static_cast<const char*>(data);
     while (size > 0) {

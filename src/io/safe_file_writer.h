@@ -8,10 +8,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
-int openFileCall(const char* path, int flags, unsigned mode);  // ::open
+#include "platform/files.h"
 
 // The system calls the writer makes, replaceable so that tests can make each
 // of them fail.
@@ -19,7 +20,7 @@ struct WriterSystemCalls {
     long (*write)(int descriptor, const void* data, std::size_t size);
     int (*sync)(int descriptor);
     int (*close)(int descriptor);
-    int (*rename)(const char* from, const char* to);
+    int (*rename)(const char* from, const char* to);  // replaces an existing target
     int (*open)(const char* path, int flags, unsigned mode) = openFileCall;
 };
 const WriterSystemCalls& realWriterSystemCalls();
@@ -37,12 +38,22 @@ public:
     bool open();
 
     // Buffered; after a failed write the rest is dropped and commit fails.
-    void write(const void* data, std::size_t size);
+    // The files are written record by record: a record that fits is copied
+    // here, without a call.
+    void write(const void* data, std::size_t size) {
+        if (size < buffer_.size() - used_) {
+            std::memcpy(buffer_.data() + used_, data, size);
+            used_ += size;
+        } else {
+            writeThrough(data, size);
+        }
+    }
 
     // Puts the new file in place of the target. False when anything failed.
     bool commit();
 
 private:
+    void writeThrough(const void* data, std::size_t size);
     bool flushBuffer();
     void fail(const std::string& report);
 

@@ -13,8 +13,7 @@ bool compactGraphFits() { return std::uint64_t{liveCount} + 1 < compactGraphCapa
 
 void buildCompactGraph() {
     logLine("   Przepisuje DAWG->kDAWG");
-    const CompactNode sentinel{'Z', 0, 1, 0};
-    for (std::uint32_t position = 0; position < liveCount; ++position) CompactGraph[position] = sentinel;
+    for (std::uint32_t position = 0; position < liveCount; ++position) CompactGraph[position] = sentinelNode;
     CompactGraph[liveCount] = CompactNode{};
     CompactGraph[liveCount + 1] = CompactNode{};
 

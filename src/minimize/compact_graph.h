@@ -13,6 +13,10 @@ struct CompactNode {
     std::uint32_t childPosition;  // 0 when the node has no children
 };
 
+// Position 0 of every layout: a last sibling Z without children, which no
+// child position names.
+constexpr CompactNode sentinelNode{'Z', 0, 1, 0};
+
 constexpr std::uint32_t compactGraphCapacity = 2'000'000;
 
 extern std::array<CompactNode, compactGraphCapacity> CompactGraph;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <optional>
 
 #include "graph/letter_code.h"
 #include "graph/node_store.h"
@@ -10,7 +11,9 @@
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 #include "minimize/bit_mix.h"
+#include "minimize/list_interner.h"
 #include "minimize/node_order.h"
+#include "minimize/signatures.h"
 #include "text/windows1250.h"
 
 LargeVector<std::uint32_t> replacement;
@@ -23,7 +26,8 @@ constexpr std::uint32_t prefetchDistance = 16;
 
 // Two nodes match only when their key, their letter code and their end flag
 // agree: nodes of different letters or end flags can share a nodeKey
-// (47879 = 74 x 647 + 1).
+// (heightWeight = 74 x letterWeight + 1).
+static_assert(heightWeight == 74 * letterWeight + 1);
 bool sameNode(const GraphNode& x, const GraphNode& y) {
     return x.nodeKey == y.nodeKey && letterCode(x.letter) == letterCode(y.letter) && (x.isWordEnd != 0) == (y.isWordEnd != 0);
 }
@@ -33,12 +37,23 @@ std::uint64_t matchKey(const GraphNode& node) {
            (node.isWordEnd != 0 ? 1u : 0u);
 }
 
+// What a list member is compared by: key, letter code and end flag packed in
+// key, and the identity of the list below it (0 for none).
+struct Member {
+    std::uint64_t key;
+    std::uint32_t below;
+    bool operator<(const Member& other) const { return key != other.key ? key < other.key : below < other.below; }
+    bool operator==(const Member& other) const = default;
+};
+
+std::uint64_t hashOfMember(const Member& member) { return mix(member.key) ^ (std::uint64_t{member.below} << 1); }
+
 // Identities of the child lists, so that a window finds its identical lists
 // without comparing every pair. Two lists get one identity exactly when
 // sameChildLists takes them for equal: the same head key, and the same
 // members (key, letter code, end flag and the identity of the list below), in
-// any order. Each list is interned by its sorted members, compared in full,
-// never by a hash alone.
+// any order. Each list is interned by its sorted members, tagged with its
+// head key.
 class ListIdentities {
 public:
     // What a window needs of a node's child list, kept by the parent so that
@@ -49,13 +64,11 @@ public:
         std::uint32_t identity;  // 0 for no list
     };
 
+    // False when memory ran out.
     bool compute() {
         const std::uint32_t n = nodeCount;
         try {
             childList_.assign(n, ChildList{0, 0, 0});
-            entries_.clear();
-            pool_.clear();
-            slots_.assign(1u << 16, 0);
             std::vector<Member> members;
             for (std::uint32_t parent = n; parent-- > 1;) {
                 std::uint32_t head = NodeStore[parent].firstChild;
@@ -65,7 +78,7 @@ public:
                     members.push_back({matchKey(NodeStore[member]), childList_[member].identity});
                 std::sort(members.begin(), members.end());
                 std::uint32_t headKey = NodeStore[head].nodeKey;
-                childList_[parent] = {head, headKey, intern(headKey, members)};
+                childList_[parent] = {head, headKey, lists_.intern(members, headKey)};
             }
         } catch (const std::bad_alloc&) {
             return false;
@@ -76,77 +89,10 @@ public:
     const ChildList& childListOf(std::uint32_t parent) const { return childList_[parent]; }
     void prefetch(std::uint32_t parent) const { __builtin_prefetch(&childList_[parent]); }
 
-    void release() {
-        childList_ = {};
-        entries_ = {};
-        pool_ = {};
-        slots_ = {};
-    }
-
 private:
-    struct Member {
-        std::uint64_t key;
-        std::uint32_t below;  // identity of the member's child list, 0 for none
-        bool operator<(const Member& other) const { return key != other.key ? key < other.key : below < other.below; }
-        bool operator==(const Member& other) const { return key == other.key && below == other.below; }
-    };
-    struct Entry {
-        std::uint64_t hash;
-        std::uint32_t start;
-        std::uint32_t length;
-        std::uint32_t headKey;
-    };
-
-    static std::uint64_t hashOf(std::uint32_t headKey, const std::vector<Member>& members) {
-        std::uint64_t hash = mix(headKey + 0x9E3779B97F4A7C15ull);
-        for (const Member& member : members) hash = mix(hash ^ mix(member.key) ^ (std::uint64_t{member.below} << 1));
-        return hash;
-    }
-
-    bool equal(const Entry& entry, std::uint32_t headKey, const std::vector<Member>& members) const {
-        return entry.headKey == headKey && entry.length == members.size() &&
-               std::equal(members.begin(), members.end(), pool_.begin() + entry.start);
-    }
-
-    std::uint32_t intern(std::uint32_t headKey, const std::vector<Member>& members) {
-        std::uint64_t hash = hashOf(headKey, members);
-        std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            std::uint32_t found = slots_[slot];
-            if (found == 0) break;
-            const Entry& entry = entries_[found - 1];
-            if (entry.hash == hash && equal(entry, headKey, members)) return found;
-        }
-        entries_.push_back({hash, static_cast<std::uint32_t>(pool_.size()), static_cast<std::uint32_t>(members.size()), headKey});
-        pool_.insert(pool_.end(), members.begin(), members.end());
-        std::uint32_t created = static_cast<std::uint32_t>(entries_.size());
-        if (entries_.size() * 2 > slots_.size()) {
-            rehash(slots_.size() * 2);
-        } else {
-            place(created);
-        }
-        return created;
-    }
-
-    void place(std::uint32_t identity) {
-        std::size_t mask = slots_.size() - 1;
-        std::size_t slot = entries_[identity - 1].hash & mask;
-        while (slots_[slot] != 0) slot = (slot + 1) & mask;
-        slots_[slot] = identity;
-    }
-
-    void rehash(std::size_t size) {
-        slots_.assign(size, 0);
-        for (std::uint32_t identity = 1; identity <= entries_.size(); ++identity) place(identity);
-    }
-
     LargeVector<ChildList> childList_;
-    std::vector<Entry> entries_;
-    std::vector<Member> pool_;
-    std::vector<std::uint32_t> slots_;
+    ListInterner<Member, hashOfMember> lists_;
 };
-
-ListIdentities identities;
 
 // First holders of each list identity within one window; sized for the
 // largest window and cleared slot by slot, since most windows are tiny.
@@ -182,7 +128,7 @@ private:
 // In a window, the earliest list of each identity keeps it and every later
 // one is replaced by it: sameChildLists is an equivalence, so that is what
 // comparing every pair in window order with canMerge decides.
-std::uint32_t mergeWindow(std::uint32_t first, std::uint32_t last, WindowKeepers& keepers) {
+std::uint32_t mergeWindow(const ListIdentities& identities, std::uint32_t first, std::uint32_t last, WindowKeepers& keepers) {
     std::uint32_t merged = 0;
     for (std::uint32_t position = first; position <= last; ++position) {
         // The lists of a window lie all over the store: ask for them early.
@@ -198,6 +144,90 @@ std::uint32_t mergeWindow(std::uint32_t first, std::uint32_t last, WindowKeepers
     }
     keepers.clear();
     return merged;
+}
+
+// The last position of the run of equal subtreeKey that starts at first.
+std::uint32_t endOfRun(std::uint32_t first, std::uint32_t lastPosition) {
+    const std::uint32_t key = NodeStore[nodeOrder[first]].subtreeKey;
+    std::uint32_t runEnd = first;
+    while (runEnd + 1 <= lastPosition && NodeStore[nodeOrder[runEnd + 1]].subtreeKey == key) {
+        if (runEnd + prefetchDistance <= lastPosition) __builtin_prefetch(&NodeStore[nodeOrder[runEnd + prefetchDistance]]);
+        ++runEnd;
+    }
+    return runEnd;
+}
+
+void logWindow(std::uint32_t merged, std::uint32_t first, std::uint32_t last) {
+    std::snprintf(messageBuffer, scratchBufferSize, "  Polaczylem juz %u z %u, ktore przerobilem", merged, first);
+    logLine(messageBuffer);
+    std::snprintf(messageBuffer, scratchBufferSize, "  Przedzial od %u do %u, robie... GLEB syna= %u", first, last,
+                  static_cast<unsigned>(NodeStore[nodeOrder[first]].height));
+    logLine(messageBuffer);
+}
+
+// Every window of the order, from the first node with children on: sets
+// replacement, returns how many lists were replaced; nothing when memory ran
+// out.
+std::optional<std::uint32_t> mergeWindows() {
+    ListIdentities identities;
+    if (!identities.compute()) return std::nullopt;
+    std::uint32_t merged = 0;
+    const std::uint32_t lastPosition = nodeCount - 2;  // nodeCount >= 2 here
+    std::uint32_t first = 0;
+    while (first < lastPosition && NodeStore[nodeOrder[first]].height == 0) ++first;
+    if (NodeStore[nodeOrder[first]].height == 0) first = lastPosition + 1;
+
+    WindowKeepers keepers;
+    std::uint32_t runEnd = 0;  // last position of the run of equal keys that first is in
+    while (first < lastPosition) {
+        // A long run is cut into many windows: find its end once, not per window.
+        if (first > runEnd || NodeStore[nodeOrder[runEnd]].subtreeKey != NodeStore[nodeOrder[first]].subtreeKey)
+            runEnd = endOfRun(first, lastPosition);
+        std::uint32_t last = runEnd - first > windowReach ? first + windowReach : runEnd;
+        if (first % 100 == 0) logWindow(merged, first, last);
+        merged += mergeWindow(identities, first, last, keepers);
+        first = last + 1;
+    }
+    return merged;
+}
+
+// Points every parent of a replaced list at the list that takes its place.
+void redirectChildren() {
+    std::uint32_t redirected = 0;
+    for (std::uint32_t node = 2; node < nodeCount; ++node) {
+        std::uint32_t kept = replacement[NodeStore[node].firstChild];
+        if (kept != 0) {
+            NodeStore[node].firstChild = kept;
+            ++redirected;
+        }
+    }
+    std::snprintf(messageBuffer, scratchBufferSize, "  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(redirected));
+    logText(messageBuffer);
+    // Only heads are replaced, and a head is never a next sibling.
+    for (std::uint32_t node = 0; node < nodeCount; ++node)
+        if (replacement[NodeStore[node].nextSibling] != 0) logLine("BLAD !!!");
+}
+
+// Marks what the root list reaches live, and clears every other node but
+// the two at the start; returns how many were cleared.
+std::uint32_t markDead() {
+    logLine(windows1250("  Odnajduję martwe węzły "));
+    liveCount = 0;
+    markLive(1);
+    std::snprintf(messageBuffer, scratchBufferSize, windows1250("  Odnalazłem %u martwych wezlow (zywych jest %u) "),
+                  nodeCount - liveCount, liveCount);
+    logLine(messageBuffer);
+
+    std::uint32_t dead = 0;
+    for (std::uint32_t node = 2; node < nodeCount; ++node) {
+        GraphNode& current = NodeStore[node];
+        if (current.isLive != 0) continue;
+        current.letter = 'X';
+        current.nextSibling = 0;
+        current.firstChild = 0;
+        ++dead;
+    }
+    return dead;
 }
 
 }  // namespace
@@ -228,6 +258,12 @@ bool canMerge(std::uint32_t first, std::uint32_t second) {
 
 void setReplacement(std::uint32_t kept, std::uint32_t replaced) { replacement[replaced] = kept; }
 
+// Node 0, the null link, ends every sibling list and stands below every
+// leaf. The walk goes down first children before it follows any sibling
+// link, so the first leaf it reaches marks node 0 live before any list is
+// left; from then on every sibling walk stops at node 0 as at a node already
+// marked, and no leaf is stepped below. That is also why liveCount counts
+// node 0.
 void markLive(std::uint32_t node) {
     do {
         NodeStore[node].isLive = 1;
@@ -239,87 +275,27 @@ void markLive(std::uint32_t node) {
 }
 
 bool mergeAndPrune() {
-    const std::uint32_t n = nodeCount;
     try {
-        replacement.assign(n, 0);
+        replacement.assign(nodeCount, 0);
     } catch (const std::bad_alloc&) {
         logLine("ZA MALO PAMIECI");
         return false;
     }
     logLine("  Rozpoczynam laczenie wezlow");
     long start = wallClockSeconds();
-    if (!identities.compute()) {
+    std::optional<std::uint32_t> merged = mergeWindows();
+    if (!merged) {
         replacement = {};
         logLine("ZA MALO PAMIECI");
         return false;
     }
 
-    std::uint32_t merged = 0;
-    const std::uint32_t lastPosition = n - 2;  // n >= 2 here
-    std::uint32_t first = 0;
-    while (first < lastPosition && NodeStore[nodeOrder[first]].height == 0) ++first;
-    if (NodeStore[nodeOrder[first]].height == 0) first = lastPosition + 1;
-
-    WindowKeepers keepers;
-    std::uint32_t runEnd = 0;  // last position of the run of equal keys that first is in
-    while (first < lastPosition) {
-        std::uint32_t key = NodeStore[nodeOrder[first]].subtreeKey;
-        // A long run is cut into many windows: find its end once, not per window.
-        if (first > runEnd || NodeStore[nodeOrder[runEnd]].subtreeKey != key) {
-            runEnd = first;
-            while (runEnd + 1 <= lastPosition && NodeStore[nodeOrder[runEnd + 1]].subtreeKey == key) {
-                if (runEnd + prefetchDistance <= lastPosition) __builtin_prefetch(&NodeStore[nodeOrder[runEnd + prefetchDistance]]);
-                ++runEnd;
-            }
-        }
-        std::uint32_t last = runEnd - first > windowReach ? first + windowReach : runEnd;
-        if (first % 100 == 0) {
-            std::snprintf(messageBuffer, scratchBufferSize, "  Polaczylem juz %u z %u, ktore przerobilem", merged, first);
-            logLine(messageBuffer);
-            std::snprintf(messageBuffer, scratchBufferSize, "  Przedzial od %u do %u, robie... GLEB syna= %u", first, last,
-                          static_cast<unsigned>(NodeStore[nodeOrder[first]].height));
-            logLine(messageBuffer);
-        }
-        merged += mergeWindow(first, last, keepers);
-        first = last + 1;
-    }
-    identities.release();
-
     logLine("  Rozpoczynam usuwanie wezlow");
     std::snprintf(messageBuffer, scratchBufferSize,
-                  windows1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia %ld"), static_cast<long>(merged));
+                  windows1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia %ld"), static_cast<long>(*merged));
     logLine(messageBuffer);
-
-    std::uint32_t redirected = 0;
-    for (std::uint32_t node = 2; node < n; ++node) {
-        std::uint32_t kept = replacement[NodeStore[node].firstChild];
-        if (kept != 0) {
-            NodeStore[node].firstChild = kept;
-            ++redirected;
-        }
-    }
-    std::snprintf(messageBuffer, scratchBufferSize, "  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(redirected));
-    logText(messageBuffer);
-
-    for (std::uint32_t node = 0; node < n; ++node)
-        if (replacement[NodeStore[node].nextSibling] != 0) logLine("BLAD !!!");
-
-    logLine(windows1250("  Odnajduję martwe węzły "));
-    liveCount = 0;
-    markLive(1);
-    std::snprintf(messageBuffer, scratchBufferSize, windows1250("  Odnalazłem %u martwych wezlow (zywych jest %u) "),
-                  n - liveCount, liveCount);
-    logLine(messageBuffer);
-
-    std::uint32_t dead = 0;
-    for (std::uint32_t node = 2; node < n; ++node) {
-        GraphNode& current = NodeStore[node];
-        if (current.isLive != 0) continue;
-        current.letter = 'X';
-        current.nextSibling = 0;
-        current.firstChild = 0;
-        ++dead;
-    }
+    redirectChildren();
+    std::uint32_t dead = markDead();
     std::snprintf(messageBuffer, scratchBufferSize, "  Polaczylem sasiadow w %ld sekund - usunalem %ld \n", wallClockSeconds() - start,
                   static_cast<long>(dead));
     logText(messageBuffer);

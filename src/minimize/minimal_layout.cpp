@@ -9,7 +9,7 @@
 #include "graph/letter_code.h"
 #include "graph/node_store.h"
 #include "graph/word_table.h"
-#include "minimize/bit_mix.h"
+#include "minimize/list_interner.h"
 
 namespace {
 
@@ -22,58 +22,10 @@ std::uint32_t belowOf(Member member) { return static_cast<std::uint32_t>(member 
 int codeOf(Member member) { return static_cast<int>((member >> 1) & 63); }
 bool endOf(Member member) { return (member & 1) != 0; }
 
-// Distinct lists, each a sorted run of members in one pool; identity 0 is
-// the empty list.
-class ListTable {
-public:
-    ListTable() {
-        start_.push_back(0);
-        start_.push_back(0);
-        slots_.assign(1u << 16, 0);
-    }
+std::uint64_t hashOfMember(const Member& member) { return member; }  // the interner mixes it in
 
-    std::uint32_t intern(const std::vector<Member>& members) {
-        std::uint64_t hash = 0x9E3779B97F4A7C15ull;
-        for (Member member : members) hash = mix(hash ^ member);
-        std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            std::uint32_t id = slots_[slot];
-            if (id == 0) break;
-            if (hashes_[id] == hash && size(id) == members.size() && std::equal(members.begin(), members.end(), begin(id)))
-                return id;
-        }
-        std::uint32_t id = count();
-        pool_.insert(pool_.end(), members.begin(), members.end());
-        start_.push_back(pool_.size());
-        if (hashes_.size() <= id) hashes_.resize(id + 1);
-        hashes_[id] = hash;
-        if (2 * (std::size_t{id} + 1) > slots_.size()) grow();
-        else place(id);
-        return id;
-    }
-
-    std::uint32_t count() const { return static_cast<std::uint32_t>(start_.size() - 1); }  // the empty list included
-    std::size_t size(std::uint32_t id) const { return start_[id + 1] - start_[id]; }
-    const Member* begin(std::uint32_t id) const { return pool_.data() + start_[id]; }
-    const Member* end(std::uint32_t id) const { return pool_.data() + start_[id + 1]; }
-
-private:
-    void place(std::uint32_t id) {
-        std::size_t mask = slots_.size() - 1;
-        std::size_t slot = hashes_[id] & mask;
-        while (slots_[slot] != 0) slot = (slot + 1) & mask;
-        slots_[slot] = id;
-    }
-    void grow() {
-        slots_.assign(slots_.size() * 2, 0);
-        for (std::uint32_t id = 1; id < count(); ++id) place(id);
-    }
-
-    std::vector<Member> pool_;
-    std::vector<std::size_t> start_;  // list id -> first member; one more entry than lists
-    std::vector<std::uint64_t> hashes_{0};
-    std::vector<std::uint32_t> slots_;
-};
+// Distinct lists, each a sorted run of members; identity 0 is the empty list.
+using ListTable = ListInterner<Member, hashOfMember>;
 
 // The lists of the trie as the game sees them, from the root list down. A
 // game list is made of the nodes of one or more sibling lists of the trie:
@@ -81,13 +33,18 @@ private:
 // when one of them ends a word), and the lists below them are joined in
 // turn. The trie is a tree, so every node is met once; the depth is at most
 // the 15 letters of a word, and each level keeps its own scratch vectors.
+// Every distinct list takes at least one record of its own, so the building
+// stops once more lists than listLimit are found (overLimit).
 class GameListBuilder {
 public:
-    explicit GameListBuilder(ListTable& lists) : lists_(lists) { heads_[0].push_back(1); }
+    GameListBuilder(ListTable& lists, std::size_t listLimit) : lists_(lists), listLimit_(listLimit) { heads_[0].push_back(1); }
+
+    bool overLimit() const { return lists_.count() - 1 > listLimit_; }
 
     // The identity of the game list made of the sibling lists that start at
-    // heads_[depth].
+    // heads_[depth]; 0 once overLimit.
     std::uint32_t listOf(std::size_t depth) {
+        if (overLimit()) return 0;
         std::vector<Node>& nodes = nodes_[depth];
         nodes.clear();
         for (std::uint32_t head : heads_[depth])
@@ -109,6 +66,7 @@ public:
             members.push_back((std::uint64_t{belowList} << 7) | (static_cast<std::uint64_t>(nodes[first].code) << 1) | (wordEnd ? 1u : 0u));
             first = last;
         }
+        if (overLimit()) return 0;
         std::sort(members.begin(), members.end());
         return lists_.intern(members);
     }
@@ -121,6 +79,7 @@ private:
     };
     static constexpr std::size_t levels = longestWord + 2;
     ListTable& lists_;
+    std::size_t listLimit_;
     std::vector<Node> nodes_[levels];
     std::vector<Member> members_[levels];
     std::vector<std::uint32_t> heads_[levels + 1];
@@ -155,24 +114,38 @@ public:
         std::partial_sum(placeStart_.begin(), placeStart_.end(), placeStart_.begin());
         std::vector<std::uint32_t> filled(placeStart_.begin(), placeStart_.end() - 1);
         for (std::uint32_t at = 0; at < postings_.size(); ++at) places_[filled[postings_[at].list]++] = at;
+        runEnd_.resize(postings_.size());
+        for (std::uint32_t at = static_cast<std::uint32_t>(postings_.size()); at-- > 0;)
+            runEnd_[at] = at + 1 < postings_.size() && postings_[at + 1].member == postings_[at].member ? runEnd_[at + 1] : at + 1;
+        runStart_.resize(postings_.size());
+        for (std::uint32_t at = 0; at < postings_.size(); ++at)
+            runStart_[at] = at > 0 && postings_[at - 1].member == postings_[at].member ? runStart_[at - 1] : at;
         seen_.assign(count, 0);
         from_.assign(count, 0);
     }
 
-    void choose() {
+    // False, with leastRecords set, as soon as the layout is known to need
+    // more than positionLimit records: a list that found no host tops a run
+    // of its own for good (a search only moves lists that have a host), so
+    // the records of such runs only add up.
+    bool choose(std::size_t positionLimit) {
         std::vector<std::uint32_t> order(lists_.count() - 1);
         std::iota(order.begin(), order.end(), 1u);
         std::stable_sort(order.begin(), order.end(),
                          [&](std::uint32_t a, std::uint32_t b) { return lists_.size(a) > lists_.size(b); });
+        leastRecords = 3 + lists_.size(root_);
         for (std::uint32_t small : order) {
             if (small == root_) continue;
             std::uint32_t host = firstHost(small, true);
             if (host != 0) take(host, small);
-            else augment(small);
+            else if (!augment(small)) leastRecords += lists_.size(small);
+            if (leastRecords > positionLimit) return false;
         }
+        return true;
     }
 
     std::vector<std::uint32_t> hostOf, tailOf;
+    std::size_t leastRecords = 0;
 
 private:
     struct Posting {
@@ -197,18 +170,16 @@ private:
     }
 
     // The postings of small's member that the fewest lists hold, from the
-    // first list larger than small.
+    // first list larger than small. small's own postings stand in the runs of
+    // its members, in member order.
     std::pair<std::uint32_t, std::uint32_t> candidates(std::uint32_t small) const {
         std::pair<std::uint32_t, std::uint32_t> best{0, 0};
         std::uint32_t bestLength = UINT32_MAX;
-        for (const Member* member = lists_.begin(small); member != lists_.end(small); ++member) {
-            auto first = std::lower_bound(postings_.begin(), postings_.end(), *member,
-                                          [](const Posting& posting, Member value) { return posting.member < value; });
-            auto last = std::upper_bound(first, postings_.end(), *member,
-                                         [](Member value, const Posting& posting) { return value < posting.member; });
-            if (static_cast<std::uint32_t>(last - first) < bestLength) {
-                bestLength = static_cast<std::uint32_t>(last - first);
-                best = {static_cast<std::uint32_t>(first - postings_.begin()), static_cast<std::uint32_t>(last - postings_.begin())};
+        for (std::uint32_t place = placeStart_[small]; place < placeStart_[small + 1]; ++place) {
+            std::uint32_t first = runStart_[places_[place]], last = runEnd_[places_[place]];
+            if (last - first < bestLength) {
+                bestLength = last - first;
+                best = {first, last};
             }
         }
         const std::uint32_t size = static_cast<std::uint32_t>(lists_.size(small));
@@ -246,7 +217,7 @@ private:
 
     // Breadth first over the lists that hold a host small could take: a free
     // host ends the search, and every list on the way moves one host on.
-    void augment(std::uint32_t small) {
+    bool augment(std::uint32_t small) {
         ++round_;
         std::vector<std::uint32_t>& queue = queue_;
         queue.assign(1, small);
@@ -266,19 +237,21 @@ private:
                         std::uint32_t mover = from_[free];
                         std::uint32_t left = hostOf[mover];
                         take(free, mover);
-                        if (mover == small) return;
+                        if (mover == small) return true;
                         free = left;
                     }
                 }
                 queue.push_back(tailOf[host]);
             }
         }
+        return false;
     }
 
     const ListTable& lists_;
     std::uint32_t root_;
     std::vector<Posting> postings_;
     std::vector<std::uint32_t> skip_, placeStart_, places_, seen_, from_, queue_;
+    std::vector<std::uint32_t> runStart_, runEnd_;  // of each posting: the postings of the same member
     std::uint32_t round_ = 0;
 };
 
@@ -291,16 +264,28 @@ MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, Minima
     if (nodeCount <= 1) return MinimalLayoutResult::noWords;
     if (!isStage1Graph()) return MinimalLayoutResult::notATrie;
     try {
+        // Besides one record of each distinct list, the sentinel and the two
+        // zero records.
+        constexpr std::size_t frame = 3;
         ListTable lists;
-        GameListBuilder builder{lists};
+        GameListBuilder builder{lists, positionLimit > frame ? positionLimit - frame : 0};
         const std::uint32_t root = builder.listOf(0);
         const std::uint32_t count = lists.count();
+        if (builder.overLimit()) {
+            report.records = frame + (count - 1);
+            report.recordsExact = false;
+            return MinimalLayoutResult::tooLarge;
+        }
         report.distinctLists = count - 1;
         report.wholeListRecords = 3;
         for (std::uint32_t id = 1; id < count; ++id) report.wholeListRecords += lists.size(id);
 
         TailChooser chooser(lists, root);
-        chooser.choose();
+        if (!chooser.choose(positionLimit)) {
+            report.records = chooser.leastRecords;
+            report.recordsExact = false;
+            return MinimalLayoutResult::tooLarge;
+        }
         const std::vector<std::uint32_t>& hostOf = chooser.hostOf;
         const std::vector<std::uint32_t>& tailOf = chooser.tailOf;
 
@@ -324,7 +309,7 @@ MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, Minima
         if (next + 2 > positionLimit) return MinimalLayoutResult::tooLarge;
 
         records.reserve(report.records);
-        records.push_back(CompactNode{'Z', 0, 1, 0});
+        records.push_back(sentinelNode);
         auto put = [&](Member member) {
             records.push_back(CompactNode{letterOfCode(codeOf(member)), endOf(member) ? 1 : 0, 0, position[belowOf(member)]});
         };

@@ -21,6 +21,7 @@ struct MinimalLayoutReport {
     std::size_t distinctLists = 0;     // the root list included
     std::size_t wholeListRecords = 0;  // file records with each distinct list stored once, no tails
     std::size_t records = 0;           // file records of the layout, sentinel and two zero records included
+    bool recordsExact = true;          // false: a refused layout needs at least that many records
     std::size_t sharedTails = 0;       // lists laid out as the tail of a larger one
 };
 
@@ -36,6 +37,7 @@ enum class MinimalLayoutResult {
 // it) as dictionary records from position 0: the sentinel, the root list's
 // run from position 1, the other runs, and two zero records. The NodeStore
 // is not changed. tooLarge, with report.records set and no records, when the
-// layout would need more than positionLimit records.
+// layout would need more than positionLimit records; the work stops as soon
+// as that is known, with report.records then the records it needs at least.
 MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, MinimalLayoutReport& report,
                                        std::size_t positionLimit = compactGraphCapacity);

@@ -76,7 +76,7 @@ void computeKeys() {
         GraphNode& current = NodeStore[node];
         current.subtreeKey = current.childLetterSum + static_cast<std::uint32_t>(current.height) * heightWeight;
         std::uint32_t wordEnd = current.isWordEnd != 0 ? 1 : 0;
-        current.nodeKey = (wordEnd + 2u * static_cast<std::uint32_t>(letterCode(current.letter))) * 647u + current.subtreeKey;
+        current.nodeKey = (wordEnd + 2u * static_cast<std::uint32_t>(letterCode(current.letter))) * letterWeight + current.subtreeKey;
     }
     std::snprintf(messageBuffer, scratchBufferSize, "   Zakonczylem obliczanie haszujacych wezlow w %ld sekund\n",
                   wallClockSeconds() - start);

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// nodeKey = (isWordEnd + 2 x letterCode) x letterWeight + subtreeKey, and
+// subtreeKey = childLetterSum + height x heightWeight.
+constexpr std::uint32_t letterWeight = 647;
 constexpr std::uint32_t heightWeight = 47879;
 constexpr std::int32_t greatestHeight = 14;
 

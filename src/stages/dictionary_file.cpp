@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "graph/letter_code.h"
 #include "graph/work_buffers.h"
 #include "io/file_reader.h"
+#include "io/record_reader.h"
 #include "io/safe_file_writer.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
@@ -13,7 +13,7 @@
 
 void packDictionaryRecord(const CompactNode& node, unsigned char record[dictionaryRecordSize]) {
     encodeSignedBigEndian32(node.childPosition, record);
-    record[4] = static_cast<unsigned char>(letterCode(node.letter) + 38 * (2 * node.isWordEnd + node.isLastSibling));
+    record[4] = recordByte(letterCode(node.letter), node.isWordEnd != 0, node.isLastSibling != 0);
 }
 
 DictionaryRecord unpackDictionaryRecord(const unsigned char record[dictionaryRecordSize]) {
@@ -23,17 +23,11 @@ DictionaryRecord unpackDictionaryRecord(const unsigned char record[dictionaryRec
 bool writeDictionaryRecords(const char* path, const CompactNode* records, std::size_t count) {
     SafeFileWriter file(path);
     if (file.open()) {
-        unsigned char block[4096 * dictionaryRecordSize];
-        std::size_t filled = 0;
+        unsigned char record[dictionaryRecordSize];
         for (std::size_t position = 0; position < count; ++position) {
-            packDictionaryRecord(records[position], block + filled);
-            filled += dictionaryRecordSize;
-            if (filled == sizeof block) {
-                file.write(block, filled);
-                filled = 0;
-            }
+            packDictionaryRecord(records[position], record);
+            file.write(record, dictionaryRecordSize);
         }
-        file.write(block, filled);
     }
     return file.commit();
 }
@@ -55,18 +49,9 @@ bool readDictionaryFile(const char* path, std::vector<DictionaryRecord>& records
     trailingBytes = 0;
     FileReader file;
     if (!file.open(path)) return false;
-    unsigned char block[4096 * dictionaryRecordSize];
-    std::size_t carried = 0;
-    for (;;) {
-        std::size_t got = file.read(reinterpret_cast<char*>(block) + carried, sizeof block - carried);
-        if (got == 0) break;
-        std::size_t available = carried + got;
-        std::size_t at = 0;
-        for (; at + dictionaryRecordSize <= available; at += dictionaryRecordSize)
-            records.push_back(unpackDictionaryRecord(block + at));
-        carried = available - at;
-        for (std::size_t byte = 0; byte < carried; ++byte) block[byte] = block[at + byte];
-    }
-    trailingBytes = carried;
+    RecordReader reader(file, dictionaryRecordSize);
+    for (std::span<const unsigned char> block; !(block = reader.next()).empty();)
+        for (std::size_t at = 0; at < block.size(); at += dictionaryRecordSize) records.push_back(unpackDictionaryRecord(&block[at]));
+    trailingBytes = reader.trailingBytes();
     return !file.failed();
 }

@@ -8,18 +8,28 @@
 #include <cstdint>
 #include <vector>
 
+#include "graph/letter_code.h"
 #include "minimize/compact_graph.h"
 
 constexpr std::size_t dictionaryRecordSize = 5;
+
+// Byte 4 of a record. The flags count in steps of one more than the
+// largest letter code, so that the code is what remains.
+constexpr int flagStep = largestLetterCode + 1;  // 38
+constexpr unsigned char recordByte(int letterCode, bool isWordEnd, bool isLastSibling) {
+    return static_cast<unsigned char>(letterCode + flagStep * (2 * (isWordEnd ? 1 : 0) + (isLastSibling ? 1 : 0)));
+}
+constexpr unsigned char largestRecordByte = recordByte(largestLetterCode, true, true);  // 151
+constexpr unsigned char sentinelByte = recordByte(letterCode(sentinelNode.letter), false, true);  // 37 + 38
 
 void packDictionaryRecord(const CompactNode& node, unsigned char record[dictionaryRecordSize]);
 
 struct DictionaryRecord {
     std::uint32_t childPosition;
     unsigned char flagsAndCode;  // byte 4 as stored
-    int letterCode() const { return flagsAndCode % 38; }
-    bool isLastSibling() const { return (flagsAndCode / 38) % 2 != 0; }
-    bool isWordEnd() const { return flagsAndCode / 76 != 0; }
+    int letterCode() const { return flagsAndCode % flagStep; }
+    bool isLastSibling() const { return (flagsAndCode / flagStep) % 2 != 0; }
+    bool isWordEnd() const { return flagsAndCode / (2 * flagStep) != 0; }
 };
 
 DictionaryRecord unpackDictionaryRecord(const unsigned char record[dictionaryRecordSize]);

@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "graph/node_store.h"
 #include "graph/work_buffers.h"
 #include "io/file_reader.h"
+#include "io/record_reader.h"
 #include "io/safe_file_writer.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 #include "stages/signed_big_endian32.h"
-
-namespace {
-constexpr std::size_t recordsPerBlock = 100'000;
-}
 
 void packGraphRecord(std::uint32_t node, const unsigned char nextSibling[4], const unsigned char firstChild[4],
                      unsigned char record[graphRecordSize]) {
@@ -41,21 +37,15 @@ int writeGraphFile() {
     logLine("*** Zapisuje DAWGa na dysk");
     SafeFileWriter file(pathGraph);
     if (file.open()) {
-        std::vector<unsigned char> block(recordsPerBlock * graphRecordSize);
-        std::size_t filled = 0;
         unsigned char next[4];
         unsigned char child[4];
+        unsigned char record[graphRecordSize];
         for (std::uint32_t node = 0; node < nodeCount; ++node) {
             encodeSignedBigEndian32(NodeStore[node].nextSibling, next);
             encodeSignedBigEndian32(NodeStore[node].firstChild, child);
-            packGraphRecord(node, next, child, block.data() + filled);
-            filled += graphRecordSize;
-            if (filled == block.size()) {
-                file.write(block.data(), filled);
-                filled = 0;
-            }
+            packGraphRecord(node, next, child, record);
+            file.write(record, graphRecordSize);
         }
-        file.write(block.data(), filled);
     }
     if (!file.commit()) {
         logLine("ZLE ZAPISANY");
@@ -83,21 +73,15 @@ int readGraphFile() {
     }
     nodeCount = 0;
 
-    std::vector<unsigned char> block(recordsPerBlock * graphRecordSize);
-    std::size_t carried = 0;  // bytes of a record cut by a short read
+    RecordReader reader(file, graphRecordSize);
     bool outOfMemory = false;
-    for (;;) {
-        std::size_t got = file.read(reinterpret_cast<char*>(block.data()) + carried, block.size() - carried);
-        if (got == 0) break;
-        std::size_t available = carried + got;
-        std::size_t records = available / graphRecordSize;
+    for (std::span<const unsigned char> block; !(block = reader.next()).empty();) {
+        std::size_t records = block.size() / graphRecordSize;
         if (!reserveNodes(std::uint64_t{nodeCount} + records)) {
             outOfMemory = true;
             break;
         }
-        for (std::size_t record = 0; record < records; ++record) unpackGraphRecord(block.data() + record * graphRecordSize);
-        carried = available - records * graphRecordSize;
-        std::memmove(block.data(), block.data() + records * graphRecordSize, carried);
+        for (std::size_t record = 0; record < records; ++record) unpackGraphRecord(&block[record * graphRecordSize]);
     }
     // A file that shrank while being read, or a load cut short, leaves slots
     // it was to fill.

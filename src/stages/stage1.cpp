@@ -1,8 +1,11 @@
 #include "graph/trie_builder.h"
+#include "graph/work_buffers.h"
+#include "stages/distinct_files.h"
 #include "stages/graph_file.h"
 #include "stages/stages.h"
 
 int runStage1() {
+    if (!filesAreDistinct({pathText}, {pathGraph})) return 1;
     int result = buildTrie();
     if (result != 0) return result;
     return writeGraphFile();

@@ -6,12 +6,14 @@
 #include "log/wall_clock.h"
 #include "minimize/node_order.h"
 #include "minimize/signatures.h"
+#include "stages/distinct_files.h"
 #include "stages/graph_file.h"
 #include "stages/order_file.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
 int runStage2() {
+    if (!filesAreDistinct({pathGraph}, {pathOrder})) return 1;
     long start = wallClockSeconds();
     logLine(windows1250("*** Rozpoczynam wyliczanie sąsiadow w  DAWGu "));
     if (readGraphFile() != 0) return 1;

@@ -10,6 +10,7 @@
 #include "minimize/node_order.h"
 #include "minimize/signatures.h"
 #include "stages/dictionary_file.h"
+#include "stages/distinct_files.h"
 #include "stages/graph_file.h"
 #include "stages/order_file.h"
 #include "stages/stages.h"
@@ -43,6 +44,7 @@ int compact() {
 }  // namespace
 
 int runStage3() {
+    if (!filesAreDistinct({pathGraph, pathOrder}, {pathDictionary})) return 1;
     long start = wallClockSeconds();
     logLine("*** Rozpoczynam kompaktowanie DAWGa ");
     if (readGraphFile() != 0) return 1;

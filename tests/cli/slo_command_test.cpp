@@ -1,29 +1,20 @@
 // The slo binary itself: exit codes, reports and files, as a dictionary
 // maker meets them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "slo_run.h"
 #include "test_support.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using Outcome = SloOutcome;
 
 class SloCommand : public ::testing::Test {
 protected:
-    Outcome slo(const std::string& arguments) {
-        std::string command = "cd '" + folder.path().string() + "' && '" SLO_BINARY "' " + arguments + " >out.txt 2>err.txt";
-        int raw = std::system(command.c_str());
-        Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text("out.txt"), text("err.txt")};
-        return outcome;
-    }
+    Outcome slo(const std::string& arguments) { return runSlo(folder.path(), arguments); }
     std::string text(const std::string& name) {
         Bytes bytes = readBytes(folder.file(name));
         return std::string(bytes.begin(), bytes.end());
@@ -124,6 +115,23 @@ TEST_F(SloCommand, FiltersACrLfListToTheSameDictionaryAsTheStages) {
     Outcome cut = slo("convert crlf.txt cut.slo --skip-unplayable --max-length 3");
     ASSERT_EQ(cut.status, 0) << cut.err;
     EXPECT_EQ(slo("words cut.slo").out, "ala\n");
+}
+
+// Lists saved by Windows editors often end without a line feed.
+TEST_F(SloCommand, ALastLineWithoutALineFeedIsAWordForEveryCommand) {
+    write("list.txt", "ab\r\ncd");
+    write("ab.txt", "ab\n");
+    for (const std::string options : {"", " --max-length 2", " --encoding utf-8", " --minimal"}) {
+        Outcome converted = slo("convert list.txt x.slo" + options);
+        ASSERT_EQ(converted.status, 0) << options << converted.err;
+        EXPECT_TRUE(contains(converted.out, "Ostatnie slowo: cd\nIlosc slow:2\n")) << options << converted.out;
+        EXPECT_EQ(slo("words x.slo").out, "ab\ncd\n") << options;
+        EXPECT_EQ(slo("check list.txt x.slo" + options.substr(0, options.find(" --minimal"))).status, 0) << options;
+    }
+    ASSERT_EQ(slo("convert ab.txt ab.slo").status, 0);
+    Outcome differs = slo("check list.txt ab.slo --max-length 2");
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_TRUE(contains(differs.out, "Missing from the dictionary: 1, e.g. cd")) << differs.out;
 }
 
 TEST_F(SloCommand, HintsAtUtf8WhenAListLooksLikeIt) {

@@ -14,22 +14,21 @@ TEST(SplitWordList, ReadsLinesAsStageOneDoes) {
     struct Case {
         std::string text;
         std::vector<std::string> words;
-        bool unterminated;
     };
     const Case cases[] = {
-        {"", {}, false},
-        {"ala\nkot\n", {"ala", "kot"}, false},
-        {"ala\r\nkot\r\n", {"ala", "kot"}, false},
-        {"ala\nkot", {"ala"}, true},
-        {"\n\n", {"", ""}, false},
-        {"a\rb\n", {"a\rb"}, false},         // a CR not before an LF is a letter
-        {"ab\r\r\n", {"ab\r"}, false},       // only the CR right before the LF goes
-        {std::string("a\0b\n", 4), {std::string("a\0b", 3)}, false},
+        {"", {}},
+        {"ala\nkot\n", {"ala", "kot"}},
+        {"ala\r\nkot\r\n", {"ala", "kot"}},
+        {"ala\nkot", {"ala", "kot"}},         // the last line, without a line feed
+        {"ala\nkot\r", {"ala", "kot\r"}},
+        {"\n\n", {"", ""}},
+        {"a\rb\n", {"a\rb"}},         // a CR not before an LF is a letter
+        {"ab\r\r\n", {"ab\r"}},       // only the CR right before the LF goes
+        {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
     };
     for (const Case& c : cases) {
         WordListLines lines = splitWordList(c.text);
         EXPECT_EQ(asStrings(lines.words), c.words) << testing::PrintToString(c.text);
-        EXPECT_EQ(lines.unterminatedLastLine, c.unterminated) << testing::PrintToString(c.text);
     }
 }
 
@@ -39,7 +38,6 @@ TEST(AppendWordLine, StageOneReadsBackExactlyTheWords) {
     for (const std::string& word : words) appendWordLine(list, word);
     WordListLines lines = splitWordList(list);
     EXPECT_EQ(asStrings(lines.words), words);
-    EXPECT_FALSE(lines.unterminatedLastLine);
 }
 
 TEST(IsPlayableWord, NeedsALetterCodeForEveryLetterTheTrieStores) {
@@ -92,11 +90,12 @@ TEST(FilterWordList, CountsUnplayableWordsAndSkipsThemOnRequest) {
     EXPECT_EQ(playable, "ala\nkot\nma\n");
 }
 
-TEST(FilterWordList, LeavesOutAnUnterminatedLastLineAsStageOneDoes) {
+TEST(FilterWordList, KeepsALastLineWithoutALineFeedAsStageOneDoes) {
     FilterReport report;
-    EXPECT_EQ(filterWordList("ala\r\nkot", WordFilter{}, report), "ala\n");
-    EXPECT_TRUE(report.unterminatedLastLine);
-    EXPECT_EQ(report.read, 1u);
+    EXPECT_EQ(filterWordList("ala\r\nkot", WordFilter{}, report), "ala\nkot\n");
+    EXPECT_EQ(report.read, 2u);
+    EXPECT_EQ(filterWordList("ala\nkotek", WordFilter{3, false}, report), "ala\n");
+    EXPECT_EQ(report.tooLong, 1u);
 }
 
 }  // namespace

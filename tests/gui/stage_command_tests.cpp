@@ -211,3 +211,37 @@ TEST_F(WindowTest, MissingListIsReportedInBothLogs) {
     EXPECT_NE(errorLog->errors[0].Find(utf8("brak-ó.txt")), wxNOT_FOUND) << errorLog->errors[0].utf8_str();
     EXPECT_FALSE(fileExists(folder.file("slowa.nsk")));
 }
+
+// An arrow whose output field names one of its input files refuses before
+// anything runs, whatever the spelling; stage 2 asks no question first.
+TEST_F(WindowTest, AnArrowWhoseOutputIsItsInputRefuses) {
+    writeText(folder.file("v.txt"), sampleList());
+    writeText(folder.file("g.nsk"), "graph");
+    writeText(folder.file("o.sas"), "order");
+    openWindow();
+    struct Case {
+        int button;
+        std::string fields[4];
+    };
+    const Case cases[] = {
+        {idStage1, {"v.txt", "v.txt", "o.sas", "d.slo"}},
+        {idStage1, {"v.txt", "./v.txt", "o.sas", "d.slo"}},
+        {idStage2, {"v.txt", "g.nsk", "g.nsk", "d.slo"}},
+        {idStage3, {"v.txt", "g.nsk", "o.sas", "o.sas"}},
+        {idStage3, {"v.txt", "g.nsk", "o.sas", "../" + folder.path().filename().string() + "/g.nsk"}},
+    };
+    const Bytes list = readBytes(folder.file("v.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields[0] + " " + c.fields[1] + " " + c.fields[2] + " " + c.fields[3]);
+        for (int i = 0; i < 4; ++i) field(i)->ChangeValue(utf8(c.fields[i]));
+        errorLog->errors.clear();
+        const wxString before = messageLog->GetValue();
+        press(c.button);  // a question would fail here: no dialog is expected
+        EXPECT_EQ(messageLog->GetValue(), before + "TEN SAM PLIK\n");
+        ASSERT_EQ(errorLog->errors.size(), 1u);
+        EXPECT_TRUE(errorLog->errors[0].EndsWith("; nothing written")) << shown(errorLog->errors);
+    }
+    EXPECT_EQ(readBytes(folder.file("v.txt")), list);
+    EXPECT_EQ(readBytes(folder.file("g.nsk")), (Bytes{'g', 'r', 'a', 'p', 'h'}));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"g.nsk", "graf", "o.sas", "v.txt"}));
+}

@@ -150,13 +150,29 @@ TEST(MinimalLayout, MovesAPlacedTailWhenThatLetsAnotherListShare) {
 }
 
 TEST(MinimalLayout, RefusesWhatDoesNotFitItsPositions) {
+    // Lists {a}, {b, d} and {c}, no tails: 7 records. Below 6 the three
+    // lists alone pass the limit, before any tail is chosen; at 6 the
+    // choice stops at its last list.
     buildTrieOf("abc\nadc\n");
+    struct Case {
+        std::size_t limit;
+        MinimalLayoutResult result;
+        std::size_t records;
+        bool exact;
+    };
+    for (const Case& expected : {Case{2, MinimalLayoutResult::tooLarge, 4, false}, Case{5, MinimalLayoutResult::tooLarge, 6, false},
+                                 Case{6, MinimalLayoutResult::tooLarge, 7, false}, Case{7, MinimalLayoutResult::done, 7, true}}) {
+        SCOPED_TRACE(expected.limit);
+        std::vector<CompactNode> nodes;
+        MinimalLayoutReport report;
+        EXPECT_EQ(buildMinimalLayout(nodes, report, expected.limit), expected.result);
+        EXPECT_EQ(report.records, expected.records);
+        EXPECT_EQ(report.recordsExact, expected.exact);
+        EXPECT_EQ(nodes.size(), expected.result == MinimalLayoutResult::done ? 7u : 0u);
+    }
+
     std::vector<CompactNode> nodes;
     MinimalLayoutReport report;
-    EXPECT_EQ(buildMinimalLayout(nodes, report, 6), MinimalLayoutResult::tooLarge);
-    EXPECT_EQ(report.records, 7u);
-    EXPECT_TRUE(nodes.empty());
-    EXPECT_EQ(buildMinimalLayout(nodes, report, 7), MinimalLayoutResult::done);
 
     buildTrieOf("");
     EXPECT_EQ(buildMinimalLayout(nodes, report), MinimalLayoutResult::noWords);

@@ -80,14 +80,29 @@ TEST(Stage1, ASmallListWithPolishLetters) {
     EXPECT_EQ(run.graph.size(), 150u);
 }
 
-TEST(Stage1, AnUnfinishedLastLineIsNoWord) {
-    TemporaryFolder folder;
-    Stage1Outcome run = runStage1On(folder, "ala\nkot");
-    EXPECT_EQ(run.result, 0);
-    EXPECT_EQ(run.messages, stage1Log("0)ala\n", 1, "ala", 1, 4));
-    EXPECT_EQ(tableWords(), std::vector<std::string>{"ala"});
-    std::uint32_t matched = 0;
-    EXPECT_EQ(findPrefix("kot", matched), 0u);
+// Lists saved by many editors end without a line feed: that last line is a
+// word, counted and shown as the last one, whatever ends the line before.
+TEST(Stage1, ALastLineWithoutALineFeedIsAWord) {
+    const struct {
+        std::string text;
+        std::vector<std::string> words;
+        std::uint32_t nodes, skipped;
+    } cases[] = {
+        {"ala\nkot", {"ala", "kot"}, 7, 0},
+        {"ala\r\nkot", {"ala", "kot"}, 7, 0},
+        {"ala\nkot\r", {"ala", "kot\r"}, 8, 0},  // a CR before no line feed is a letter
+        {"ala\nabcdefghijklmnop", {"ala"}, 4, 1},
+        {"ala\n", {"ala"}, 4, 0},
+    };
+    for (const auto& c : cases) {
+        TemporaryFolder folder;
+        Stage1Outcome run = runStage1On(folder, c.text);
+        EXPECT_EQ(run.result, 0);
+        EXPECT_EQ(run.messages, stage1Log("0)ala\n", 1, c.skipped ? "ala" : c.words.back(),
+                                          static_cast<std::uint32_t>(c.words.size()), c.nodes, c.skipped))
+            << testing::PrintToString(c.text);
+        EXPECT_EQ(tableWords(), c.words) << testing::PrintToString(c.text);
+    }
 }
 
 TEST(Stage1, ANulByteEndsTheWordForTheTrie) {
@@ -121,19 +136,20 @@ TEST(Stage1, ChunkCounterAtTheChunkSizes) {
         int chunks;
     } cases[] = {{1, 1}, {7, 1}, {8, 1}, {1023, 1}, {1024, 2}, {1025, 2}, {2047, 2}, {2048, 3}, {5000, 5}};
     for (const auto& test : cases) {
-        // "abcdefg\n" repeated, cut to the size: only whole lines are words.
+        // "abcdefg\n" repeated, cut to the size: a cut last line is a word too.
         std::string text;
         while (text.size() < test.size) text += "abcdefg\n";
         text.resize(test.size);
-        std::uint32_t words = static_cast<std::uint32_t>(test.size / 8);
+        const std::size_t cut = test.size % 8;
+        const auto words = static_cast<std::uint32_t>(test.size / 8 + (cut != 0));
+        const std::string last = cut != 0 ? text.substr(test.size - cut) : "abcdefg";
+        const auto nodes = static_cast<std::uint32_t>(1 + std::min<std::size_t>(test.size, 7));
         TemporaryFolder folder;
         Stage1Outcome run = runStage1On(folder, text);
         EXPECT_EQ(run.result, 0);
         // Word 0 is shown at its first segment end, the end of the chunk when it is unfinished.
         std::string progress = "0)" + text.substr(0, std::min<std::size_t>(test.size, 7)) + "\n";
-        EXPECT_EQ(run.messages, words == 0 ? stage1Log(progress, test.chunks, "", 0, 1)
-                                           : stage1Log(progress, test.chunks, "abcdefg", words, 8))
-            << "size " << test.size;
+        EXPECT_EQ(run.messages, stage1Log(progress, test.chunks, last, words, nodes)) << "size " << test.size;
     }
 }
 
@@ -214,7 +230,7 @@ TEST(Stage1, MixedLineEndsReadLikeLf) {
     TemporaryFolder folder;
     Stage1Outcome lf = runStage1On(folder, "ala\nma\n\nkota\nkot", "lf");
     Stage1Outcome mixed = runStage1On(folder, "ala\r\nma\n\r\nkota\r\nkot", "mixed");
-    EXPECT_EQ(lf.messages, stage1Log("0)ala\n", 1, "kota", 4, 11));
+    EXPECT_EQ(lf.messages, stage1Log("0)ala\n", 1, "kot", 5, 11));
     EXPECT_EQ(mixed.messages, lf.messages);
     EXPECT_EQ(mixed.graph, lf.graph);
 }
@@ -224,9 +240,9 @@ TEST(Stage1, ALoneCarriageReturnStaysALetter) {
     TemporaryFolder folder;
     Stage1Outcome run = runStage1On(folder, "a\rb\n\r\nc\r\r\nd\r");
     EXPECT_EQ(run.result, 0);
-    // a CR b, the empty word, c CR, and the unfinished "d CR"
-    EXPECT_EQ(run.messages, stage1Log("0)a\rb\n", 1, "c\r", 3, 7));
-    EXPECT_EQ(tableWords(), (std::vector<std::string>{"a\rb", "", "c\r"}));
+    // a CR b, the empty word, c CR, and "d CR" on the last line, without a line feed
+    EXPECT_EQ(run.messages, stage1Log("0)a\rb\n", 1, "d\r", 4, 9));
+    EXPECT_EQ(tableWords(), (std::vector<std::string>{"a\rb", "", "c\r", "d\r"}));
 
     for (std::size_t offset : {chunk - 1, readBlock - 1}) {
         unsigned seed = 3;
@@ -287,7 +303,7 @@ TEST(Stage1, WordsLongerThan15BytesAreSkippedAndCounted) {
     std::string text = listText(before);
     text += "dlugiewyraz" + std::string(10, 'y') + "\n";  // 21 bytes, 6 of them before the boundary
     text += "ala\n" + sixteen + "\nkot\n" + fifteen + "\n" + std::string(40, 'q') + "\n" + "pies\n";
-    text += std::string(30, 'z');  // unfinished: neither a word nor skipped
+    text += std::string(30, 'z');  // the last line, without a line feed: skipped too
 
     TemporaryFolder folder;
     Stage1Outcome run = runStage1On(folder, text);
@@ -297,7 +313,7 @@ TEST(Stage1, WordsLongerThan15BytesAreSkippedAndCounted) {
     for (const std::string& word : words) reference.insert(word);
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.messages, stage1Log("0)" + before[0] + "\n", 2, "pies", static_cast<std::uint32_t>(words.size()),
-                                      static_cast<std::uint32_t>(reference.nodes().size()), 3));
+                                      static_cast<std::uint32_t>(reference.nodes().size()), 4));
     EXPECT_EQ(tableSlots().back(), "pies" + std::string(12, '\0'));
     EXPECT_EQ(tableWords(), words);
     EXPECT_EQ(storedNodes(), reference.nodes());
@@ -310,11 +326,11 @@ TEST(Stage1, AListOfOnlyLongWordsAfterAWord) {
 }
 
 // Every run starts from an empty word table: the second list's words only,
-// without the first list's unfinished line glued to them.
+// without the first list's last line glued to them.
 TEST(Stage1, ASecondRunHoldsOnlyTheSecondList) {
     TemporaryFolder folder;
     Stage1Outcome first = runStage1On(folder, "ala\n" + std::string(20, 'd') + "\nkot", "first");
-    EXPECT_EQ(first.messages, stage1Log("0)ala\n", 1, "ala", 1, 4, 1));
+    EXPECT_EQ(first.messages, stage1Log("0)ala\n", 1, "kot", 2, 7, 1));
 
     Stage1Outcome second = runStage1On(folder, "pies\nkot\n", "second");
     EXPECT_EQ(second.result, 0);

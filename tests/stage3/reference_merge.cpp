@@ -1,72 +1,59 @@
 #include "reference_merge.h"
 
-#include "graph/letter_code.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "minimize/merge.h"
 #include "test_support.h"
 
 namespace {
 
+// Runs on the NodeStore itself, so that the comparison of two lists is the
+// core's own canMerge; what the store held is put back afterwards.
 class Reference {
 public:
-    Reference(std::vector<GraphNode> nodes, const std::vector<std::uint32_t>& order)
-        : order_(order) {
-        result_.nodes = std::move(nodes);
-        result_.replacement.assign(result_.nodes.size(), 0);
+    Reference(std::vector<GraphNode> nodes, const std::vector<std::uint32_t>& order) : order_(order) {
+        saved_.assign(NodeStore.data(), NodeStore.data() + nodeCount);
+        savedCount_ = nodeCount;
+        EXPECT_TRUE(reserveNodes(nodes.size()));
+        std::copy(nodes.begin(), nodes.end(), NodeStore.data());
+        nodeCount = static_cast<std::uint32_t>(nodes.size());
+        replacement.assign(nodeCount, 0);
+        liveCount = 0;
+    }
+
+    ~Reference() {
+        replacement = {};
+        liveCount = 0;
+        std::copy(saved_.begin(), saved_.end(), NodeStore.data());
+        nodeCount = savedCount_;
     }
 
     ReferenceResult run() {
         mergeWindows();
         redirect();
-        auto& nodes = result_.nodes;
-        for (std::uint32_t k = 0; k < nodes.size(); ++k)
-            if (result_.replacement[nodes[k].nextSibling] != 0) ++result_.misplacedHeads;
+        for (std::uint32_t k = 0; k < nodeCount; ++k)
+            if (replacement[NodeStore[k].nextSibling] != 0) ++result_.misplacedHeads;
         markLive(1);
-        for (std::uint32_t i = 2; i < nodes.size(); ++i) {
-            if (nodes[i].isLive) continue;
-            nodes[i].letter = 'X';
-            nodes[i].nextSibling = 0;
-            nodes[i].firstChild = 0;
+        result_.liveCount = liveCount;
+        for (std::uint32_t i = 2; i < nodeCount; ++i) {
+            if (NodeStore[i].isLive) continue;
+            NodeStore[i].letter = 'X';
+            NodeStore[i].nextSibling = 0;
+            NodeStore[i].firstChild = 0;
             ++result_.dead;
         }
+        result_.nodes.assign(NodeStore.data(), NodeStore.data() + nodeCount);
+        result_.replacement.assign(replacement.begin(), replacement.end());
         return std::move(result_);
     }
 
 private:
-    GraphNode& node(std::uint32_t index) { return result_.nodes[index]; }
-
-    // Nodes stand for each other when their key, letter code and end flag agree.
-    bool sameKind(std::uint32_t x, std::uint32_t y) {
-        return node(x).nodeKey == node(y).nodeKey && letterCode(node(x).letter) == letterCode(node(y).letter) &&
-               (node(x).isWordEnd != 0) == (node(y).isWordEnd != 0);
-    }
-
-    // Each node of the first list is matched with the first node of the second
-    // that is of its kind, not matched yet, and has an equal list below.
-    bool sameChildLists(std::uint32_t a, std::uint32_t b) {
-        if (node(a).nodeKey != node(b).nodeKey) return false;
-        std::vector<std::uint32_t> second;
-        for (std::uint32_t y = b; y != 0; y = node(y).nextSibling) second.push_back(y);
-        std::vector<bool> matched(second.size(), false);
-        std::size_t count = 0;
-        for (std::uint32_t x = a; x != 0; x = node(x).nextSibling) {
-            if (b == 0) return false;
-            std::size_t at = 0;
-            while (at < second.size() &&
-                   (matched[at] || !sameKind(x, second[at]) || !sameChildLists(node(second[at]).firstChild, node(x).firstChild)))
-                ++at;
-            if (at == second.size()) return false;
-            matched[at] = true;
-            ++count;
-        }
-        return count == second.size();
-    }
-
-    bool canMerge(std::uint32_t a, std::uint32_t b) {
-        return node(a).nodeKey == node(b).nodeKey && result_.replacement[a] == 0 && result_.replacement[b] == 0 &&
-               sameChildLists(a, b);
-    }
+    static GraphNode& node(std::uint32_t index) { return NodeStore[index]; }
 
     void mergeWindows() {
-        const std::uint32_t lastPosition = static_cast<std::uint32_t>(result_.nodes.size()) - 2;
+        const std::uint32_t lastPosition = nodeCount - 2;
         std::uint32_t first = 0;
         while (first <= lastPosition && node(order_[first]).height == 0) ++first;
         while (first < lastPosition) {
@@ -84,7 +71,7 @@ private:
                 for (std::uint32_t b = a + 1; b <= last; ++b) {
                     std::uint32_t kept = node(order_[a]).firstChild, replaced = node(order_[b]).firstChild;
                     if (canMerge(kept, replaced)) {
-                        result_.replacement[replaced] = kept;
+                        setReplacement(kept, replaced);
                         ++result_.merged;
                     }
                 }
@@ -94,24 +81,17 @@ private:
     }
 
     void redirect() {
-        for (std::uint32_t i = 2; i < result_.nodes.size(); ++i) {
-            std::uint32_t kept = result_.replacement[node(i).firstChild];
+        for (std::uint32_t i = 2; i < nodeCount; ++i) {
+            std::uint32_t kept = replacement[node(i).firstChild];
             if (kept == 0) continue;
             node(i).firstChild = kept;
             ++result_.redirected;
         }
     }
 
-    void markLive(std::uint32_t v) {
-        do {
-            node(v).isLive = 1;
-            ++result_.liveCount;
-            if (node(node(v).firstChild).isLive == 0) markLive(node(v).firstChild);
-            v = node(v).nextSibling;
-        } while (node(v).isLive == 0);
-    }
-
     const std::vector<std::uint32_t>& order_;
+    std::vector<GraphNode> saved_;
+    std::uint32_t savedCount_ = 0;
     ReferenceResult result_;
 };
 

@@ -1,0 +1,165 @@
+#include "check/word_search.h"
+
+#include "graph/letter_code.h"
+#include "graph/word_table.h"
+
+namespace {
+
+constexpr char blankByte = '?';
+constexpr char runByte = '*';
+
+std::string notALetter(unsigned char byte, const char* where) {
+    return std::string(where) + " holds '" + static_cast<char>(byte) + "', which is not a letter of the game";
+}
+
+// The pattern positions a walk can stand at, one bit each: a word of at most
+// 15 letters meets at most 15 letter items and 16 runs between them.
+using PatternStates = std::uint64_t;
+
+struct Search {
+    const std::vector<DictionaryRecord>& records;
+    const std::function<bool(std::string_view)>& visit;
+    std::string& problem;
+    std::uint64_t stepLimit;
+    const std::vector<int>* pattern;  // null: every word fits
+    std::optional<Rack> rack;
+    std::size_t end;  // first of the two closing zero records
+    std::string prefix;
+    std::uint64_t steps = 0;
+    bool stopped = false;
+
+    PatternStates withEmptyRuns(PatternStates states) const {
+        for (std::size_t item = 0; item < pattern->size(); ++item)
+            if ((states >> item & 1) && (*pattern)[item] == WordPattern::anyRun) states |= PatternStates{1} << (item + 1);
+        return states;
+    }
+
+    PatternStates after(PatternStates states, int code) const {
+        PatternStates next = 0;
+        for (std::size_t item = 0; item < pattern->size(); ++item) {
+            if (!(states >> item & 1)) continue;
+            int wanted = (*pattern)[item];
+            if (wanted == WordPattern::anyRun)
+                next |= PatternStates{1} << item;
+            else if (wanted == WordPattern::anyLetter || wanted == code)
+                next |= PatternStates{1} << (item + 1);
+        }
+        return withEmptyRuns(next);
+    }
+
+    bool complete(PatternStates states) const { return !pattern || (states >> pattern->size() & 1); }
+
+    // Takes the letter from the rack, its own tile before a blank; false
+    // when neither is left.
+    bool take(int code, bool& usedBlank) {
+        if (!rack) return true;
+        if (code == 0) return false;
+        usedBlank = rack->letters[code] == 0;
+        if (!usedBlank) {
+            --rack->letters[code];
+            return true;
+        }
+        if (rack->blanks == 0) return false;
+        --rack->blanks;
+        return true;
+    }
+
+    void giveBack(int code, bool usedBlank) {
+        if (!rack) return;
+        if (usedBlank)
+            ++rack->blanks;
+        else
+            ++rack->letters[code];
+    }
+
+    bool run(std::size_t start, PatternStates states) {
+        if (prefix.size() >= longestWord) {
+            problem = "a path deeper than 15 letters at record " + std::to_string(start) + " (or a loop)";
+            return false;
+        }
+        for (std::size_t position = start;; ++position) {
+            if (position == 0 || position >= end) {
+                problem = "a run leaves the records at " + std::to_string(position);
+                return false;
+            }
+            if (++steps > stepLimit) {
+                problem = "more than " + std::to_string(stepLimit) + " records on the way";
+                return false;
+            }
+            const DictionaryRecord& record = records[position];
+            const int code = record.letterCode();
+            const PatternStates next = pattern ? after(states, code) : 0;
+            bool usedBlank = false;
+            if ((!pattern || next != 0) && take(code, usedBlank)) {
+                prefix.push_back(static_cast<char>(code));
+                if (record.isWordEnd() && complete(next) && !visit(prefix)) stopped = true;
+                bool fine = stopped || record.childPosition == 0 || run(record.childPosition, next);
+                prefix.pop_back();
+                giveBack(code, usedBlank);
+                if (!fine || stopped) return fine;
+            }
+            if (record.isLastSibling()) return true;
+        }
+    }
+};
+
+}  // namespace
+
+std::optional<WordPattern> parseWordPattern(std::string_view bytes, std::string& problem) {
+    if (bytes.empty()) {
+        problem = "the pattern is empty";
+        return std::nullopt;
+    }
+    WordPattern pattern;
+    for (unsigned char byte : bytes) {
+        if (byte == runByte) {
+            if (pattern.items.empty() || pattern.items.back() != WordPattern::anyRun) pattern.items.push_back(WordPattern::anyRun);
+        } else if (byte == blankByte) {
+            pattern.items.push_back(WordPattern::anyLetter);
+        } else if (letterCode(byte) != 0) {
+            pattern.items.push_back(letterCode(byte));
+        } else {
+            problem = notALetter(byte, "the pattern");
+            return std::nullopt;
+        }
+    }
+    return pattern;
+}
+
+std::optional<Rack> parseRack(std::string_view bytes, std::string& problem) {
+    if (bytes.empty()) {
+        problem = "the rack is empty";
+        return std::nullopt;
+    }
+    Rack rack;
+    for (unsigned char byte : bytes) {
+        if (byte == blankByte) {
+            ++rack.blanks;
+        } else if (letterCode(byte) != 0) {
+            // More tiles of one letter than a word has letters change nothing.
+            std::uint8_t& count = rack.letters[letterCode(byte)];
+            if (count < longestWord) ++count;
+        } else {
+            problem = notALetter(byte, "the rack");
+            return std::nullopt;
+        }
+    }
+    return rack;
+}
+
+bool forEachFittingWord(const std::vector<DictionaryRecord>& records, const WordQuery& query,
+                        const std::function<bool(std::string_view)>& visit, std::string& problem, std::uint64_t stepLimit) {
+    problem.clear();
+    if (records.size() < 3) {
+        problem = "fewer than 3 records";
+        return false;
+    }
+    const std::vector<int>* pattern = query.pattern ? &query.pattern->items : nullptr;
+    if (pattern) {
+        std::size_t letters = 0;
+        for (int item : *pattern) letters += item != WordPattern::anyRun;
+        if (letters > longestWord) return true;  // longer than any word; its states would not fit either
+    }
+    Search search{records, visit, problem, stepLimit, pattern, query.rack, records.size() - 2, {}};
+    return search.run(1, pattern ? search.withEmptyRuns(1) : 0);
+}

@@ -1,0 +1,31 @@
+// What the commands of slo print: reports and words on standard output,
+// failures on standard error after "slo: ".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "filter/list_encoding.h"
+
+// One line on standard output.
+void say(const std::string& text);
+
+// One line on standard error, after what standard output holds so far.
+void complain(const std::string& text);
+
+// Words of a dictionary on standard output, one a line as `slo words` writes
+// them, in blocks, converted to UTF-8 when asked.
+class WordPrinter {
+public:
+    explicit WordPrinter(ListEncoding encoding) : encoding_(encoding) {}
+    ~WordPrinter() { flush(); }
+    WordPrinter(const WordPrinter&) = delete;
+    WordPrinter& operator=(const WordPrinter&) = delete;
+    // A word as letter codes, after prefix (Windows-1250 bytes).
+    void print(std::string_view codes, std::string_view prefix = {});
+    void flush();
+
+private:
+    ListEncoding encoding_;
+    std::string block_;
+};

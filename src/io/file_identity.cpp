@@ -1,0 +1,26 @@
+#include "io/file_identity.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace {
+
+std::filesystem::path resolved(const char* path) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error).lexically_normal();
+    std::filesystem::path real = std::filesystem::weakly_canonical(full, error);
+    return error ? full : real;
+}
+
+}  // namespace
+
+bool isSameFile(const char* first, const char* second) {
+    std::optional<FileIdentity> firstIdentity = fileIdentity(first), secondIdentity = fileIdentity(second);
+    if (firstIdentity && secondIdentity) return *firstIdentity == *secondIdentity;
+    // One file there and one not are two files.
+    if (firstIdentity || secondIdentity) return false;
+    return resolved(first) == resolved(second);
+}

@@ -1,0 +1,47 @@
+// Large blocks of memory that grow: the node store and the stages' big
+// arrays. On Linux they are mapped directly with huge pages and grow by
+// remapping, so that growing never needs twice the size; elsewhere they come
+// from the heap and grow by reallocation.
+#pragma once
+
+#include <cstddef>
+
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+
+// The granule blocks are reserved in: a huge page.
+inline constexpr std::size_t largeMemoryGranule = std::size_t{2} << 20;
+
+// Whole granules holding bytes.
+inline std::size_t largeMemorySize(std::size_t bytes) {
+    return (bytes + largeMemoryGranule - 1) / largeMemoryGranule * largeMemoryGranule;
+}
+
+// A block of bytes (a multiple of largeMemoryGranule), not cleared; nullptr
+// when memory ran out.
+void* reserveLargeMemory(std::size_t bytes);
+
+// The block moved or resized to newBytes, its first bytes kept; nullptr when
+// memory ran out, the block then as it was.
+void* growLargeMemory(void* block, std::size_t bytes, std::size_t newBytes);
+
+void releaseLargeMemory(void* block, std::size_t bytes);
+
+// Under AddressSanitizer a reserved tail past the last record is marked
+// unusable, so that a read or write past the end is caught; elsewhere these
+// do nothing.
+inline void markUnusable(const void* bytes, std::size_t size) {
+#ifdef ASAN_POISON_MEMORY_REGION
+    ASAN_POISON_MEMORY_REGION(bytes, size);
+#else
+    (void)bytes, (void)size;
+#endif
+}
+inline void markUsable(const void* bytes, std::size_t size) {
+#ifdef ASAN_UNPOISON_MEMORY_REGION
+    ASAN_UNPOISON_MEMORY_REGION(bytes, size);
+#else
+    (void)bytes, (void)size;
+#endif
+}

@@ -1,0 +1,10 @@
+// Where memory cannot be remapped (Windows, WebAssembly): the heap.
+#include <cstdlib>
+
+#include "platform/large_memory.h"
+
+void* reserveLargeMemory(std::size_t bytes) { return std::malloc(bytes); }
+
+void* growLargeMemory(void* block, std::size_t, std::size_t newBytes) { return std::realloc(block, newBytes); }
+
+void releaseLargeMemory(void* block, std::size_t) { std::free(block); }

@@ -1,0 +1,31 @@
+#include "stages/distinct_files.h"
+
+#include <string>
+
+#include "io/file_identity.h"
+#include "log/message_log.h"
+
+namespace {
+
+bool refuse(const std::string& report) {
+    logLine("TEN SAM PLIK");
+    logError(report + "; nothing written");
+    return false;
+}
+
+bool named(const char* path) { return path && *path; }
+
+}  // namespace
+
+bool filesAreDistinct(std::initializer_list<const char*> inputs, std::initializer_list<const char*> outputs) {
+    for (const char* const* output = outputs.begin(); output != outputs.end(); ++output) {
+        if (!named(*output)) continue;
+        for (const char* input : inputs)
+            if (named(input) && isSameFile(input, *output))
+                return refuse(std::string("'") + *output + "' is the file '" + input + "', which this run reads");
+        for (const char* const* other = outputs.begin(); other != output; ++other)
+            if (named(*other) && isSameFile(*other, *output))
+                return refuse(std::string("'") + *other + "' and '" + *output + "' are one file, and both are written");
+    }
+    return true;
+}

@@ -1,0 +1,22 @@
+#include "slo_run.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "test_support.h"
+
+namespace {
+
+std::string textOf(const std::filesystem::path& file) {
+    Bytes bytes = readBytes(file);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+SloOutcome runSlo(const std::filesystem::path& folder, const std::string& arguments) {
+    std::string command = "cd '" + folder.string() + "' && '" SLO_BINARY "' " + arguments + " >out.txt 2>err.txt";
+    int raw = std::system(command.c_str());
+    return SloOutcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, textOf(folder / "out.txt"), textOf(folder / "err.txt")};
+}
