@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
                  "Ornik's Sylabator PL, in three stages or in one go, and reads dictionaries back."};
     app.name("slo");
     app.require_subcommand(1);
+    // A path such as /tmp/list.txt is never an option, on Windows too.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", sloVersionText());
     app.footer("Exit status: 0 done, 1 failed, 2 a usage error, unless the command's help says otherwise.");
     std::string graph, order, dictionary;

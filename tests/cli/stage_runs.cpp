@@ -15,7 +15,7 @@ std::vector<DictionaryRecord> dictionaryByStages(const std::string& listText) {
     EXPECT_EQ(runStage2(), 0);
     EXPECT_EQ(runStage3(), 0) << logs.messages();
     std::size_t trailing = 0;
-    EXPECT_TRUE(readDictionaryFile(folder.file("slownik.slo").c_str(), records, trailing));
+    EXPECT_TRUE(readDictionaryFile(folder.file("slownik.slo").string().c_str(), records, trailing));
     return records;
 }
 

@@ -2,20 +2,21 @@
 // the writer's new file must not need a longer name than the target.
 
 #include <gtest/gtest.h>
-#include <limits.h>
 
 #include <filesystem>
 
 #include "io/safe_file_writer.h"
+#include "platform/files.h"
 #include "test_support.h"
 
 TEST(SafeFileWriterNames, TargetsUpToTheLongestNameAreWritten) {
     TemporaryFolder folder;
-    for (int length : {NAME_MAX - 7, NAME_MAX - 6, NAME_MAX - 1, NAME_MAX}) {
+    const int longest = static_cast<int>(longestFileName);
+    for (int length : {longest - 7, longest - 6, longest - 1, longest}) {
         SCOPED_TRACE(length);
         CapturedLogs logs;
         const std::filesystem::path target = folder.file(std::string(static_cast<std::size_t>(length), 'n'));
-        SafeFileWriter writer(target.c_str());
+        SafeFileWriter writer(target.string().c_str());
         ASSERT_TRUE(writer.open()) << logs.errors();
         writer.write("abc", 3);
         ASSERT_TRUE(writer.commit()) << logs.errors();

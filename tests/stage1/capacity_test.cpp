@@ -135,6 +135,7 @@ TEST(Capacity, AGraphFileOfMoreThan5000000RecordsLoads) {
     expectChainLoaded(overCapacity, logs.messages());
 }
 
+#ifndef _WIN32
 // From a pipe the length is not known ahead: the store grows as records arrive.
 TEST(Capacity, AGraphOfUnknownLengthGrowsTheStoreWhileLoading) {
     TemporaryFolder folder;
@@ -147,5 +148,6 @@ TEST(Capacity, AGraphOfUnknownLengthGrowsTheStoreWhileLoading) {
     writer.join();
     expectChainLoaded(overCapacity, logs.messages());
 }
+#endif
 
 }  // namespace

@@ -187,6 +187,7 @@ TEST(GraphFile, LoadedNodesHaveTheirComputedFieldsReset) {
     EXPECT_EQ(notInitial, 0u);
 }
 
+#ifndef _WIN32
 // A pipe hands the reader whatever has arrived, so records reach it cut at
 // any byte.
 TEST(GraphFile, LoadsRecordsThatArriveInPieces) {
@@ -204,6 +205,7 @@ TEST(GraphFile, LoadsRecordsThatArriveInPieces) {
     EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow 30001\n");
     EXPECT_EQ(storedNodes(), nodes);
 }
+#endif
 
 TEST(GraphFile, AFileThatCannotBeOpenedLeavesTheStore) {
     TemporaryFolder folder;

@@ -122,6 +122,7 @@ std::string listText(const std::vector<std::string>& words, const std::string& l
     return text;
 }
 
+#ifndef _WIN32
 std::thread feedPipe(const std::filesystem::path& path, const Bytes& bytes, std::size_t piece) {
     EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
     return std::thread([path, &bytes, piece] {
@@ -133,3 +134,4 @@ std::thread feedPipe(const std::filesystem::path& path, const Bytes& bytes, std:
         std::fclose(out);
     });
 }
+#endif

@@ -58,6 +58,9 @@ std::string stage1Log(const std::string& progress, int chunks, const std::string
 // The text of a list holding words, each followed by lineEnd.
 std::string listText(const std::vector<std::string>& words, const std::string& lineEnd = "\n");
 
+#ifndef _WIN32
 // Creates a named pipe at path and starts a thread that writes bytes into it
 // in pieces of the given size, so that a reader gets them cut anywhere.
+// Windows has no named pipes in folders.
 std::thread feedPipe(const std::filesystem::path& path, const Bytes& bytes, std::size_t piece);
+#endif

@@ -16,7 +16,7 @@ namespace {
 void expectDictionaryOf(const ConversionFiles& files, const std::vector<std::string>& words) {
     std::vector<DictionaryRecord> records;
     std::size_t trailing = 0;
-    ASSERT_TRUE(readDictionaryFile(files.dictionary.c_str(), records, trailing));
+    ASSERT_TRUE(readDictionaryFile(files.dictionary.string().c_str(), records, trailing));
     EXPECT_EQ(trailing, 0u);
     EXPECT_EQ(records.size(), std::size_t{liveCount} + 2);
     EXPECT_EQ(checkDictionaryShape(records), std::vector<std::string>{});

@@ -1,11 +1,11 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 #include "check/dictionary_reader.h"
@@ -41,9 +41,13 @@ void CapturedLogs::clear() {
 }
 
 TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "slo-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+        path_ = std::filesystem::temp_directory_path() / ("slo-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path_)) break;
+        if (attempt == 100) throw std::runtime_error("no new folder in " + path_.parent_path().string());
+    }
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
 }
 
 TemporaryFolder::~TemporaryFolder() {
@@ -120,7 +124,7 @@ std::vector<std::string> dictionaryWordsOf(const std::filesystem::path& dictiona
     std::vector<DictionaryRecord> records;
     std::size_t trailing = 0;
     std::vector<std::string> words;
-    EXPECT_TRUE(readDictionaryFile(dictionary.c_str(), records, trailing)) << dictionary;
+    EXPECT_TRUE(readDictionaryFile(dictionary.string().c_str(), records, trailing)) << dictionary;
     EXPECT_EQ(trailing, 0u);
     std::vector<std::string> problems = checkDictionaryShape(records);
     EXPECT_TRUE(problems.empty()) << problems.front();
