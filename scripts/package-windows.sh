@@ -12,18 +12,7 @@ host=x86_64-w64-mingw32
 
 log() { echo "package-windows: $*" >&2; }
 
-needed=(zip cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libcli11-dev googletest wine64)
-missing=()
-for package in "${needed[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  [ "$(id -u)" -eq 0 ] || { log "missing packages: ${missing[*]}; run as root"; exit 1; }
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q >&2
-  apt-get install -y -q "${missing[@]}" >&2
-fi
-
+scripts/setup.sh zip g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64 >&2
 prefix=$(scripts/build-wxmsw.sh)
 version=$(sed -n 's/^project([^)]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { log "no version in CMakeLists.txt"; exit 1; }

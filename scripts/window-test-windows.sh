@@ -11,9 +11,7 @@ cd "$(dirname "$0")/.."
 zip=$(realpath "$1")
 linux_slo=$(realpath "$2")
 out=$(realpath -m "${3:-out/screenshots-windows}")
-for tool in wine Xvfb xdotool import unzip; do
-  command -v "$tool" >/dev/null || { echo "window-test: $tool is missing" >&2; exit 1; }
-done
+scripts/setup.sh wine64 unzip
 
 work=$(mktemp -d)
 pids=()
