@@ -2,10 +2,15 @@
 // failures on standard error after "slo: ".
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "filter/list_encoding.h"
+
+// Bytes on standard output; flushed at a line end when asked, for a log
+// that shows as it grows.
+void writeOut(std::string_view bytes, bool flushAtLineEnd = false);
 
 // One line on standard output.
 void say(const std::string& text);
@@ -13,11 +18,15 @@ void say(const std::string& text);
 // One line on standard error, after what standard output holds so far.
 void complain(const std::string& text);
 
-// Words of a dictionary on standard output, one a line as `slo words` writes
-// them, in blocks, converted to UTF-8 when asked.
+// Whether everything written to standard output reached it; when not, says
+// so on standard error, with the system's reason.
+bool standardOutputWritten();
+
+// Words of a dictionary on standard output (or out), one a line as `slo
+// words` writes them, in blocks, converted to UTF-8 when asked.
 class WordPrinter {
 public:
-    explicit WordPrinter(ListEncoding encoding) : encoding_(encoding) {}
+    explicit WordPrinter(ListEncoding encoding, std::FILE* out = stdout) : encoding_(encoding), out_(out) {}
     ~WordPrinter() { flush(); }
     WordPrinter(const WordPrinter&) = delete;
     WordPrinter& operator=(const WordPrinter&) = delete;
@@ -27,5 +36,6 @@ public:
 
 private:
     ListEncoding encoding_;
+    std::FILE* out_;
     std::string block_;
 };

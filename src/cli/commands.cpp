@@ -100,13 +100,13 @@ bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths)
 }
 
 void reportFilter(const ConvertOptions& options, const FilterReport& report) {
-    if (options.maxLength < longestWord)
-        say("Words of at most " + std::to_string(options.maxLength) + " letters: " + std::to_string(report.read - report.tooLong) +
-            " kept, " + std::to_string(report.tooLong) + " longer ones dropped.");
+    if (options.maxLength)
+        say("Words of at most " + std::to_string(*options.maxLength) + (*options.maxLength == 1 ? " letter: " : " letters: ") +
+            std::to_string(report.read - report.tooLong) + " kept, " + std::to_string(report.tooLong) + " longer ones dropped.");
     if (report.unplayable != 0)
         say(std::to_string(report.unplayable) + " words hold a letter without a letter code (stored as code 0, which the game cannot play)" +
             (options.skipUnplayable ? ", left out" : "") + "; for example: " + joined(report.unplayableExamples, shownWord));
-    if (options.maxLength < longestWord || options.skipUnplayable)
+    if (options.maxLength || options.skipUnplayable)
         say("The list for stage 1 holds " + std::to_string(report.kept) + " of " + std::to_string(report.read) + " words.");
 }
 
@@ -135,10 +135,10 @@ int writeMinimal(const std::string& dictionary) {
 
 }  // namespace
 
-int convertWordList(const ConvertOptions& options) {
+int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}))
         return exitFailed;
-    bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength < longestWord || options.skipUnplayable;
+    bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable;
     std::string list, prepared;
     // A list read as it stands is only looked at for the report: when it
     // cannot be read, stage 1 says so in its own words.
@@ -150,8 +150,11 @@ int convertWordList(const ConvertOptions& options) {
             return exitFailed;
         }
         FilterReport report;
-        prepared = filterWordList(list, WordFilter{options.maxLength, options.skipUnplayable}, report);
+        // Without --max-length, words of more than 15 bytes go on to stage 1,
+        // which skips and counts them in its log, whatever the list's encoding.
+        prepared = filterWordList(list, WordFilter{options.maxLength.value_or(noLengthCut), options.skipUnplayable}, report);
         reportFilter(options, report);
+        if (filterReport) *filterReport = report;
         if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list))
             say("The list looks like UTF-8: to read it as such, use --encoding utf-8.");
     }
@@ -179,11 +182,11 @@ int convertWordList(const ConvertOptions& options) {
     return 0;
 }
 
-int listWords(const std::string& dictionary, ListEncoding encoding) {
+int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
     if (!loadDictionary(dictionary, records, info)) return exitFailed;
-    WordPrinter printer(encoding);
+    WordPrinter printer(encoding, out);
     std::string problem;
     if (!forEachDictionaryWord(records, [&](std::string_view codes) { printer.print(codes); }, problem, wordLimit, visitLimit)) {
         printer.flush();
@@ -198,7 +201,7 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
     std::string problem;
     if (!loadWordList(words.c_str(), encoding, list, problem)) {
         if (!problem.empty()) complain(problem);
-        return exitFailed;
+        return exitCheckTrouble;
     }
     if (filter.maxLength < longestWord || filter.skipUnplayable) {
         FilterReport report;
@@ -211,11 +214,11 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
 
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
-    if (!loadDictionary(dictionary, records, info)) return exitFailed;
+    if (!loadDictionary(dictionary, records, info)) return exitCheckTrouble;
     std::vector<std::string> held;
     if (!listDictionaryWords(records, held, problem, wordLimit)) {
         complain(dictionary + ": " + problem);
-        return exitFailed;
+        return exitCheckTrouble;
     }
     WordComparison comparison = compareGameWords(expected, std::move(held));
     if (comparison.same()) {

@@ -3,9 +3,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "cli/command_output.h"
 #include "cli/commands.h"
 #include "cli/diff_command.h"
 #include "cli/find_command.h"
@@ -19,9 +21,7 @@
 namespace {
 
 void printMessage(std::string_view windows1250Text) {
-    std::string shown = windows1250ToUtf8(windows1250Text);
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
-    if (!shown.empty() && shown.back() == '\n') std::fflush(stdout);
+    writeOut(windows1250ToUtf8(windows1250Text), true);
 }
 
 void printError(std::string_view text) {
@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
     convertCommand->add_option("--graph", convert.graph, "keep the graph file here (default: a temporary folder)");
     convertCommand->add_option("--order", convert.order, "keep the order file here (default: a temporary folder)");
     addEncoding(convertCommand, convertEncoding, "encoding of the list: windows-1250 (default) or utf-8");
-    convertCommand->add_option("--max-length", convert.maxLength, "keep only the words of at most N letters (1 to 15)")
+    std::size_t convertMaxLength = longestWord;
+    auto* maxLengthOption =
+        convertCommand->add_option("--max-length", convertMaxLength, "keep only the words of at most N letters (1 to 15)")
         ->check(CLI::Range(1, 15));
     convertCommand->add_flag("--skip-unplayable", convert.skipUnplayable,
                              "leave out the words holding a letter without a letter code");
@@ -160,6 +162,7 @@ int main(int argc, char** argv) {
         result = setPaths({{pathGraph, &graph}, {pathOrder, &order}, {pathDictionary, &dictionary}}) ? runStage3() : exitFailed;
     } else if (*convertCommand) {
         convert.encoding = encodingNamed(convertEncoding);
+        if (maxLengthOption->count() != 0) convert.maxLength = convertMaxLength;
         result = convertWordList(convert);
     } else if (*wordsCommand) {
         result = listWords(dictionary, encodingNamed(encoding));
@@ -173,7 +176,9 @@ int main(int argc, char** argv) {
     } else if (*diffCommand) {
         result = compareDictionaries(oldDictionary, newDictionary, encodingNamed(encoding));
     }
-    std::fflush(stdout);
+    // A report or word list that did not reach standard output is a failure,
+    // also when the command did its work otherwise.
+    if (!standardOutputWritten()) result = *checkCommand ? exitCheckTrouble : std::max(result, exitFailed);
     releaseWorkBuffers();
     return result;
 }

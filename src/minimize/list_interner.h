@@ -42,7 +42,10 @@ public:
             std::uint32_t found = slots_[slot];
             if (found == 0) break;
             const Entry& entry = entries_[found];
-            if (entry.hash == hash && entry.tag == tag && std::ranges::equal(members, this->members(found))) return found;
+            if (entry.hash != hash || entry.tag != tag) continue;
+            // Iterators rather than ranges: the web build's library has no std::ranges::equal.
+            const std::span<const Member> held = this->members(found);
+            if (std::equal(members.begin(), members.end(), held.begin(), held.end())) return found;
         }
         const std::uint32_t created = count();
         entries_.back().hash = hash;

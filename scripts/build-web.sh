@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the web page into out/web/ (or the folder given as $1): the core as
+# WebAssembly (slo.js, slo.wasm) with Debian's emscripten (installed when
+# missing), beside the page's own files from web/. The folder is the whole
+# site, to be served as static files.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+site=${1:-out/web}
+build=build-web
+command -v emcc >/dev/null || scripts/setup.sh emscripten
+# Debian's node needs this for emscripten's own tools.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+# The site's files readable by whichever user serves them.
+umask 022
+emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)"
+mkdir -p "$site"
+cp web/*.html web/*.css web/*.js "$site"/
+cp graf/icon1.ico "$site"/favicon.ico
+cp "$build"/src/web/slo.js "$build"/src/web/slo.wasm "$site"/
+echo "Page built in $site: $(stat -c %s "$site"/slo.wasm) bytes of wasm, $(stat -c %s "$site"/slo.js) bytes of module JavaScript"

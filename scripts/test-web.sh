@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The browser tests of the web page. Installs what they need when it is
+# missing (emscripten, chromium, node, npm and the Polish list from Debian;
+# puppeteer-core from npm), builds the native slo and the page, and runs
+# tests/web/browser_test.js in headless chromium. Pictures of the page go to
+# out/web-screenshots/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=()
+command -v emcc >/dev/null || packages+=(emscripten)
+command -v chromium >/dev/null || packages+=(chromium)
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+command -v iconv >/dev/null || packages+=(libc-bin)
+[ -f /usr/share/dict/polish ] || packages+=(wpolish)
+scripts/setup.sh "${packages[@]}"
+
+# The native slo the page is compared with.
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --target slo -j"$(nproc)"
+
+scripts/build-web.sh out/web
+
+if [ ! -d tests/web/node_modules/puppeteer-core ] || [ tests/web/package-lock.json -nt tests/web/node_modules ]; then
+  (cd tests/web && npm ci --no-audit --no-fund)
+fi
+
+SLO_BINARY=$PWD/build/src/slo SLO_SITE=$PWD/out/web SLO_SCREENSHOTS=$PWD/out/web-screenshots \
+  node --test-reporter=spec --test tests/web/browser_test.js
