@@ -93,12 +93,6 @@ private:
     std::string path_;
 };
 
-bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths) {
-    for (auto [buffer, path] : paths)
-        if (!setPath(buffer, *path)) return false;
-    return true;
-}
-
 void reportFilter(const ConvertOptions& options, const FilterReport& report) {
     if (options.maxLength)
         say("Words of at most " + std::to_string(*options.maxLength) + (*options.maxLength == 1 ? " letter: " : " letters: ") +
@@ -171,7 +165,7 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     std::string().swap(prepared);
 
     // The graph and the order stay in memory; written only where named.
-    if (!setPaths({{pathText, &words}, {pathGraph, &options.graph}, {pathOrder, &options.order}, {pathDictionary, &options.dictionary}}))
+    if (!setPaths({{pathText, words}, {pathGraph, options.graph}, {pathOrder, options.order}, {pathDictionary, options.dictionary}}))
         return exitFailed;
     if (options.minimal) {
         if (runStage1Kept() != 0) return exitFailed;
