@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <cstdio>
 #include <string>
 
@@ -18,7 +19,7 @@ constexpr int exitCheckTrouble = 2;
 struct ConvertOptions {
     std::string words, dictionary, graph, order;
     ListEncoding encoding = ListEncoding::windows1250;
-    std::size_t maxLength = 15;
+    std::optional<std::size_t> maxLength;  // --max-length, 1 to 15
     bool skipUnplayable = false;
     bool minimal = false;
 };

@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "graph/graph_check.h"
 #include "graph/node_store.h"
 #include "graph/work_buffers.h"
 #include "io/file_reader.h"
 #include "io/record_reader.h"
-#include "io/safe_file_writer.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 #include "stages/signed_big_endian32.h"
+#include "stages/stage_file.h"
 
 void packGraphRecord(std::uint32_t node, const unsigned char nextSibling[4], const unsigned char firstChild[4],
                      unsigned char record[graphRecordSize]) {
@@ -32,11 +33,10 @@ void unpackGraphRecord(const unsigned char record[graphRecordSize]) {
     ++nodeCount;
 }
 
-int writeGraphFile() {
-    long start = wallClockSeconds();
-    logLine("*** Zapisuje DAWGa na dysk");
-    SafeFileWriter file(pathGraph);
-    if (file.open()) {
+namespace {
+
+int saveGraph(bool toFile) {
+    return saveStageFile(pathGraph, toFile, "*** Zapisuje DAWGa na dysk", "Zapisalem DAWGA w %ld sekund \n", [](SafeFileWriter& file) {
         unsigned char next[4];
         unsigned char child[4];
         unsigned char record[graphRecordSize];
@@ -46,21 +46,29 @@ int writeGraphFile() {
             packGraphRecord(node, next, child, record);
             file.write(record, graphRecordSize);
         }
-    }
-    if (!file.commit()) {
-        logLine("ZLE ZAPISANY");
-        return 1;
-    }
-    std::snprintf(messageBuffer, scratchBufferSize, "Zapisalem DAWGA w %ld sekund \n", wallClockSeconds() - start);
-    logText(messageBuffer);
-    return 0;
+    });
+}
+
+void logGraphCount() {
+    std::snprintf(messageBuffer, scratchBufferSize, "Ilosc wezlow %ld", static_cast<long>(nodeCount));
+    logLine(messageBuffer);
+}
+
+}  // namespace
+
+int writeGraphFile() { return saveGraph(true); }
+
+int handOnGraphFile() { return saveGraph(pathGraph[0] != '\0'); }
+
+void logKeptGraphRead() {
+    logLine("***Wczytuje z pliku Dawgowego ");
+    logGraphCount();
 }
 
 int readGraphFile() {
     FileReader file;
     if (!file.open(pathGraph)) {
-        std::snprintf(messageBuffer, scratchBufferSize, "ZLE OTWARTY");
-        logLine(messageBuffer);
+        logLine("ZLE OTWARTY");
         return 1;
     }
     logLine("***Wczytuje z pliku Dawgowego ");
@@ -94,7 +102,15 @@ int readGraphFile() {
         logLine("ZLE OTWARTY");
         return 1;
     }
-    std::snprintf(messageBuffer, scratchBufferSize, "Ilosc wezlow %ld", static_cast<long>(nodeCount));
-    logLine(messageBuffer);
+    logGraphCount();
+    return 0;
+}
+
+int readStage1GraphFile() {
+    if (readGraphFile() != 0) return 1;
+    if (!isStage1Graph()) {
+        logLine("ZLY PLIK DAWGA");
+        return 1;
+    }
     return 0;
 }

@@ -6,30 +6,34 @@
 #include "graph/work_buffers.h"
 #include "io/file_reader.h"
 #include "io/record_reader.h"
-#include "io/safe_file_writer.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 #include "minimize/node_order.h"
 #include "stages/signed_big_endian32.h"
+#include "stages/stage_file.h"
 
-int writeOrderFile() {
-    long start = wallClockSeconds();
-    logLine("*** Zapisuje sasiadow z DAWGa na dysk");
-    SafeFileWriter file(pathOrder);
-    if (file.open()) {
-        unsigned char record[orderRecordSize];
-        for (std::uint32_t entry : nodeOrder) {
-            encodeSignedBigEndian32(entry, record);
-            file.write(record, orderRecordSize);
-        }
-    }
-    if (!file.commit()) {
-        logLine("ZLE ZAPISANY");
-        return 1;
-    }
-    std::snprintf(messageBuffer, scratchBufferSize, "Zapisalem sasiadow z DAWGA w %ld sekund\n", wallClockSeconds() - start);
-    logText(messageBuffer);
-    return 0;
+namespace {
+
+int saveOrder(bool toFile) {
+    return saveStageFile(pathOrder, toFile, "*** Zapisuje sasiadow z DAWGa na dysk", "Zapisalem sasiadow z DAWGA w %ld sekund\n",
+                         [](SafeFileWriter& file) {
+                             unsigned char record[orderRecordSize];
+                             for (std::uint32_t entry : nodeOrder) {
+                                 encodeSignedBigEndian32(entry, record);
+                                 file.write(record, orderRecordSize);
+                             }
+                         });
+}
+
+}  // namespace
+
+int writeOrderFile() { return saveOrder(true); }
+
+int handOnOrderFile() { return saveOrder(pathOrder[0] != '\0'); }
+
+void logKeptOrderRead() {
+    logLine("*** Wczytuje sasiadow z DAWGa na dysk");
+    logLine("Wczytalem sasiadow z DAWGA w 0 sekund");
 }
 
 int readOrderFile() {

@@ -134,6 +134,26 @@ TEST_F(SloCommand, ALastLineWithoutALineFeedIsAWordForEveryCommand) {
     EXPECT_TRUE(contains(differs.out, "Missing from the dictionary: 1, e.g. cd")) << differs.out;
 }
 
+// The counts of what was dropped are the same on every route through convert.
+TEST_F(SloCommand, ReportsDroppedWordsOnEveryRoute) {
+    write("list.txt", "a\nkot\nkonstantynopolitanczyk\n");
+    const struct {
+        const char* options;
+        const char* report;
+    } cases[] = {
+        {"", "Pominalem 1 slow dluzszych niz 15 znakow\n"},
+        {" --encoding utf-8", "Pominalem 1 slow dluzszych niz 15 znakow\n"},
+        {" --skip-unplayable", "Pominalem 1 slow dluzszych niz 15 znakow\n"},
+        {" --max-length 15", "Words of at most 15 letters: 2 kept, 1 longer ones dropped.\n"},
+        {" --max-length 1", "Words of at most 1 letter: 1 kept, 2 longer ones dropped.\n"},
+    };
+    for (const auto& c : cases) {
+        Outcome outcome = slo(std::string("convert list.txt x.slo") + c.options);
+        EXPECT_EQ(outcome.status, 0) << c.options << outcome.err;
+        EXPECT_TRUE(contains(outcome.out, c.report)) << c.options << "\n" << outcome.out;
+    }
+}
+
 TEST_F(SloCommand, HintsAtUtf8WhenAListLooksLikeIt) {
     write("list.txt", "zażółć\n");
     Outcome outcome = slo("convert list.txt x.slo");
