@@ -12,4 +12,7 @@ if [ ! -x build/src/slo ]; then
   cmake --build build --target slo -j"$(nproc)"
 fi
 scripts/build-windows.sh "$folder" -DSLO_LINUX_SLO="$PWD/build/src/slo"
-ctest --test-dir "$folder" --output-on-failure -j"$(nproc)"
+# A test that wine itself let down (its server gone from under a starting
+# program, seen once in some hundred runs) gets a second run; a fault of the
+# program fails both.
+ctest --test-dir "$folder" --output-on-failure -j"$(nproc)" --repeat until-pass:2
