@@ -294,6 +294,7 @@ function convertList() {
   $('progress').hidden = false;
   $('progress').dataset.state = 'running';
   showStage(1, options.minimal);
+  showPlain($('elapsed'), '');
   const started = performance.now();
   const clock = setInterval(() => show($('elapsed'), () => formatSeconds((performance.now() - started) / 1000)), 200);
   $('convert-button').textContent = t('stop');
