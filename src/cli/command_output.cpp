@@ -3,7 +3,29 @@
 #include <cstdio>
 
 #include "check/dictionary_reader.h"
+#include "log/message_log.h"
 #include "text/windows1250.h"
+
+namespace {
+
+void printMessage(std::string_view windows1250Text) {
+    std::string shown = windows1250ToUtf8(windows1250Text);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
+    if (!shown.empty() && shown.back() == '\n') std::fflush(stdout);
+}
+
+void printError(std::string_view text) {
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+}  // namespace
+
+void printLogsOnStandardStreams() {
+    setMessageLog(printMessage);
+    setErrorLog(printError);
+}
 
 void say(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);

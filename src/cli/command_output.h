@@ -8,6 +8,10 @@
 
 #include "filter/list_encoding.h"
 
+// The stages' message log on standard output as UTF-8, the file layer's
+// reports on standard error, each report a line.
+void printLogsOnStandardStreams();
+
 // One line on standard output.
 void say(const std::string& text);
 

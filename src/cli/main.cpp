@@ -6,29 +6,16 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/command_output.h"
 #include "cli/commands.h"
 #include "cli/diff_command.h"
 #include "cli/find_command.h"
 #include "cli/usage.h"
 #include "graph/work_buffers.h"
-#include "log/message_log.h"
 #include "platform/console.h"
 #include "stages/stages.h"
-#include "text/windows1250.h"
 
 namespace {
-
-void printMessage(std::string_view windows1250Text) {
-    std::string shown = windows1250ToUtf8(windows1250Text);
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
-    if (!shown.empty() && shown.back() == '\n') std::fflush(stdout);
-}
-
-void printError(std::string_view text) {
-    std::fflush(stdout);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-}
 
 bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths) {
     for (auto [buffer, path] : paths)
@@ -53,8 +40,7 @@ int main(int argc, char** argv) {
         std::fputs("slo: out of memory\n", stderr);
         return exitFailed;
     }
-    setMessageLog(printMessage);
-    setErrorLog(printError);
+    printLogsOnStandardStreams();
 
     CLI::App app{"slo: turns a word list (Windows-1250, one word per line) into the .slo dictionary of "
                  "Ornik's Sylabator PL, in three stages or in one go, and reads dictionaries back."};

@@ -11,26 +11,13 @@
 #include <vector>
 
 #include "check/dictionary_info.h"
+#include "cli/command_output.h"
 #include "cli/commands.h"
 #include "filter/list_encoding.h"
 #include "graph/work_buffers.h"
-#include "log/message_log.h"
 #include "stages/dictionary_file.h"
-#include "text/windows1250.h"
 
 namespace {
-
-// As slo prints it.
-void printMessage(std::string_view windows1250Text) {
-    std::string shown = windows1250ToUtf8(windows1250Text);
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
-}
-
-void printError(std::string_view text) {
-    std::fflush(stdout);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-}
 
 bool prepared = false;
 
@@ -44,8 +31,7 @@ bool prepare() {
             std::fputs("slo: out of memory\n", stderr);
             return false;
         }
-        setMessageLog(printMessage);
-        setErrorLog(printError);
+        printLogsOnStandardStreams();
         prepared = true;
     }
     return true;
