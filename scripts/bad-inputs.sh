@@ -208,6 +208,11 @@ row "Graph file where the dictionary should be" "info slowa.nsk" - "true"
 row "Dictionary with 8^12 paths that end in no word" "words sciezki.slo" - "cp '$fixtures/barren-paths.slo' sciezki.slo"
 row "Dictionary that is a FIFO (read to its end)" "info fifo" - "mkfifo fifo; (timeout 20 cat slownik.slo > fifo &)"
 row "Dictionary of another list, checked" "check inne.txt slownik.slo" - "true"
+row "Dictionary that does not exist, checked" "check slowa-win.txt brak.slo" - "true"
+row "Dictionary of more records than the format allows (2,000,001)" "info duzy.slo" - \
+  "perl -e 'print \"\\0\\0\\0\\0\\x4b\", \"\\0\\0\\0\\0\\x4d\" x 1999997, \"\\0\\0\\0\\0\\x73\", \"\\0\" x 10' > duzy.slo"
+row "Standard output on a full device" "words slownik.slo > /dev/full" - "true"
+row "Standard output on a full device, checked" "check slowa-win.txt slownik.slo > /dev/full" - "true"
 
 # Outputs
 row "Output that is a folder" "stage3 slowa.nsk slowa.sas katalog" katalog "mkdir katalog"

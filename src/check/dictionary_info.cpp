@@ -5,6 +5,7 @@
 
 #include "check/dictionary_reader.h"
 #include "graph/word_table.h"
+#include "minimize/compact_graph.h"
 
 namespace {
 
@@ -103,6 +104,10 @@ DictionaryInfo describeDictionary(const std::vector<DictionaryRecord>& records, 
     info.trailingBytes = trailingBytes;
     if (trailingBytes != 0)
         info.problems.push_back("the file ends in an incomplete record of " + std::to_string(trailingBytes) + " bytes");
+    // The game has room for no more; stage 3 refuses to write more ("ZA DUZO WEZLOW").
+    if (records.size() > compactGraphCapacity)
+        info.problems.push_back(std::to_string(records.size()) + " records, more than the " + std::to_string(compactGraphCapacity) +
+                                " the dictionary format allows");
     std::vector<std::string> shape = checkDictionaryShape(records, ShapeRules{true});
     info.problems.insert(info.problems.end(), shape.begin(), shape.end());
     if (records.size() < 3) return info;

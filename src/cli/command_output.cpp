@@ -1,40 +1,40 @@
 #include "cli/command_output.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "check/dictionary_reader.h"
-#include "log/message_log.h"
 #include "text/windows1250.h"
 
 namespace {
 
-void printMessage(std::string_view windows1250Text) {
-    std::string shown = windows1250ToUtf8(windows1250Text);
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
-    if (!shown.empty() && shown.back() == '\n') std::fflush(stdout);
-}
-
-void printError(std::string_view text) {
-    std::fflush(stdout);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-}
+// The reason of the first failed write: later calls may say nothing.
+int outputFailure = 0;
 
 }  // namespace
 
-void printLogsOnStandardStreams() {
-    setMessageLog(printMessage);
-    setErrorLog(printError);
+void writeOut(std::string_view bytes, bool flushAtLineEnd) {
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    if (written && flushAtLineEnd && !bytes.empty() && bytes.back() == '\n') written = std::fflush(stdout) == 0;
+    if (!written && outputFailure == 0) outputFailure = errno;
 }
 
-void say(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-}
+void say(const std::string& text) { writeOut(text + "\n"); }
 
 void complain(const std::string& text) {
     std::fflush(stdout);
     std::fputs(("slo: " + text + "\n").c_str(), stderr);
+}
+
+bool standardOutputWritten() {
+    errno = 0;
+    bool flushed = std::fflush(stdout) == 0;
+    int reason = outputFailure ? outputFailure : errno;
+    if (flushed && !std::ferror(stdout)) return true;
+    std::fputs(("slo: can't write to standard output" + (reason ? ": " + std::string(std::strerror(reason)) : "") + "\n").c_str(),
+               stderr);
+    return false;
 }
 
 void WordPrinter::print(std::string_view codes, std::string_view prefix) {
@@ -46,6 +46,9 @@ void WordPrinter::print(std::string_view codes, std::string_view prefix) {
 
 void WordPrinter::flush() {
     std::string shown = encoding_ == ListEncoding::utf8 ? windows1250ToUtf8(block_) : block_;
-    std::fwrite(shown.data(), 1, shown.size(), out_);
+    if (out_ == stdout)
+        writeOut(shown);
+    else
+        std::fwrite(shown.data(), 1, shown.size(), out_);
     block_.clear();
 }

@@ -8,15 +8,19 @@
 
 #include "filter/list_encoding.h"
 
-// The stages' message log on standard output as UTF-8, the file layer's
-// reports on standard error, each report a line.
-void printLogsOnStandardStreams();
+// Bytes on standard output; flushed at a line end when asked, for a log
+// that shows as it grows.
+void writeOut(std::string_view bytes, bool flushAtLineEnd = false);
 
 // One line on standard output.
 void say(const std::string& text);
 
 // One line on standard error, after what standard output holds so far.
 void complain(const std::string& text);
+
+// Whether everything written to standard output reached it; when not, says
+// so on standard error, with the system's reason.
+bool standardOutputWritten();
 
 // Words of a dictionary on standard output (or out), one a line as `slo
 // words` writes them, in blocks, converted to UTF-8 when asked.

@@ -93,20 +93,14 @@ private:
     std::string path_;
 };
 
-bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths) {
-    for (auto [buffer, path] : paths)
-        if (!setPath(buffer, *path)) return false;
-    return true;
-}
-
 void reportFilter(const ConvertOptions& options, const FilterReport& report) {
-    if (options.maxLength < longestWord)
-        say("Words of at most " + std::to_string(options.maxLength) + " letters: " + std::to_string(report.read - report.tooLong) +
-            " kept, " + std::to_string(report.tooLong) + " longer ones dropped.");
+    if (options.maxLength)
+        say("Words of at most " + std::to_string(*options.maxLength) + (*options.maxLength == 1 ? " letter: " : " letters: ") +
+            std::to_string(report.read - report.tooLong) + " kept, " + std::to_string(report.tooLong) + " longer ones dropped.");
     if (report.unplayable != 0)
         say(std::to_string(report.unplayable) + " words hold a letter without a letter code (stored as code 0, which the game cannot play)" +
             (options.skipUnplayable ? ", left out" : "") + "; for example: " + joined(report.unplayableExamples, shownWord));
-    if (options.maxLength < longestWord || options.skipUnplayable)
+    if (options.maxLength || options.skipUnplayable)
         say("The list for stage 1 holds " + std::to_string(report.kept) + " of " + std::to_string(report.read) + " words.");
 }
 
@@ -138,7 +132,7 @@ int writeMinimal(const std::string& dictionary) {
 int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}))
         return exitFailed;
-    bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength < longestWord || options.skipUnplayable;
+    bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable;
     std::string list, prepared;
     // A list read as it stands is only looked at for the report: when it
     // cannot be read, stage 1 says so in its own words.
@@ -150,7 +144,9 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
             return exitFailed;
         }
         FilterReport report;
-        prepared = filterWordList(list, WordFilter{options.maxLength, options.skipUnplayable}, report);
+        // Without --max-length, words of more than 15 bytes go on to stage 1,
+        // which skips and counts them in its log, whatever the list's encoding.
+        prepared = filterWordList(list, WordFilter{options.maxLength.value_or(noLengthCut), options.skipUnplayable}, report);
         reportFilter(options, report);
         if (filterReport) *filterReport = report;
         if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list))
@@ -158,26 +154,24 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     }
 
     ScratchFolder scratch;
-    std::string words = options.words, graph = options.graph, order = options.order;
-    if ((rewritten || graph.empty() || (order.empty() && !options.minimal)) && !scratch.create()) return exitFailed;
+    std::string words = options.words;
     if (rewritten) {
+        if (!scratch.create()) return exitFailed;
         words = scratch.file("slowa.txt");
         if (!saveWordList(words.c_str(), prepared)) return exitFailed;
     }
-    list = {};
-    prepared = {};
-    if (graph.empty()) graph = scratch.file("slowa.nsk");
-    if (order.empty() && !options.minimal) order = scratch.file("slowa.sas");
+    // Assigning {} would keep the capacity.
+    std::string().swap(list);
+    std::string().swap(prepared);
 
-    if (!setPaths({{pathText, &words}, {pathGraph, &graph}, {pathOrder, &order}, {pathDictionary, &options.dictionary}}))
+    // The graph and the order stay in memory; written only where named.
+    if (!setPaths({{pathText, words}, {pathGraph, options.graph}, {pathOrder, options.order}, {pathDictionary, options.dictionary}}))
         return exitFailed;
-    if (runStage1() != 0) return exitFailed;
-    // The later stages read the words from the graph file: the table's memory
-    // is better spent on theirs.
-    WordTable.release();
-    if (options.minimal) return writeMinimal(options.dictionary);
-    if (runStage2() != 0 || runStage3() != 0) return exitFailed;
-    return 0;
+    if (options.minimal) {
+        if (runStage1Kept() != 0) return exitFailed;
+        return writeMinimal(options.dictionary);
+    }
+    return runConversion() == 0 ? 0 : exitFailed;
 }
 
 int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {
@@ -199,7 +193,7 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
     std::string problem;
     if (!loadWordList(words.c_str(), encoding, list, problem)) {
         if (!problem.empty()) complain(problem);
-        return exitFailed;
+        return exitCheckTrouble;
     }
     if (filter.maxLength < longestWord || filter.skipUnplayable) {
         FilterReport report;
@@ -208,15 +202,15 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
     WordListLines lines = splitWordList(list);
     std::vector<std::string> expected = gameWordsOfList(lines.words);
     lines = {};
-    list = {};
+    std::string().swap(list);
 
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
-    if (!loadDictionary(dictionary, records, info)) return exitFailed;
+    if (!loadDictionary(dictionary, records, info)) return exitCheckTrouble;
     std::vector<std::string> held;
     if (!listDictionaryWords(records, held, problem, wordLimit)) {
         complain(dictionary + ": " + problem);
-        return exitFailed;
+        return exitCheckTrouble;
     }
     WordComparison comparison = compareGameWords(expected, std::move(held));
     if (comparison.same()) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <cstdio>
 #include <string>
 
@@ -12,11 +13,13 @@
 
 constexpr int exitFailed = 1;
 constexpr int exitUsage = 2;
+// slo check, as cmp and diff: 0 the same, 1 different, 2 it could not compare.
+constexpr int exitCheckTrouble = 2;
 
 struct ConvertOptions {
     std::string words, dictionary, graph, order;
     ListEncoding encoding = ListEncoding::windows1250;
-    std::size_t maxLength = 15;
+    std::optional<std::size_t> maxLength;  // --max-length, 1 to 15
     bool skipUnplayable = false;
     bool minimal = false;
 };
@@ -30,7 +33,8 @@ int convertWordList(const ConvertOptions& options, FilterReport* report = nullpt
 int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out = stdout);
 
 // 0 when the dictionary holds exactly the list's words as the game sees them,
-// the list cut first as convert would cut it with the same filter.
+// the list cut first as convert would cut it with the same filter; 1 when
+// they differ; exitCheckTrouble when either cannot be read.
 int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding, const WordFilter& filter);
 
 // Counts and shape of a dictionary; 1 when it is not well formed.

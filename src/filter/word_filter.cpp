@@ -13,7 +13,8 @@ std::string filterWordList(std::string_view list, const WordFilter& filter, Filt
             ++report.tooLong;
             continue;
         }
-        if (!isPlayableWord(word)) {
+        // Stage 1 skips a word of more than 15 bytes: the game never sees it.
+        if (word.size() <= longestWord && !isPlayableWord(word)) {
             ++report.unplayable;
             if (report.unplayableExamples.size() < unplayableExampleCount) report.unplayableExamples.emplace_back(word);
             if (filter.skipUnplayable) continue;

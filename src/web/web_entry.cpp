@@ -15,9 +15,20 @@
 #include "cli/commands.h"
 #include "filter/list_encoding.h"
 #include "graph/work_buffers.h"
+#include "log/message_log.h"
 #include "stages/dictionary_file.h"
+#include "text/windows1250.h"
 
 namespace {
+
+// As slo prints them.
+void printMessage(std::string_view windows1250Text) { writeOut(windows1250ToUtf8(windows1250Text), true); }
+
+void printError(std::string_view text) {
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+}
 
 bool prepared = false;
 
@@ -31,7 +42,8 @@ bool prepare() {
             std::fputs("slo: out of memory\n", stderr);
             return false;
         }
-        printLogsOnStandardStreams();
+        setMessageLog(printMessage);
+        setErrorLog(printError);
         prepared = true;
     }
     return true;

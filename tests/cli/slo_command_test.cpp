@@ -74,7 +74,7 @@ TEST_F(SloCommand, RefusesACharacterOutsideWindows1250AndWritesNothing) {
     write("slownik.slo", "old");
     EXPECT_EQ(slo("convert list.txt slownik.slo --encoding utf-8").status, 1);
     EXPECT_EQ(text("slownik.slo"), "old");
-    EXPECT_EQ(slo("check list.txt slownik.slo --encoding utf-8").status, 1);
+    EXPECT_EQ(slo("check list.txt slownik.slo --encoding utf-8").status, 2);  // could not compare
 }
 
 TEST_F(SloCommand, CountsUnplayableWordsAndSkipsThemOnRequest) {
@@ -134,6 +134,26 @@ TEST_F(SloCommand, ALastLineWithoutALineFeedIsAWordForEveryCommand) {
     EXPECT_TRUE(contains(differs.out, "Missing from the dictionary: 1, e.g. cd")) << differs.out;
 }
 
+// The counts of what was dropped are the same on every route through convert.
+TEST_F(SloCommand, ReportsDroppedWordsOnEveryRoute) {
+    write("list.txt", "a\nkot\nkonstantynopolitanczyk\n");
+    const struct {
+        const char* options;
+        const char* report;
+    } cases[] = {
+        {"", "Pominalem 1 slow dluzszych niz 15 znakow\n"},
+        {" --encoding utf-8", "Pominalem 1 slow dluzszych niz 15 znakow\n"},
+        {" --skip-unplayable", "Pominalem 1 slow dluzszych niz 15 znakow\n"},
+        {" --max-length 15", "Words of at most 15 letters: 2 kept, 1 longer ones dropped.\n"},
+        {" --max-length 1", "Words of at most 1 letter: 1 kept, 2 longer ones dropped.\n"},
+    };
+    for (const auto& c : cases) {
+        Outcome outcome = slo(std::string("convert list.txt x.slo") + c.options);
+        EXPECT_EQ(outcome.status, 0) << c.options << outcome.err;
+        EXPECT_TRUE(contains(outcome.out, c.report)) << c.options << "\n" << outcome.out;
+    }
+}
+
 TEST_F(SloCommand, HintsAtUtf8WhenAListLooksLikeIt) {
     write("list.txt", "zażółć\n");
     Outcome outcome = slo("convert list.txt x.slo");
@@ -156,7 +176,7 @@ TEST_F(SloCommand, TellsAboutWellFormedAndBrokenDictionaries) {
     EXPECT_TRUE(contains(cut.out, "well formed: no")) << cut.out;
     EXPECT_TRUE(contains(cut.out, "incomplete record of 3 bytes")) << cut.out;
     EXPECT_EQ(slo("words cut.slo").status, 1);
-    EXPECT_EQ(slo("check list.txt cut.slo").status, 1);
+    EXPECT_EQ(slo("check list.txt cut.slo").status, 2);
 
     std::string cycle = bytes;
     cycle[4 * 5 + 3] = 2;  // c names the list of b and d again
@@ -194,7 +214,7 @@ TEST_F(SloCommand, AListThatCannotBeReadFailsWithoutAFile) {
     Outcome filtered = slo("convert missing.txt x.slo --max-length 5");
     EXPECT_EQ(filtered.status, 1);
     EXPECT_TRUE(contains(filtered.err, "can't open file 'missing.txt'")) << filtered.err;
-    EXPECT_EQ(slo("check missing.txt x.slo").status, 1);
+    EXPECT_EQ(slo("check missing.txt x.slo").status, 2);
     EXPECT_FALSE(exists("x.slo"));
 }
 

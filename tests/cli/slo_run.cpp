@@ -15,8 +15,10 @@ std::string textOf(const std::filesystem::path& file) {
 
 }  // namespace
 
-SloOutcome runSlo(const std::filesystem::path& folder, const std::string& arguments) {
-    std::string command = "cd '" + folder.string() + "' && '" SLO_BINARY "' " + arguments + " >out.txt 2>err.txt";
+SloOutcome runSlo(const std::filesystem::path& folder, const std::string& arguments, const std::string& output) {
+    std::string command = "cd '" + folder.string() + "' && '" SLO_BINARY "' " + arguments + " >" + output + " 2>err.txt";
     int raw = std::system(command.c_str());
-    return SloOutcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, textOf(folder / "out.txt"), textOf(folder / "err.txt")};
+    std::filesystem::path written = folder / output;
+    return SloOutcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
+                      std::filesystem::is_regular_file(written) ? textOf(written) : "", textOf(folder / "err.txt")};
 }

@@ -10,5 +10,6 @@ struct SloOutcome {
 };
 
 // Runs "slo ARGUMENTS" in folder (arguments as the shell reads them), with
-// standard output and error captured in out.txt and err.txt there.
-SloOutcome runSlo(const std::filesystem::path& folder, const std::string& arguments);
+// standard output and error captured in out.txt (or the file given) and
+// err.txt there.
+SloOutcome runSlo(const std::filesystem::path& folder, const std::string& arguments, const std::string& output = "out.txt");

@@ -364,3 +364,15 @@ TEST(Stage1, AListThatCannotBeOpenedLeavesTheGraphFileAndTheStore) {
 }
 
 }  // namespace
+
+// A word too long to keep takes no index: the progress line at 100,000 shows
+// the word that gets that index, once.
+TEST(Stage1, ASkippedWordGetsNoProgressLine) {
+    std::string text;
+    for (std::uint32_t index = 0; index < 100'000; ++index) text += indexWord(index) + "\n";
+    text += std::string(20, 'd') + "\nkot\n";
+    TemporaryFolder folder;
+    Stage1Outcome run = runStage1On(folder, text);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_TRUE(run.messages.starts_with("0)p000000\n100000)kot\nOtwarto")) << run.messages.substr(0, 80);
+}

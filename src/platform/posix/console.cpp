@@ -1,3 +1,8 @@
 #include "platform/console.h"
 
-void prepareConsole() {}
+#include <csignal>
+
+// A reader of standard output that has gone (slo convert ... | head -1)
+// makes writes fail, which the command reports, instead of a signal that
+// would stop a conversion halfway and leave its scratch folder behind.
+void prepareConsole() { std::signal(SIGPIPE, SIG_IGN); }

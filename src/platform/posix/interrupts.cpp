@@ -1,5 +1,7 @@
 #include "platform/interrupts.h"
 
+#include <signal.h>
+
 #include <csignal>
 #include <initializer_list>
 
@@ -17,5 +19,10 @@ void cleanUpAndStop(int signal) {
 
 void onInterruption(void (*cleanup)()) {
     cleanupOnInterruption = cleanup;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, cleanUpAndStop);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal the caller ignores (nohup, trap '' INT) stays ignored.
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        std::signal(signal, cleanUpAndStop);
+    }
 }
