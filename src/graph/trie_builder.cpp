@@ -329,8 +329,7 @@ int insertWords() {
 int buildTrie() {
     FileReader list;
     if (!list.open(pathText)) {
-        std::snprintf(messageBuffer, scratchBufferSize, "ZLE OTWARTY");
-        logLine(messageBuffer);
+        logLine("ZLE OTWARTY");
         return 1;
     }
     if (readWordList(&list, {}) != 0) return 1;
