@@ -15,6 +15,7 @@
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "platform/console.h"
+#include "stages/memory_guard.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
@@ -45,9 +46,7 @@ ListEncoding encodingNamed(const std::string& name) {
     return name == "utf-8" ? ListEncoding::utf8 : ListEncoding::windows1250;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runCommandLine(int argc, char** argv) {
     prepareConsole();
     if (!allocateWorkBuffers()) {
         std::fputs("slo: out of memory\n", stderr);
@@ -153,32 +152,51 @@ int main(int argc, char** argv) {
         return exitUsage;
     }
 
-    int result = exitFailed;
-    if (*stage1) {
-        result = setPaths({{pathText, &words}, {pathGraph, &graph}}) ? runStage1() : exitFailed;
-    } else if (*stage2) {
-        result = setPaths({{pathGraph, &graph}, {pathOrder, &order}}) ? runStage2() : exitFailed;
-    } else if (*stage3) {
-        result = setPaths({{pathGraph, &graph}, {pathOrder, &order}, {pathDictionary, &dictionary}}) ? runStage3() : exitFailed;
-    } else if (*convertCommand) {
-        convert.encoding = encodingNamed(convertEncoding);
-        if (maxLengthOption->count() != 0) convert.maxLength = convertMaxLength;
-        result = convertWordList(convert);
-    } else if (*wordsCommand) {
-        result = listWords(dictionary, encodingNamed(encoding));
-    } else if (*checkCommand) {
-        result = checkWords(words, dictionary, encodingNamed(encoding), checkFilter);
-    } else if (*infoCommand) {
-        result = describeDictionaryFile(dictionary);
-    } else if (*findCommand) {
-        find.encoding = encodingNamed(findEncoding);
-        result = findWords(find);
-    } else if (*diffCommand) {
-        result = compareDictionaries(oldDictionary, newDictionary, encodingNamed(encoding));
-    }
+    // Memory that runs out in a command ends it as a failure, with nothing left behind.
+    int result = runWithMemoryGuard(
+        [&] {
+            if (*stage1) {
+                return setPaths({{pathText, &words}, {pathGraph, &graph}}) ? runStage1() : exitFailed;
+            }
+            if (*stage2) {
+                return setPaths({{pathGraph, &graph}, {pathOrder, &order}}) ? runStage2() : exitFailed;
+            }
+            if (*stage3) {
+                return setPaths({{pathGraph, &graph}, {pathOrder, &order}, {pathDictionary, &dictionary}}) ? runStage3() : exitFailed;
+            }
+            if (*convertCommand) {
+                convert.encoding = encodingNamed(convertEncoding);
+                if (maxLengthOption->count() != 0) convert.maxLength = convertMaxLength;
+                return convertWordList(convert);
+            }
+            if (*wordsCommand) {
+                return listWords(dictionary, encodingNamed(encoding));
+            }
+            if (*checkCommand) {
+                return checkWords(words, dictionary, encodingNamed(encoding), checkFilter);
+            }
+            if (*infoCommand) {
+                return describeDictionaryFile(dictionary);
+            }
+            if (*findCommand) {
+                find.encoding = encodingNamed(findEncoding);
+                return findWords(find);
+            }
+            if (*diffCommand) {
+                return compareDictionaries(oldDictionary, newDictionary, encodingNamed(encoding));
+            }
+            return exitFailed;
+        },
+        *checkCommand ? exitCheckTrouble : exitFailed);
     // A report or word list that did not reach standard output is a failure,
     // also when the command did its work otherwise.
     if (!standardOutputWritten()) result = *checkCommand ? exitCheckTrouble : std::max(result, exitFailed);
     releaseWorkBuffers();
     return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return runWithMemoryGuard([&] { return runCommandLine(argc, argv); });
 }

@@ -8,11 +8,14 @@
 #include "minimize/signatures.h"
 #include "stages/distinct_files.h"
 #include "stages/graph_file.h"
+#include "stages/memory_guard.h"
 #include "stages/order_file.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
-int runStage2() {
+namespace {
+
+int stage2() {
     if (!filesAreDistinct({pathGraph}, {pathOrder})) return 1;
     long start = wallClockSeconds();
     logLine(windows1250("*** Rozpoczynam wyliczanie sąsiadow w  DAWGu "));
@@ -34,3 +37,7 @@ int runStage2() {
     logLine(messageBuffer);
     return 0;
 }
+
+}  // namespace
+
+int runStage2() { return runWithMemoryGuard(stage2, 1, releaseNodeOrder); }

@@ -12,6 +12,7 @@
 #include "stages/dictionary_file.h"
 #include "stages/distinct_files.h"
 #include "stages/graph_file.h"
+#include "stages/memory_guard.h"
 #include "stages/order_file.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
@@ -41,9 +42,7 @@ int compact() {
     return writeDictionaryFile();
 }
 
-}  // namespace
-
-int runStage3() {
+int stage3() {
     if (!filesAreDistinct({pathGraph, pathOrder}, {pathDictionary})) return 1;
     long start = wallClockSeconds();
     logLine("*** Rozpoczynam kompaktowanie DAWGa ");
@@ -61,3 +60,7 @@ int runStage3() {
     logLine(messageBuffer);
     return 0;
 }
+
+}  // namespace
+
+int runStage3() { return runWithMemoryGuard(stage3, 1, releaseNodeOrder); }
