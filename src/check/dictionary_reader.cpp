@@ -12,33 +12,21 @@ struct Walk {
     const std::function<void(std::string_view)>& visit;
     std::string& problem;
     std::size_t wordLimit;
-    std::uint64_t stepLimit;
-    std::size_t end;  // first of the two closing zero records
+    RunWalkBounds bounds;
     std::string prefix;
     std::size_t words = 0;
-    std::uint64_t steps = 0;
     // Bit d of a run's entry: its walk at depth d gave no word. A shared run
     // is walked again for every path to it, and a file of a few hundred
     // records can have billions of paths that end in no word.
     std::vector<std::uint16_t> barren;
 
     bool run(std::size_t start) {
-        if (prefix.size() >= longestWord) {
-            problem = "a path deeper than 15 letters at record " + std::to_string(start) + " (or a loop)";
-            return false;
-        }
+        if (!bounds.enterRun(prefix.size(), start, problem)) return false;
         const std::uint16_t depthBit = static_cast<std::uint16_t>(1u << prefix.size());
         if (start < barren.size() && (barren[start] & depthBit) != 0) return true;
         const std::size_t wordsBefore = words;
         for (std::size_t position = start;; ++position) {
-            if (position == 0 || position >= end) {
-                problem = "a run leaves the records at " + std::to_string(position);
-                return false;
-            }
-            if (++steps > stepLimit) {
-                problem = "more than " + std::to_string(stepLimit) + " records on the way";
-                return false;
-            }
+            if (!bounds.enterRecord(position, problem)) return false;
             const DictionaryRecord& record = records[position];
             prefix.push_back(static_cast<char>(record.letterCode()));
             if (record.isWordEnd()) {
@@ -68,9 +56,27 @@ bool forEachDictionaryWord(const std::vector<DictionaryRecord>& records, const s
         problem = "fewer than 3 records";
         return false;
     }
-    Walk walk{records, visit, problem, wordLimit, stepLimit, records.size() - 2, {}, 0, 0,
+    Walk walk{records, visit, problem, wordLimit, RunWalkBounds(records.size(), stepLimit), {}, 0,
               std::vector<std::uint16_t>(records.size(), 0)};
     return walk.run(1);
+}
+
+bool RunWalkBounds::enterRun(std::size_t depth, std::size_t start, std::string& problem) const {
+    if (depth < longestWord) return true;
+    problem = "a path deeper than 15 letters at record " + std::to_string(start) + " (or a loop)";
+    return false;
+}
+
+bool RunWalkBounds::enterRecord(std::size_t position, std::string& problem) {
+    if (position == 0 || position >= end_) {
+        problem = "a run leaves the records at " + std::to_string(position);
+        return false;
+    }
+    if (++steps_ > stepLimit_) {
+        problem = "more than " + std::to_string(stepLimit_) + " records on the way";
+        return false;
+    }
+    return true;
 }
 
 bool listDictionaryWords(const std::vector<DictionaryRecord>& records, std::vector<std::string>& words, std::string& problem,

@@ -26,6 +26,23 @@ bool forEachDictionaryWord(const std::vector<DictionaryRecord>& records, const s
                            std::string& problem, std::size_t wordLimit = 100'000'000,
                            std::uint64_t stepLimit = 2'000'000'000);
 
+// The bounds every walk of the runs keeps, with the reason when it crosses
+// one: no deeper than 15 letters (which also ends a loop), no record outside
+// the file, no more than stepLimit records in all. For at least 3 records.
+class RunWalkBounds {
+public:
+    RunWalkBounds(std::size_t recordCount, std::uint64_t stepLimit) : end_(recordCount - 2), stepLimit_(stepLimit) {}
+    // Before the run at start, under a prefix of depth letters.
+    bool enterRun(std::size_t depth, std::size_t start, std::string& problem) const;
+    // Before each record of a run.
+    bool enterRecord(std::size_t position, std::string& problem);
+
+private:
+    std::size_t end_;  // first of the two closing zero records
+    std::uint64_t stepLimit_;
+    std::uint64_t steps_ = 0;
+};
+
 struct ShapeRules {
     // A child position may name a record inside a run, whose tail from there
     // is the child list: the layout that `--minimal` writes. Off, such a

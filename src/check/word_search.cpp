@@ -1,5 +1,6 @@
 #include "check/word_search.h"
 
+#include "check/dictionary_reader.h"
 #include "graph/letter_code.h"
 #include "graph/word_table.h"
 
@@ -20,12 +21,10 @@ struct Search {
     const std::vector<DictionaryRecord>& records;
     const std::function<bool(std::string_view)>& visit;
     std::string& problem;
-    std::uint64_t stepLimit;
+    RunWalkBounds bounds;
     const std::vector<int>* pattern;  // null: every word fits
     std::optional<Rack> rack;
-    std::size_t end;  // first of the two closing zero records
     std::string prefix;
-    std::uint64_t steps = 0;
     bool stopped = false;
 
     PatternStates withEmptyRuns(PatternStates states) const {
@@ -73,19 +72,9 @@ struct Search {
     }
 
     bool run(std::size_t start, PatternStates states) {
-        if (prefix.size() >= longestWord) {
-            problem = "a path deeper than 15 letters at record " + std::to_string(start) + " (or a loop)";
-            return false;
-        }
+        if (!bounds.enterRun(prefix.size(), start, problem)) return false;
         for (std::size_t position = start;; ++position) {
-            if (position == 0 || position >= end) {
-                problem = "a run leaves the records at " + std::to_string(position);
-                return false;
-            }
-            if (++steps > stepLimit) {
-                problem = "more than " + std::to_string(stepLimit) + " records on the way";
-                return false;
-            }
+            if (!bounds.enterRecord(position, problem)) return false;
             const DictionaryRecord& record = records[position];
             const int code = record.letterCode();
             const PatternStates next = pattern ? after(states, code) : 0;
@@ -160,6 +149,6 @@ bool forEachFittingWord(const std::vector<DictionaryRecord>& records, const Word
         for (int item : *pattern) letters += item != WordPattern::anyRun;
         if (letters > longestWord) return true;  // longer than any word; its states would not fit either
     }
-    Search search{records, visit, problem, stepLimit, pattern, query.rack, records.size() - 2, {}};
+    Search search{records, visit, problem, RunWalkBounds(records.size(), stepLimit), pattern, query.rack, {}};
     return search.run(1, pattern ? search.withEmptyRuns(1) : 0);
 }

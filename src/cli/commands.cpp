@@ -93,12 +93,6 @@ private:
     std::string path_;
 };
 
-bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths) {
-    for (auto [buffer, path] : paths)
-        if (!setPath(buffer, *path)) return false;
-    return true;
-}
-
 void reportFilter(const ConvertOptions& options, const FilterReport& report) {
     if (options.maxLength)
         say("Words of at most " + std::to_string(*options.maxLength) + (*options.maxLength == 1 ? " letter: " : " letters: ") +
@@ -160,26 +154,24 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     }
 
     ScratchFolder scratch;
-    std::string words = options.words, graph = options.graph, order = options.order;
-    if ((rewritten || graph.empty() || (order.empty() && !options.minimal)) && !scratch.create()) return exitFailed;
+    std::string words = options.words;
     if (rewritten) {
+        if (!scratch.create()) return exitFailed;
         words = scratch.file("slowa.txt");
         if (!saveWordList(words.c_str(), prepared)) return exitFailed;
     }
-    list = {};
-    prepared = {};
-    if (graph.empty()) graph = scratch.file("slowa.nsk");
-    if (order.empty() && !options.minimal) order = scratch.file("slowa.sas");
+    // Assigning {} would keep the capacity.
+    std::string().swap(list);
+    std::string().swap(prepared);
 
-    if (!setPaths({{pathText, &words}, {pathGraph, &graph}, {pathOrder, &order}, {pathDictionary, &options.dictionary}}))
+    // The graph and the order stay in memory; written only where named.
+    if (!setPaths({{pathText, words}, {pathGraph, options.graph}, {pathOrder, options.order}, {pathDictionary, options.dictionary}}))
         return exitFailed;
-    if (runStage1() != 0) return exitFailed;
-    // The later stages read the words from the graph file: the table's memory
-    // is better spent on theirs.
-    WordTable.release();
-    if (options.minimal) return writeMinimal(options.dictionary);
-    if (runStage2() != 0 || runStage3() != 0) return exitFailed;
-    return 0;
+    if (options.minimal) {
+        if (runStage1Kept() != 0) return exitFailed;
+        return writeMinimal(options.dictionary);
+    }
+    return runConversion() == 0 ? 0 : exitFailed;
 }
 
 int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {
@@ -210,7 +202,7 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
     WordListLines lines = splitWordList(list);
     std::vector<std::string> expected = gameWordsOfList(lines.words);
     lines = {};
-    list = {};
+    std::string().swap(list);
 
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;

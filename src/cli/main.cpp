@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/command_output.h"
 #include "cli/commands.h"
@@ -31,12 +34,6 @@ void printError(std::string_view text) {
     std::fputc('\n', stderr);
 }
 
-bool setPaths(std::initializer_list<std::pair<char*, const std::string*>> paths) {
-    for (auto [buffer, path] : paths)
-        if (!setPath(buffer, *path)) return false;
-    return true;
-}
-
 // The option's text, checked by the parser; read once parsing is done.
 void addEncoding(CLI::App* command, std::string& encoding, const char* what) {
     command->add_option("--encoding", encoding, what)->transform(CLI::IsMember({"windows-1250", "utf-8"}, CLI::ignore_case));
@@ -44,6 +41,156 @@ void addEncoding(CLI::App* command, std::string& encoding, const char* what) {
 
 ListEncoding encodingNamed(const std::string& name) {
     return name == "utf-8" ? ListEncoding::utf8 : ListEncoding::windows1250;
+}
+
+// A command of slo: the options it binds while parsing, what it checks once
+// parsing is done, what it runs, and its exit status when its report or
+// word list did not reach standard output (a failure, also when the command
+// did its work otherwise).
+struct Command {
+    CLI::App* parsed;
+    std::function<int()> run;
+    std::function<void()> check = [] {};
+    int (*outputLost)(int result) = [](int result) { return std::max(result, exitFailed); };
+};
+
+// The three stage runs: each names its files on the command line and gets
+// them in the path buffers.
+struct StageFile {
+    const char* name;
+    char** pathBuffer;
+    const char* help;
+};
+struct Stage {
+    const char* name;
+    const char* description;
+    std::vector<StageFile> files;
+    int (*run)();
+};
+
+Command addStage(CLI::App& app, const Stage& stage) {
+    auto paths = std::make_shared<std::vector<std::string>>(stage.files.size());
+    auto* command = app.add_subcommand(stage.name, stage.description);
+    for (std::size_t file = 0; file < stage.files.size(); ++file)
+        command->add_option(stage.files[file].name, (*paths)[file], stage.files[file].help)->required();
+    return {command, [paths, stage] {
+                for (std::size_t file = 0; file < stage.files.size(); ++file)
+                    if (!setPath(*stage.files[file].pathBuffer, (*paths)[file])) return exitFailed;
+                return stage.run();
+            }};
+}
+
+const Stage stage1{"stage1", "Word list to uncompressed graph file (.nsk).",
+                   {{"WORDS", &pathText, "word list"}, {"GRAPH", &pathGraph, "graph file to write"}}, runStage1};
+const Stage stage2{"stage2", "Graph file to neighbour order file (.sas).",
+                   {{"GRAPH", &pathGraph, "graph file from stage1"}, {"ORDER", &pathOrder, "order file to write"}}, runStage2};
+const Stage stage3{"stage3", "Graph and order files to the dictionary (.slo).",
+                   {{"GRAPH", &pathGraph, "graph file from stage1"},
+                    {"ORDER", &pathOrder, "order file from stage2"},
+                    {"DICTIONARY", &pathDictionary, "dictionary to write"}},
+                   runStage3};
+
+Command addConvert(CLI::App& app) {
+    struct Options {
+        ConvertOptions convert;
+        std::string encoding = "windows-1250";
+        std::size_t maxLength = longestWord;
+        CLI::Option* maxLengthOption = nullptr;
+        CLI::Option* minimal = nullptr;
+    };
+    auto options = std::make_shared<Options>();
+    ConvertOptions& convert = options->convert;
+    auto* command = app.add_subcommand("convert", "All three stages: word list to dictionary.");
+    command->add_option("WORDS", convert.words, "word list")->required();
+    command->add_option("DICTIONARY", convert.dictionary, "dictionary to write")->required();
+    command->add_option("--graph", convert.graph, "keep the graph file here (default: a temporary folder)");
+    command->add_option("--order", convert.order, "keep the order file here (default: a temporary folder)");
+    addEncoding(command, options->encoding, "encoding of the list: windows-1250 (default) or utf-8");
+    options->maxLengthOption =
+        command->add_option("--max-length", options->maxLength, "keep only the words of at most N letters (1 to 15)")
+            ->check(CLI::Range(1, 15));
+    command->add_flag("--skip-unplayable", convert.skipUnplayable,
+                      "leave out the words holding a letter without a letter code");
+    // Checked after parsing: the parser would print the exclusion into the help's option column.
+    options->minimal = command->add_flag("--minimal", convert.minimal,
+                                         "the smallest dictionary the format allows, instead of stages 2 and 3 "
+                                         "(not with --order)");
+    return {command,
+            [options] {
+                options->convert.encoding = encodingNamed(options->encoding);
+                if (options->maxLengthOption->count() != 0) options->convert.maxLength = options->maxLength;
+                return convertWordList(options->convert);
+            },
+            [options] {
+                if (*options->minimal && !options->convert.order.empty()) throw CLI::ExcludesError("--minimal", "--order");
+            }};
+}
+
+Command addWords(CLI::App& app) {
+    auto options = std::make_shared<std::pair<std::string, std::string>>("", "windows-1250");  // dictionary, encoding
+    auto* command = app.add_subcommand("words", "The words of a dictionary, one a line, in file order.");
+    command->add_option("DICTIONARY", options->first, "dictionary to read")->required();
+    addEncoding(command, options->second, "encoding of the output: windows-1250 (default) or utf-8");
+    return {command, [options] { return listWords(options->first, encodingNamed(options->second)); }};
+}
+
+Command addCheck(CLI::App& app) {
+    struct Options {
+        std::string words, dictionary, encoding = "windows-1250";
+        WordFilter filter;
+    };
+    auto options = std::make_shared<Options>();
+    auto* command = app.add_subcommand("check", "Whether a dictionary holds exactly the words of a list.");
+    command->add_option("WORDS", options->words, "word list")->required();
+    command->add_option("DICTIONARY", options->dictionary, "dictionary to read")->required();
+    addEncoding(command, options->encoding, "encoding of the list: windows-1250 (default) or utf-8");
+    command->add_option("--max-length", options->filter.maxLength, "only the list's words of at most N letters (1 to 15)")
+        ->check(CLI::Range(1, 15));
+    command->add_flag("--skip-unplayable", options->filter.skipUnplayable,
+                      "without the list's words holding a letter without a letter code");
+    return {command,
+            [options] { return checkWords(options->words, options->dictionary, encodingNamed(options->encoding), options->filter); },
+            [] {}, [](int) { return exitCheckTrouble; }};
+}
+
+Command addInfo(CLI::App& app) {
+    auto dictionary = std::make_shared<std::string>();
+    auto* command = app.add_subcommand("info", "Records, words, root letters, longest word and shape of a dictionary.");
+    command->add_option("DICTIONARY", *dictionary, "dictionary to read")->required();
+    return {command, [dictionary] { return describeDictionaryFile(*dictionary); }};
+}
+
+Command addFind(CLI::App& app) {
+    auto options = std::make_shared<std::pair<FindOptions, std::string>>(FindOptions{}, "windows-1250");  // and the encoding
+    FindOptions& find = options->first;
+    auto* command = app.add_subcommand("find", "The words of a dictionary that fit a pattern or can be laid from a rack.");
+    command->add_option("DICTIONARY", find.dictionary, "dictionary to read")->required();
+    command->add_option("PATTERN", find.pattern, "? one letter, * any run of letters, a letter itself (default: *)");
+    command->add_option("--rack", find.rack, "only the words laid from these letters, each used as often as given, ? a blank; "
+                                             "longest first")
+        ->type_name("LETTERS");
+    command->add_option("--limit", find.limit, "at most N words")->check(CLI::PositiveNumber);
+    command->footer("Exit status: 0 when a word fits, 1 when none does, 2 on trouble.");
+    addEncoding(command, options->second, "encoding of the pattern, the rack and the output: windows-1250 (default) or utf-8");
+    return {command, [options] {
+                options->first.encoding = encodingNamed(options->second);
+                return findWords(options->first);
+            }};
+}
+
+Command addDiff(CLI::App& app) {
+    struct Options {
+        std::string oldDictionary, newDictionary, encoding = "windows-1250";
+    };
+    auto options = std::make_shared<Options>();
+    auto* command = app.add_subcommand("diff", "The words only in one of two dictionaries; exit 1 when there are any.");
+    command->add_option("OLD", options->oldDictionary, "dictionary to compare")->required();
+    command->add_option("NEW", options->newDictionary, "dictionary to compare it with")->required();
+    addEncoding(command, options->encoding, "encoding of the output: windows-1250 (default) or utf-8");
+    command->footer("Exit status: 0 when both hold the same words, 1 when they differ, 2 on trouble.");
+    return {command, [options] {
+                return compareDictionaries(options->oldDictionary, options->newDictionary, encodingNamed(options->encoding));
+            }};
 }
 
 int runCommandLine(int argc, char** argv) {
@@ -63,76 +210,8 @@ int runCommandLine(int argc, char** argv) {
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", sloVersionText());
     app.footer("Exit status: 0 done, 1 failed, 2 a usage error, unless the command's help says otherwise.");
-    std::string graph, order, dictionary;
-    ConvertOptions convert;
-    std::string& words = convert.words;
-    std::string convertEncoding = "windows-1250", encoding = "windows-1250";
-
-    auto* stage1 = app.add_subcommand("stage1", "Word list to uncompressed graph file (.nsk).");
-    stage1->add_option("WORDS", words, "word list")->required();
-    stage1->add_option("GRAPH", graph, "graph file to write")->required();
-
-    auto* stage2 = app.add_subcommand("stage2", "Graph file to neighbour order file (.sas).");
-    stage2->add_option("GRAPH", graph, "graph file from stage1")->required();
-    stage2->add_option("ORDER", order, "order file to write")->required();
-
-    auto* stage3 = app.add_subcommand("stage3", "Graph and order files to the dictionary (.slo).");
-    stage3->add_option("GRAPH", graph, "graph file from stage1")->required();
-    stage3->add_option("ORDER", order, "order file from stage2")->required();
-    stage3->add_option("DICTIONARY", dictionary, "dictionary to write")->required();
-
-    auto* convertCommand = app.add_subcommand("convert", "All three stages: word list to dictionary.");
-    convertCommand->add_option("WORDS", words, "word list")->required();
-    convertCommand->add_option("DICTIONARY", convert.dictionary, "dictionary to write")->required();
-    convertCommand->add_option("--graph", convert.graph, "keep the graph file here (default: a temporary folder)");
-    convertCommand->add_option("--order", convert.order, "keep the order file here (default: a temporary folder)");
-    addEncoding(convertCommand, convertEncoding, "encoding of the list: windows-1250 (default) or utf-8");
-    std::size_t convertMaxLength = longestWord;
-    auto* maxLengthOption =
-        convertCommand->add_option("--max-length", convertMaxLength, "keep only the words of at most N letters (1 to 15)")
-        ->check(CLI::Range(1, 15));
-    convertCommand->add_flag("--skip-unplayable", convert.skipUnplayable,
-                             "leave out the words holding a letter without a letter code");
-    // Checked after parsing: the parser would print the exclusion into the help's option column.
-    auto* minimalOption = convertCommand->add_flag("--minimal", convert.minimal,
-                                                   "the smallest dictionary the format allows, instead of stages 2 and 3 "
-                                                   "(not with --order)");
-
-    auto* wordsCommand = app.add_subcommand("words", "The words of a dictionary, one a line, in file order.");
-    wordsCommand->add_option("DICTIONARY", dictionary, "dictionary to read")->required();
-    addEncoding(wordsCommand, encoding, "encoding of the output: windows-1250 (default) or utf-8");
-
-    auto* checkCommand = app.add_subcommand("check", "Whether a dictionary holds exactly the words of a list.");
-    checkCommand->add_option("WORDS", words, "word list")->required();
-    checkCommand->add_option("DICTIONARY", dictionary, "dictionary to read")->required();
-    addEncoding(checkCommand, encoding, "encoding of the list: windows-1250 (default) or utf-8");
-    WordFilter checkFilter;
-    checkCommand->add_option("--max-length", checkFilter.maxLength, "only the list's words of at most N letters (1 to 15)")
-        ->check(CLI::Range(1, 15));
-    checkCommand->add_flag("--skip-unplayable", checkFilter.skipUnplayable,
-                           "without the list's words holding a letter without a letter code");
-
-    auto* infoCommand = app.add_subcommand("info", "Records, words, root letters, longest word and shape of a dictionary.");
-    infoCommand->add_option("DICTIONARY", dictionary, "dictionary to read")->required();
-
-    FindOptions find;
-    auto* findCommand = app.add_subcommand("find", "The words of a dictionary that fit a pattern or can be laid from a rack.");
-    findCommand->add_option("DICTIONARY", find.dictionary, "dictionary to read")->required();
-    findCommand->add_option("PATTERN", find.pattern, "? one letter, * any run of letters, a letter itself (default: *)");
-    findCommand->add_option("--rack", find.rack, "only the words laid from these letters, each used as often as given, ? a blank; "
-                                                 "longest first")
-        ->type_name("LETTERS");
-    findCommand->add_option("--limit", find.limit, "at most N words")->check(CLI::PositiveNumber);
-    findCommand->footer("Exit status: 0 when a word fits, 1 when none does, 2 on trouble.");
-    std::string findEncoding = "windows-1250";
-    addEncoding(findCommand, findEncoding, "encoding of the pattern, the rack and the output: windows-1250 (default) or utf-8");
-
-    std::string oldDictionary, newDictionary;
-    auto* diffCommand = app.add_subcommand("diff", "The words only in one of two dictionaries; exit 1 when there are any.");
-    diffCommand->add_option("OLD", oldDictionary, "dictionary to compare")->required();
-    diffCommand->add_option("NEW", newDictionary, "dictionary to compare it with")->required();
-    addEncoding(diffCommand, encoding, "encoding of the output: windows-1250 (default) or utf-8");
-    diffCommand->footer("Exit status: 0 when both hold the same words, 1 when they differ, 2 on trouble.");
+    const Command commands[] = {addStage(app, stage1), addStage(app, stage2), addStage(app, stage3), addConvert(app), addWords(app),
+                                addCheck(app), addInfo(app), addFind(app), addDiff(app)};
 
     if (std::string unknown = unknownCommand(app, argc, argv); !unknown.empty()) {
         std::fputs(unknown.c_str(), stderr);
@@ -140,7 +219,8 @@ int runCommandLine(int argc, char** argv) {
     }
     try {
         app.parse(argc, argv);
-        if (*minimalOption && !convert.order.empty()) throw CLI::ExcludesError("--minimal", "--order");
+        for (const Command& command : commands)
+            if (*command.parsed) command.check();
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help);
     } catch (const CLI::CallForAllHelp& help) {
@@ -152,45 +232,13 @@ int runCommandLine(int argc, char** argv) {
         return exitUsage;
     }
 
-    // Memory that runs out in a command ends it as a failure, with nothing left behind.
-    int result = runWithMemoryGuard(
-        [&] {
-            if (*stage1) {
-                return setPaths({{pathText, &words}, {pathGraph, &graph}}) ? runStage1() : exitFailed;
-            }
-            if (*stage2) {
-                return setPaths({{pathGraph, &graph}, {pathOrder, &order}}) ? runStage2() : exitFailed;
-            }
-            if (*stage3) {
-                return setPaths({{pathGraph, &graph}, {pathOrder, &order}, {pathDictionary, &dictionary}}) ? runStage3() : exitFailed;
-            }
-            if (*convertCommand) {
-                convert.encoding = encodingNamed(convertEncoding);
-                if (maxLengthOption->count() != 0) convert.maxLength = convertMaxLength;
-                return convertWordList(convert);
-            }
-            if (*wordsCommand) {
-                return listWords(dictionary, encodingNamed(encoding));
-            }
-            if (*checkCommand) {
-                return checkWords(words, dictionary, encodingNamed(encoding), checkFilter);
-            }
-            if (*infoCommand) {
-                return describeDictionaryFile(dictionary);
-            }
-            if (*findCommand) {
-                find.encoding = encodingNamed(findEncoding);
-                return findWords(find);
-            }
-            if (*diffCommand) {
-                return compareDictionaries(oldDictionary, newDictionary, encodingNamed(encoding));
-            }
-            return exitFailed;
-        },
-        *checkCommand ? exitCheckTrouble : exitFailed);
-    // A report or word list that did not reach standard output is a failure,
-    // also when the command did its work otherwise.
-    if (!standardOutputWritten()) result = *checkCommand ? exitCheckTrouble : std::max(result, exitFailed);
+    int result = exitFailed;
+    for (const Command& command : commands) {
+        if (!*command.parsed) continue;
+        // Memory that runs out in a command ends it as a failure, with nothing left behind.
+        result = runWithMemoryGuard(command.run, command.outputLost(exitFailed));
+        if (!standardOutputWritten()) result = command.outputLost(result);
+    }
     releaseWorkBuffers();
     return result;
 }

@@ -45,3 +45,9 @@ bool setPath(char* pathBuffer, std::string_view path) {
     pathBuffer[path.size()] = '\0';
     return true;
 }
+
+bool setPaths(std::initializer_list<std::pair<char*, std::string_view>> paths) {
+    for (auto [buffer, path] : paths)
+        if (!setPath(buffer, path)) return false;
+    return true;
+}

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 constexpr std::size_t pathBufferSize = 255;  // 254 bytes of path and the NUL
 constexpr std::size_t scratchBufferSize = 1026;
@@ -24,3 +26,6 @@ void releaseWorkBuffers();
 // is never cut: it is refused with "ZA DLUGA SCIEZKA" in the message log and
 // the buffer keeps what it held.
 bool setPath(char* pathBuffer, std::string_view path);
+
+// setPath for each buffer in turn; false at the first path refused.
+bool setPaths(std::initializer_list<std::pair<char*, std::string_view>> paths);

@@ -9,18 +9,49 @@
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 
-void computeHeights() {
+namespace {
+
+void logLeaves(const SignatureFigures& figures) {
+    std::snprintf(messageBuffer, scratchBufferSize, "   W sumie stanow zerowych: %u ", figures.leaves);
+    logLine(messageBuffer);
+}
+
+void logHeightCounts(const SignatureFigures& figures) {
+    std::uint32_t total = 0;
+    for (int height = 0; height <= greatestHeight; ++height) {
+        std::snprintf(messageBuffer, scratchBufferSize, "   Mamy %u wezlow o gleb synow = %d ", figures.heightCounts[height], height);
+        logLine(messageBuffer);
+        total += figures.heightCounts[height];
+    }
+    std::snprintf(messageBuffer, scratchBufferSize, "   W sumie: %u ", total);
+    logLine(messageBuffer);
+}
+
+void logLetterSums(const SignatureFigures& figures) {
+    std::snprintf(messageBuffer, scratchBufferSize, " Srednia ilosc liter synow= %d, najwieksza: %d ",
+                  static_cast<int>(figures.letterSumTotal / figures.nodes), static_cast<int>(figures.largestLetterSum));
+    logLine(messageBuffer);
+    logLine("  Koniec obliczania sumy liter synow");
+}
+
+void logKeysDone(long seconds) {
+    std::snprintf(messageBuffer, scratchBufferSize, "   Zakonczylem obliczanie haszujacych wezlow w %ld sekund\n", seconds);
+    logText(messageBuffer);
+}
+
+}  // namespace
+
+void computeHeights(SignatureFigures* kept) {
+    SignatureFigures figures;
     const std::uint32_t n = nodeCount;
     logLine("  Obliczanie glebokosci synow");
-    std::uint32_t leaves = 0;
     for (std::uint32_t node = 0; node < n; ++node) {
         if (NodeStore[node].firstChild == 0) {
             NodeStore[node].height = 0;
-            ++leaves;
+            ++figures.leaves;
         }
     }
-    std::snprintf(messageBuffer, scratchBufferSize, "   W sumie stanow zerowych: %u ", leaves);
-    logLine(messageBuffer);
+    logLeaves(figures);
 
     // Every child has a larger index than its parent, so one sweep from the
     // top index down sees each child list complete: the same heights, capped
@@ -35,38 +66,35 @@ void computeHeights() {
     }
     logLine("  Obliczanie gleb. zakonczone");
 
-    std::uint32_t counters[greatestHeight + 1] = {};
     for (std::uint32_t node = 0; node < n; ++node) {
         std::int32_t height = NodeStore[node].height;
-        if (height >= 0 && height <= greatestHeight) ++counters[height];
+        if (height >= 0 && height <= greatestHeight) ++figures.heightCounts[height];
     }
-    std::uint32_t total = 0;
-    for (int height = 0; height <= greatestHeight; ++height) {
-        std::snprintf(messageBuffer, scratchBufferSize, "   Mamy %u wezlow o gleb synow = %d ", counters[height], height);
-        logLine(messageBuffer);
-        total += counters[height];
+    logHeightCounts(figures);
+    if (kept) {
+        kept->leaves = figures.leaves;
+        std::copy(std::begin(figures.heightCounts), std::end(figures.heightCounts), kept->heightCounts);
     }
-    std::snprintf(messageBuffer, scratchBufferSize, "   W sumie: %u ", total);
-    logLine(messageBuffer);
 }
 
-void computeChildLetterSums() {
-    const std::uint32_t n = nodeCount;
+void computeChildLetterSums(SignatureFigures* kept) {
+    SignatureFigures figures;
+    figures.nodes = nodeCount;
     logLine("  Obliczanie sumy liter synow");
-    std::uint32_t total = 0;
-    std::uint32_t largest = 0;
-    for (std::uint32_t node = 0; node < n; ++node) {
+    for (std::uint32_t node = 0; node < figures.nodes; ++node) {
         std::uint32_t sum = 0;
         for (std::uint32_t child = NodeStore[node].firstChild; child != 0; child = NodeStore[child].nextSibling)
             sum += static_cast<std::uint32_t>(letterCode(NodeStore[child].letter));
         NodeStore[node].childLetterSum = sum;
-        total += sum;
-        largest = std::max(largest, sum);
+        figures.letterSumTotal += sum;
+        figures.largestLetterSum = std::max(figures.largestLetterSum, sum);
     }
-    std::snprintf(messageBuffer, scratchBufferSize, " Srednia ilosc liter synow= %d, najwieksza: %d ",
-                  static_cast<int>(total / n), static_cast<int>(largest));
-    logLine(messageBuffer);
-    logLine("  Koniec obliczania sumy liter synow");
+    logLetterSums(figures);
+    if (kept) {
+        kept->nodes = figures.nodes;
+        kept->letterSumTotal = figures.letterSumTotal;
+        kept->largestLetterSum = figures.largestLetterSum;
+    }
 }
 
 void computeKeys() {
@@ -78,7 +106,16 @@ void computeKeys() {
         std::uint32_t wordEnd = current.isWordEnd != 0 ? 1 : 0;
         current.nodeKey = (wordEnd + 2u * static_cast<std::uint32_t>(letterCode(current.letter))) * letterWeight + current.subtreeKey;
     }
-    std::snprintf(messageBuffer, scratchBufferSize, "   Zakonczylem obliczanie haszujacych wezlow w %ld sekund\n",
-                  wallClockSeconds() - start);
-    logText(messageBuffer);
+    logKeysDone(wallClockSeconds() - start);
+}
+
+void logComputedSignatures(const SignatureFigures& figures) {
+    logLine("  Obliczanie glebokosci synow");
+    logLeaves(figures);
+    logLine("  Obliczanie gleb. zakonczone");
+    logHeightCounts(figures);
+    logLine("  Obliczanie sumy liter synow");
+    logLetterSums(figures);
+    logLine("  Rozpoczynam obliczanie wartosci haszujacych ");
+    logKeysDone(0);
 }

@@ -11,8 +11,21 @@ constexpr std::uint32_t letterWeight = 647;
 constexpr std::uint32_t heightWeight = 47879;
 constexpr std::int32_t greatestHeight = 14;
 
+// What the sweeps log, kept so that a later stage of the same run, which
+// finds the signatures computed, logs the same lines without sweeping again.
+struct SignatureFigures {
+    std::uint32_t leaves = 0;
+    std::uint32_t heightCounts[greatestHeight + 1] = {};
+    std::uint32_t nodes = 0;
+    std::uint32_t letterSumTotal = 0;
+    std::uint32_t largestLetterSum = 0;
+};
+
 // Heights of every node, capped at 14, with the height statistics lines.
-// Expects a graph that passed isStage1Graph.
-void computeHeights();
-void computeChildLetterSums();
+// Expects a graph that passed isStage1Graph. Each fills its part of kept.
+void computeHeights(SignatureFigures* kept = nullptr);
+void computeChildLetterSums(SignatureFigures* kept = nullptr);
 void computeKeys();
+
+// The lines the three sweeps logged for figures, the keys taking no time.
+void logComputedSignatures(const SignatureFigures& figures);

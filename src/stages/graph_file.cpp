@@ -32,9 +32,15 @@ void unpackGraphRecord(const unsigned char record[graphRecordSize]) {
     ++nodeCount;
 }
 
-int writeGraphFile() {
+namespace {
+
+int saveGraph(bool toFile) {
     long start = wallClockSeconds();
     logLine("*** Zapisuje DAWGa na dysk");
+    if (!toFile) {
+        logText("Zapisalem DAWGA w 0 sekund \n");
+        return 0;
+    }
     SafeFileWriter file(pathGraph);
     if (file.open()) {
         unsigned char next[4];
@@ -54,6 +60,22 @@ int writeGraphFile() {
     std::snprintf(messageBuffer, scratchBufferSize, "Zapisalem DAWGA w %ld sekund \n", wallClockSeconds() - start);
     logText(messageBuffer);
     return 0;
+}
+
+void logGraphCount() {
+    std::snprintf(messageBuffer, scratchBufferSize, "Ilosc wezlow %ld", static_cast<long>(nodeCount));
+    logLine(messageBuffer);
+}
+
+}  // namespace
+
+int writeGraphFile() { return saveGraph(true); }
+
+int handOnGraphFile() { return saveGraph(pathGraph[0] != '\0'); }
+
+void logKeptGraphRead() {
+    logLine("***Wczytuje z pliku Dawgowego ");
+    logGraphCount();
 }
 
 int readGraphFile() {
@@ -94,7 +116,6 @@ int readGraphFile() {
         logLine("ZLE OTWARTY");
         return 1;
     }
-    std::snprintf(messageBuffer, scratchBufferSize, "Ilosc wezlow %ld", static_cast<long>(nodeCount));
-    logLine(messageBuffer);
+    logGraphCount();
     return 0;
 }

@@ -18,6 +18,14 @@ void unpackGraphRecord(const unsigned char record[graphRecordSize]);
 // "ZLE ZAPISANY", with any earlier file left as it was.
 int writeGraphFile();
 
+// For the stages of one conversion in one run, which keep the graph in the
+// NodeStore: writeGraphFile when pathGraph names a file, otherwise only its
+// log lines.
+int handOnGraphFile();
+
+// readGraphFile's log lines, for the graph kept in the NodeStore.
+void logKeptGraphRead();
+
 // Loads pathGraph into the NodeStore, links as they stand. 0 when loaded;
 // 1 after "ZLE OTWARTY" (the store untouched when the file did not open)
 // or "ZA MALO PAMIECI".

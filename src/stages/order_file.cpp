@@ -12,9 +12,15 @@
 #include "minimize/node_order.h"
 #include "stages/signed_big_endian32.h"
 
-int writeOrderFile() {
+namespace {
+
+int saveOrder(bool toFile) {
     long start = wallClockSeconds();
     logLine("*** Zapisuje sasiadow z DAWGa na dysk");
+    if (!toFile) {
+        logText("Zapisalem sasiadow z DAWGA w 0 sekund\n");
+        return 0;
+    }
     SafeFileWriter file(pathOrder);
     if (file.open()) {
         unsigned char record[orderRecordSize];
@@ -30,6 +36,17 @@ int writeOrderFile() {
     std::snprintf(messageBuffer, scratchBufferSize, "Zapisalem sasiadow z DAWGA w %ld sekund\n", wallClockSeconds() - start);
     logText(messageBuffer);
     return 0;
+}
+
+}  // namespace
+
+int writeOrderFile() { return saveOrder(true); }
+
+int handOnOrderFile() { return saveOrder(pathOrder[0] != '\0'); }
+
+void logKeptOrderRead() {
+    logLine("*** Wczytuje sasiadow z DAWGa na dysk");
+    logLine("Wczytalem sasiadow z DAWGA w 0 sekund");
 }
 
 int readOrderFile() {

@@ -9,6 +9,14 @@ constexpr unsigned orderRecordSize = 4;
 // with any earlier file left as it was.
 int writeOrderFile();
 
+// For the stages of one conversion in one run, which keep nodeOrder in
+// memory: writeOrderFile when pathOrder names a file, otherwise only its log
+// lines.
+int handOnOrderFile();
+
+// readOrderFile's log lines, for the order kept in memory.
+void logKeptOrderRead();
+
 // Reads nodeCount - 1 entries from pathOrder into nodeOrder; bytes after them
 // are ignored. 0 when read; 1 after "ZLY PLIK SASIADOW" when the file cannot
 // be opened or read or holds fewer entries.

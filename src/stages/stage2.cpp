@@ -10,31 +10,43 @@
 #include "stages/graph_file.h"
 #include "stages/memory_guard.h"
 #include "stages/order_file.h"
+#include "stages/stage_steps.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
+
+void logOrderStageStart() { logLine(windows1250("*** Rozpoczynam wyliczanie sąsiadow w  DAWGu ")); }
+
+void logOrderStageDone(long start) {
+    std::snprintf(messageBuffer, scratchBufferSize, windows1250("*** Znalazłem sąsiadów w DAWGu w %ld sekund"),
+                  wallClockSeconds() - start);
+    logLine(messageBuffer);
+}
+
+int computeOrder(SignatureFigures* kept) {
+    if (!allocateNodeOrder()) return 1;
+    computeHeights(kept);
+    computeChildLetterSums(kept);
+    computeKeys();
+    sortNodeOrder();
+    return 0;
+}
 
 namespace {
 
 int stage2() {
     if (!filesAreDistinct({pathGraph}, {pathOrder})) return 1;
     long start = wallClockSeconds();
-    logLine(windows1250("*** Rozpoczynam wyliczanie sąsiadow w  DAWGu "));
+    logOrderStageStart();
     if (readGraphFile() != 0) return 1;
     if (!isStage1Graph()) {
         logLine("ZLY PLIK DAWGA");
         return 1;
     }
-    if (!allocateNodeOrder()) return 1;
-    computeHeights();
-    computeChildLetterSums();
-    computeKeys();
-    sortNodeOrder();
+    if (computeOrder(nullptr) != 0) return 1;
     int written = writeOrderFile();
     releaseNodeOrder();
     if (written != 0) return 1;
-    std::snprintf(messageBuffer, scratchBufferSize, windows1250("*** Znalazłem sąsiadów w DAWGu w %ld sekund"),
-                  wallClockSeconds() - start);
-    logLine(messageBuffer);
+    logOrderStageDone(start);
     return 0;
 }
 

@@ -14,25 +14,26 @@
 #include "stages/graph_file.h"
 #include "stages/memory_guard.h"
 #include "stages/order_file.h"
+#include "stages/stage_steps.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
-namespace {
+void logCompactStageStart() { logLine("*** Rozpoczynam kompaktowanie DAWGa "); }
 
-int compact() {
-    if (nodeCount == 1) {
-        // Without a root list there is no dictionary the game could read.
-        logLine("BRAK SLOW");
-        return 1;
-    }
-    if (readOrderFile() != 0) return 1;
-    computeHeights();
-    computeChildLetterSums();
-    computeKeys();
-    if (!isOrderOfGraph()) {
-        logLine("ZLY PLIK SASIADOW");
-        return 1;
-    }
+void logCompactStageDone(long start) {
+    std::snprintf(messageBuffer, scratchBufferSize, windows1250("*** Skompaktowałem DAWGa w %ld sekund"),
+                  wallClockSeconds() - start);
+    logLine(messageBuffer);
+}
+
+int refuseEmptyGraph() {
+    if (nodeCount != 1) return 0;
+    // Without a root list there is no dictionary the game could read.
+    logLine("BRAK SLOW");
+    return 1;
+}
+
+int compactAndWrite() {
     if (!mergeAndPrune()) return 1;
     if (!compactGraphFits()) {
         logLine("ZA DUZO WEZLOW");
@@ -42,10 +43,24 @@ int compact() {
     return writeDictionaryFile();
 }
 
+namespace {
+
+int compact() {
+    if (refuseEmptyGraph() != 0 || readOrderFile() != 0) return 1;
+    computeHeights();
+    computeChildLetterSums();
+    computeKeys();
+    if (!isOrderOfGraph()) {
+        logLine("ZLY PLIK SASIADOW");
+        return 1;
+    }
+    return compactAndWrite();
+}
+
 int stage3() {
     if (!filesAreDistinct({pathGraph, pathOrder}, {pathDictionary})) return 1;
     long start = wallClockSeconds();
-    logLine("*** Rozpoczynam kompaktowanie DAWGa ");
+    logCompactStageStart();
     if (readGraphFile() != 0) return 1;
     if (!isStage1Graph()) {
         logLine("ZLY PLIK DAWGA");
@@ -55,9 +70,7 @@ int stage3() {
     int result = compact();
     releaseNodeOrder();
     if (result != 0) return result;
-    std::snprintf(messageBuffer, scratchBufferSize, windows1250("*** Skompaktowałem DAWGa w %ld sekund"),
-                  wallClockSeconds() - start);
-    logLine(messageBuffer);
+    logCompactStageDone(start);
     return 0;
 }
 

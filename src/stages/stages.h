@@ -8,3 +8,11 @@
 int runStage1();  // pathText -> pathGraph
 int runStage2();  // pathGraph -> pathOrder
 int runStage3();  // pathGraph + pathOrder -> pathDictionary
+
+// slo convert's stages in one run. Stage 1's graph stays in the NodeStore
+// and stage 2's order in memory for the next step: neither is written,
+// read back or checked again, except that each is written to pathGraph and
+// pathOrder when those name files, the same bytes the stage runs write. The
+// log is the stage runs' log.
+int runStage1Kept();  // pathText -> NodeStore (and pathGraph)
+int runConversion();  // pathText -> pathDictionary (and pathGraph, pathOrder)

@@ -23,8 +23,9 @@ bool scratchFolderIn(const std::filesystem::path& folder) {
     return false;
 }
 
-// slo convert on a list that is a FIFO: stage 1 waits, with the scratch
-// folder made, until the test writes the list or sends a signal.
+// slo convert on a list that is a FIFO: stage 1 waits until the test writes
+// the list or sends a signal. The graph and the order stay in memory, so no
+// scratch folder is made; none may be left either.
 class WaitingConvert : public testing::TestWithParam<int> {
 protected:
     // ignored: a signal the child ignores before it starts slo, as nohup does.
@@ -42,9 +43,7 @@ protected:
             ::_exit(127);
         }
         writer = ::open(list.c_str(), O_WRONLY);  // the child now reads
-        for (int wait = 0; wait < 500 && !scratchFolderIn(scratchBase); ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(scratchFolderIn(scratchBase));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     int finish() {
         if (writer >= 0) ::close(writer);
