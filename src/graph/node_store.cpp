@@ -24,7 +24,7 @@ bool reserveNodes(std::uint64_t count) {
 }
 
 bool initNodeStoreAbove(std::uint32_t filledByCaller, std::uint32_t minimumNodes) {
-    std::size_t wanted = std::max<std::size_t>(minimumNodes, nodeStoreCapacity);
+    std::size_t wanted = std::max<std::size_t>(minimumNodes, 1);
     if (NodeStore.size() < wanted && !NodeStore.resize(wanted)) return false;
     std::size_t from = std::min<std::size_t>(filledByCaller, NodeStore.size());
     std::fill(NodeStore.data() + from, NodeStore.data() + NodeStore.size(), initialGraphNode);

@@ -24,8 +24,8 @@ static_assert(sizeof(GraphNode) == 32);
 
 inline constexpr GraphNode initialGraphNode{'Z', 0, 0, 0, 0, 0, 0, 0, 0, -1};
 
-// The store holds this many nodes from its first reset on, and grows when a
-// list or a graph file needs more.
+// The store holds this many nodes when nothing tells how many a trie needs,
+// and grows when a list or a graph file needs more.
 // A fuzz build starts it small (SLO_NODE_STORE_CAPACITY), so that an input
 // costs no reset of 5,000,000 nodes and the growing is exercised too.
 #ifndef SLO_NODE_STORE_CAPACITY
@@ -39,7 +39,9 @@ extern GrowableArray<GraphNode> NodeStore;
 extern std::uint32_t nodeCount;
 
 // Every node back to its initial values, nodeCount 1. The store keeps at
-// least minimumNodes slots; false when that much memory cannot be had.
+// least minimumNodes slots (node 0 at least), every one of them written, so
+// a store no larger than the trie needs costs the least; false when that
+// much memory cannot be had.
 bool initNodeStore(std::uint32_t minimumNodes = nodeStoreCapacity);
 
 // initNodeStore for a loader that writes nodes 0 to filledByCaller - 1 whole

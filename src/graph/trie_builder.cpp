@@ -284,11 +284,23 @@ int readWordList(FileReader& list) {
     return 0;
 }
 
+// Slots for the trie of the table's words. Each byte of a word adds at most
+// one node (an empty word one), but lists of real words share most of their
+// prefixes and take about one node for six bytes: the store starts at a
+// third of the bound, at most nodeStoreCapacity, and grows when a list needs
+// more.
+std::uint32_t nodeStoreEstimate() {
+    std::uint64_t bound = 1;
+    for (std::uint32_t word = 0; word < wordCount; ++word)
+        bound += std::max<std::size_t>(std::strlen(WordTable[word].bytes), 1);
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(bound, std::min<std::uint64_t>(bound / 3 + 4096, nodeStoreCapacity)));
+}
+
 // Every word of the table into a new trie. 0 when built; 1 after "ZA MALO PAMIECI".
 int insertWords() {
     logLine("Robie DAWGA");
     long start = wallClockSeconds();
-    if (!initNodeStore()) {
+    if (!initNodeStore(nodeStoreEstimate())) {
         logLine("ZA MALO PAMIECI");
         return 1;
     }
@@ -313,8 +325,7 @@ int insertWords() {
 int buildTrie() {
     FileReader list;
     if (!list.open(pathText)) {
-        std::snprintf(messageBuffer, scratchBufferSize, "ZLE OTWARTY");
-        logLine(messageBuffer);
+        logLine("ZLE OTWARTY");
         return 1;
     }
     if (readWordList(list) != 0) return 1;

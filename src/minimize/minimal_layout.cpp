@@ -255,6 +255,61 @@ private:
     std::uint32_t round_ = 0;
 };
 
+// Where each list stands: the root's run first, then every other run that
+// tops a chain of tails; a list of a chain starts where its tail of the
+// top's run begins.
+struct RunLayout {
+    std::vector<std::uint32_t> position;  // of each list's first record
+    std::vector<std::uint32_t> tops;      // the lists that head a run, in file order
+    std::uint64_t end = 1;                // the position after the last run
+    std::size_t sharedTails = 0;
+};
+
+RunLayout placeRuns(const ListTable& lists, const std::vector<std::uint32_t>& hostOf, const std::vector<std::uint32_t>& tailOf,
+                    std::uint32_t root) {
+    const std::uint32_t count = lists.count();
+    RunLayout layout;
+    layout.position.assign(count, 0);
+    layout.tops.push_back(root);
+    for (std::uint32_t id = 1; id < count; ++id)
+        if (id != root && hostOf[id] == 0) layout.tops.push_back(id);
+    for (std::uint32_t top : layout.tops) {
+        const std::uint64_t size = lists.size(top);
+        for (std::uint32_t list = top; list != 0; list = tailOf[list]) {
+            layout.position[list] =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(layout.end + size - lists.size(list), UINT32_MAX));
+            if (list != top) ++layout.sharedTails;
+        }
+        layout.end += size;
+    }
+    return layout;
+}
+
+// The records of every run: a run holds the members of its top that the
+// top's tail does not hold, then the tail's own, and so on down the chain.
+void putRecords(const ListTable& lists, const std::vector<std::uint32_t>& tailOf, const RunLayout& layout,
+                std::vector<CompactNode>& records) {
+    records.push_back(sentinelNode);
+    for (std::uint32_t top : layout.tops) {
+        for (std::uint32_t list = top; list != 0; list = tailOf[list]) {
+            std::uint32_t tail = tailOf[list];
+            const Member* kept = tail ? lists.begin(tail) : nullptr;
+            const Member* keptEnd = tail ? lists.end(tail) : nullptr;
+            for (const Member* member = lists.begin(list); member != lists.end(list); ++member) {
+                if (kept != keptEnd && *kept == *member) {
+                    ++kept;
+                    continue;
+                }
+                records.push_back(
+                    CompactNode{letterOfCode(codeOf(*member)), endOf(*member) ? 1 : 0, 0, layout.position[belowOf(*member)]});
+            }
+        }
+        records.back().isLastSibling = 1;
+    }
+    records.push_back(CompactNode{});
+    records.push_back(CompactNode{});
+}
+
 }  // namespace
 
 MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, MinimalLayoutReport& report,
@@ -286,52 +341,12 @@ MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, Minima
             report.recordsExact = false;
             return MinimalLayoutResult::tooLarge;
         }
-        const std::vector<std::uint32_t>& hostOf = chooser.hostOf;
-        const std::vector<std::uint32_t>& tailOf = chooser.tailOf;
-
-        // Positions: the root's run first, then every other run that tops a
-        // chain of tails; a list of a chain starts where its tail of the top's
-        // run begins.
-        std::vector<std::uint32_t> position(count, 0);
-        std::vector<std::uint32_t> tops{root};
-        for (std::uint32_t id = 1; id < count; ++id)
-            if (id != root && hostOf[id] == 0) tops.push_back(id);
-        std::uint64_t next = 1;
-        for (std::uint32_t top : tops) {
-            const std::uint64_t size = lists.size(top);
-            for (std::uint32_t list = top; list != 0; list = tailOf[list]) {
-                position[list] = static_cast<std::uint32_t>(std::min<std::uint64_t>(next + size - lists.size(list), UINT32_MAX));
-                if (list != top) ++report.sharedTails;
-            }
-            next += size;
-        }
-        report.records = static_cast<std::size_t>(next + 2);
-        if (next + 2 > positionLimit) return MinimalLayoutResult::tooLarge;
-
+        const RunLayout layout = placeRuns(lists, chooser.hostOf, chooser.tailOf, root);
+        report.sharedTails = layout.sharedTails;
+        report.records = static_cast<std::size_t>(layout.end + 2);
+        if (layout.end + 2 > positionLimit) return MinimalLayoutResult::tooLarge;
         records.reserve(report.records);
-        records.push_back(sentinelNode);
-        auto put = [&](Member member) {
-            records.push_back(CompactNode{letterOfCode(codeOf(member)), endOf(member) ? 1 : 0, 0, position[belowOf(member)]});
-        };
-        for (std::uint32_t top : tops) {
-            for (std::uint32_t list = top; list != 0; list = tailOf[list]) {
-                std::uint32_t tail = tailOf[list];
-                // The members of list that its tail does not hold, then (in
-                // the next round) the tail's own.
-                const Member* kept = tail ? lists.begin(tail) : nullptr;
-                const Member* keptEnd = tail ? lists.end(tail) : nullptr;
-                for (const Member* member = lists.begin(list); member != lists.end(list); ++member) {
-                    if (kept != keptEnd && *kept == *member) {
-                        ++kept;
-                        continue;
-                    }
-                    put(*member);
-                }
-            }
-            records.back().isLastSibling = 1;
-        }
-        records.push_back(CompactNode{});
-        records.push_back(CompactNode{});
+        putRecords(lists, chooser.tailOf, layout, records);
     } catch (const std::bad_alloc&) {
         records.clear();
         return MinimalLayoutResult::outOfMemory;

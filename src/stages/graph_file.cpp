@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "graph/graph_check.h"
 #include "graph/node_store.h"
 #include "graph/work_buffers.h"
 #include "io/file_reader.h"
 #include "io/record_reader.h"
-#include "io/safe_file_writer.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 #include "stages/signed_big_endian32.h"
+#include "stages/stage_file.h"
 
 void packGraphRecord(std::uint32_t node, const unsigned char nextSibling[4], const unsigned char firstChild[4],
                      unsigned char record[graphRecordSize]) {
@@ -35,14 +36,7 @@ void unpackGraphRecord(const unsigned char record[graphRecordSize]) {
 namespace {
 
 int saveGraph(bool toFile) {
-    long start = wallClockSeconds();
-    logLine("*** Zapisuje DAWGa na dysk");
-    if (!toFile) {
-        logText("Zapisalem DAWGA w 0 sekund \n");
-        return 0;
-    }
-    SafeFileWriter file(pathGraph);
-    if (file.open()) {
+    return saveStageFile(pathGraph, toFile, "*** Zapisuje DAWGa na dysk", "Zapisalem DAWGA w %ld sekund \n", [](SafeFileWriter& file) {
         unsigned char next[4];
         unsigned char child[4];
         unsigned char record[graphRecordSize];
@@ -52,14 +46,7 @@ int saveGraph(bool toFile) {
             packGraphRecord(node, next, child, record);
             file.write(record, graphRecordSize);
         }
-    }
-    if (!file.commit()) {
-        logLine("ZLE ZAPISANY");
-        return 1;
-    }
-    std::snprintf(messageBuffer, scratchBufferSize, "Zapisalem DAWGA w %ld sekund \n", wallClockSeconds() - start);
-    logText(messageBuffer);
-    return 0;
+    });
 }
 
 void logGraphCount() {
@@ -81,8 +68,7 @@ void logKeptGraphRead() {
 int readGraphFile() {
     FileReader file;
     if (!file.open(pathGraph)) {
-        std::snprintf(messageBuffer, scratchBufferSize, "ZLE OTWARTY");
-        logLine(messageBuffer);
+        logLine("ZLE OTWARTY");
         return 1;
     }
     logLine("***Wczytuje z pliku Dawgowego ");
@@ -117,5 +103,14 @@ int readGraphFile() {
         return 1;
     }
     logGraphCount();
+    return 0;
+}
+
+int readStage1GraphFile() {
+    if (readGraphFile() != 0) return 1;
+    if (!isStage1Graph()) {
+        logLine("ZLY PLIK DAWGA");
+        return 1;
+    }
     return 0;
 }

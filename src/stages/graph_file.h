@@ -30,3 +30,7 @@ void logKeptGraphRead();
 // 1 after "ZLE OTWARTY" (the store untouched when the file did not open)
 // or "ZA MALO PAMIECI".
 int readGraphFile();
+
+// readGraphFile for stages 2 and 3, refusing with "ZLY PLIK DAWGA" a graph
+// that stage 1 could not have written, before anything walks it.
+int readStage1GraphFile();

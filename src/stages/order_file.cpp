@@ -6,36 +6,23 @@
 #include "graph/work_buffers.h"
 #include "io/file_reader.h"
 #include "io/record_reader.h"
-#include "io/safe_file_writer.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 #include "minimize/node_order.h"
 #include "stages/signed_big_endian32.h"
+#include "stages/stage_file.h"
 
 namespace {
 
 int saveOrder(bool toFile) {
-    long start = wallClockSeconds();
-    logLine("*** Zapisuje sasiadow z DAWGa na dysk");
-    if (!toFile) {
-        logText("Zapisalem sasiadow z DAWGA w 0 sekund\n");
-        return 0;
-    }
-    SafeFileWriter file(pathOrder);
-    if (file.open()) {
-        unsigned char record[orderRecordSize];
-        for (std::uint32_t entry : nodeOrder) {
-            encodeSignedBigEndian32(entry, record);
-            file.write(record, orderRecordSize);
-        }
-    }
-    if (!file.commit()) {
-        logLine("ZLE ZAPISANY");
-        return 1;
-    }
-    std::snprintf(messageBuffer, scratchBufferSize, "Zapisalem sasiadow z DAWGA w %ld sekund\n", wallClockSeconds() - start);
-    logText(messageBuffer);
-    return 0;
+    return saveStageFile(pathOrder, toFile, "*** Zapisuje sasiadow z DAWGa na dysk", "Zapisalem sasiadow z DAWGA w %ld sekund\n",
+                         [](SafeFileWriter& file) {
+                             unsigned char record[orderRecordSize];
+                             for (std::uint32_t entry : nodeOrder) {
+                                 encodeSignedBigEndian32(entry, record);
+                                 file.write(record, orderRecordSize);
+                             }
+                         });
 }
 
 }  // namespace

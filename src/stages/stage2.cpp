@@ -1,6 +1,5 @@
 #include <cstdio>
 
-#include "graph/graph_check.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
@@ -37,11 +36,7 @@ int stage2() {
     if (!filesAreDistinct({pathGraph}, {pathOrder})) return 1;
     long start = wallClockSeconds();
     logOrderStageStart();
-    if (readGraphFile() != 0) return 1;
-    if (!isStage1Graph()) {
-        logLine("ZLY PLIK DAWGA");
-        return 1;
-    }
+    if (readStage1GraphFile() != 0) return 1;
     if (computeOrder(nullptr) != 0) return 1;
     int written = writeOrderFile();
     releaseNodeOrder();

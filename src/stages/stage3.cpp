@@ -1,6 +1,5 @@
 #include <cstdio>
 
-#include "graph/graph_check.h"
 #include "graph/node_store.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
@@ -61,11 +60,7 @@ int stage3() {
     if (!filesAreDistinct({pathGraph, pathOrder}, {pathDictionary})) return 1;
     long start = wallClockSeconds();
     logCompactStageStart();
-    if (readGraphFile() != 0) return 1;
-    if (!isStage1Graph()) {
-        logLine("ZLY PLIK DAWGA");
-        return 1;
-    }
+    if (readStage1GraphFile() != 0) return 1;
     if (!allocateNodeOrder()) return 1;
     int result = compact();
     releaseNodeOrder();

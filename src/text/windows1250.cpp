@@ -4,7 +4,6 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -88,13 +87,11 @@ constexpr std::array<Utf8Sequence, 128> utf8OfUpperHalf = [] {
     return sequences;
 }();
 
-std::mutex cacheMutex;
-
 }  // namespace
 
 const char* windows1250(const char* utf8Text) {
+    // The program has one thread: the cache needs no lock.
     static std::map<std::string, std::unique_ptr<std::string>, std::less<>> cache;
-    std::lock_guard lock(cacheMutex);
     auto found = cache.find(std::string_view(utf8Text));
     if (found != cache.end()) return found->second->c_str();
     auto converted = std::make_unique<std::string>();

@@ -75,6 +75,9 @@ TEST(GraphFile, A25ByteFileLoadsTwoNodesAndIgnoresFiveBytes) {
     TemporaryFolder folder;
     writeBytes(folder.file("g.nsk"), hex("00 00 00 00 00 00 00 00 4E 5A  00 00 01 80 FF FF FF FF 54 B9  54 54 54 54 61"));
     pointGraphAt(folder.file("g.nsk"));
+    // An earlier trie in the store: none of its nodes may outlive the load.
+    ASSERT_TRUE(initNodeStore());
+    ASSERT_TRUE(insertWord("kota"));
     CapturedLogs logs;
     EXPECT_EQ(readGraphFile(), 0);
     EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow 2\n");
