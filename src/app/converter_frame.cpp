@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
+#include <wx/settings.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -68,6 +69,10 @@ wxButton* browseButton(wxWindow* parent, int id, int top) {
 
 ConverterFrame::ConverterFrame(const wxString& title, const wxPoint& position, const wxSize& size, long style)
     : wxFrame(nullptr, wxID_ANY, title, position, size, style) {
+#ifdef __WXMSW__
+    // A frame without a panel is dark grey there; the controls' own face, as GTK shows it.
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+#endif
     wxIcon icon = loadWindowIcon();
     if (icon.IsOk()) SetIcon(icon);
 

@@ -12,6 +12,17 @@ const wxMBConv& windows1250Conversion() {
     return conversion;
 }
 
+// The narrow form the system's file calls take. On Windows that is the active
+// code page (UTF-8 under the program's manifest), strictly: a name it cannot
+// hold is refused rather than sent in another encoding.
+const wxMBConv& fileNameConversion() {
+#ifdef __WINDOWS__
+    return wxConvLibc;
+#else
+    return wxConvFile;
+#endif
+}
+
 // Converts as a whole when it can; otherwise byte by byte, so that one bad
 // byte costs one character, not the whole text.
 wxString convertForgiving(std::string_view bytes, const wxMBConv& conversion) {
@@ -32,11 +43,12 @@ wxString programText(const char* utf8Text) { return fromWindows1250(windows1250(
 
 wxString fromWindows1250(std::string_view bytes) { return convertForgiving(bytes, windows1250Conversion()); }
 
-wxString fromFileNameBytes(std::string_view bytes) { return convertForgiving(bytes, wxConvFile); }
+wxString fromFileNameBytes(std::string_view bytes) { return convertForgiving(bytes, fileNameConversion()); }
 
 std::optional<std::string> toFileNameBytes(const wxString& text) {
     if (text.empty()) return std::string();
-    wxScopedCharBuffer bytes = text.fn_str();
+    // Not fn_str(): on Windows that gives the wide form.
+    const wxScopedCharBuffer bytes = text.mb_str(fileNameConversion());
     if (!bytes.data() || bytes.length() == 0) return std::nullopt;
     return std::string(bytes.data(), bytes.length());
 }
