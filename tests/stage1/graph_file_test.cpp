@@ -61,16 +61,6 @@ void pointGraphAt(const std::filesystem::path& file) {
     ASSERT_TRUE(setPath(pathGraph, file.string()));
 }
 
-void expectInitialFields(std::uint32_t index) {
-    const GraphNode& node = NodeStore[index];
-    EXPECT_EQ(node.subtreeKey, 0u) << index;
-    EXPECT_EQ(node.nodeKey, 0u) << index;
-    EXPECT_EQ(node.compactIndex, 0u) << index;
-    EXPECT_EQ(node.isLive, 0) << index;
-    EXPECT_EQ(node.childLetterSum, 0u) << index;
-    EXPECT_EQ(node.height, -1) << index;
-}
-
 TEST(GraphFile, A25ByteFileLoadsTwoNodesAndIgnoresFiveBytes) {
     TemporaryFolder folder;
     writeBytes(folder.file("g.nsk"), hex("00 00 00 00 00 00 00 00 4E 5A  00 00 01 80 FF FF FF FF 54 B9  54 54 54 54 61"));
@@ -180,14 +170,7 @@ TEST(GraphFile, LoadedNodesHaveTheirComputedFieldsReset) {
     ASSERT_EQ(readGraphFile(), 0);
     ASSERT_EQ(storedNodes(), nodes);
     for (std::uint32_t k = 0; k < 1000; ++k) expectInitialFields(k);
-    std::uint32_t notInitial = 0;
-    for (std::uint32_t k = 1000; k < NodeStore.size(); ++k) {
-        const GraphNode& node = NodeStore[k];
-        notInitial += !(node.letter == 'Z' && node.isWordEnd == 0 && node.nextSibling == 0 && node.firstChild == 0 &&
-                        node.subtreeKey == 0 && node.nodeKey == 0 && node.compactIndex == 0 && node.isLive == 0 &&
-                        node.childLetterSum == 0 && node.height == -1);
-    }
-    EXPECT_EQ(notInitial, 0u);
+    EXPECT_EQ(nodesNotInitialFrom(1000), 0u);
 }
 
 #ifndef _WIN32

@@ -20,20 +20,6 @@ TEST(NodeStore, NothingIsInUseBeforeTheFirstStage) {
     EXPECT_EQ(openWordLength, 0u);
 }
 
-void expectInitial(std::uint32_t index) {
-    const GraphNode& node = NodeStore[index];
-    EXPECT_EQ(node.letter, 'Z') << index;
-    EXPECT_EQ(node.isWordEnd, 0) << index;
-    EXPECT_EQ(node.nextSibling, 0u) << index;
-    EXPECT_EQ(node.firstChild, 0u) << index;
-    EXPECT_EQ(node.subtreeKey, 0u) << index;
-    EXPECT_EQ(node.nodeKey, 0u) << index;
-    EXPECT_EQ(node.compactIndex, 0u) << index;
-    EXPECT_EQ(node.isLive, 0) << index;
-    EXPECT_EQ(node.childLetterSum, 0u) << index;
-    EXPECT_EQ(node.height, -1) << index;
-}
-
 // What a finished stage 3 leaves in a node: dead, placed, keyed.
 void markAsAStageWould(GraphNode& node, std::uint32_t seed) {
     node.letter = 'X';
@@ -56,31 +42,23 @@ TEST(NodeStore, InitResetsEveryNodeWhateverAStageLeft) {
 
     ASSERT_TRUE(initNodeStore());
     EXPECT_EQ(nodeCount, 1u);
-    expectInitial(4'999'999);
-    expectInitial(0);
-    std::uint32_t notReset = 0;
-    for (std::uint32_t k = 0; k < NodeStore.size(); ++k) {
-        const GraphNode& node = NodeStore[k];
-        bool initial = node.letter == 'Z' && node.isWordEnd == 0 && node.nextSibling == 0 && node.firstChild == 0 &&
-                       node.subtreeKey == 0 && node.nodeKey == 0 && node.compactIndex == 0 && node.isLive == 0 &&
-                       node.childLetterSum == 0 && node.height == -1;
-        if (!initial) ++notReset;
-    }
-    EXPECT_EQ(notReset, 0u);
+    expectInitialNode(4'999'999);
+    expectInitialNode(0);
+    EXPECT_EQ(nodesNotInitialFrom(0), 0u);
 }
 
 TEST(NodeStore, InitAlsoResetsTheSlotsAStoreGrewBy) {
     ASSERT_TRUE(initNodeStore());
     ASSERT_TRUE(reserveNodes(5'200'000));
     ASSERT_GE(NodeStore.size(), 5'200'000u);
-    expectInitial(5'199'999);  // grown slots start initial too
+    expectInitialNode(5'199'999);  // grown slots start initial too
     markAsAStageWould(NodeStore[5'199'999], 3);
     markAsAStageWould(NodeStore[4'999'999], 4);
 
     ASSERT_TRUE(initNodeStore());
     EXPECT_EQ(nodeCount, 1u);
-    expectInitial(4'999'999);
-    expectInitial(5'199'999);
+    expectInitialNode(4'999'999);
+    expectInitialNode(5'199'999);
 }
 
 TEST(PathBuffers, APathOf254BytesFitsWithItsNul) {

@@ -135,3 +135,36 @@ std::thread feedPipe(const std::filesystem::path& path, const Bytes& bytes, std:
     });
 }
 #endif
+
+void expectInitialFields(std::uint32_t index) {
+    const GraphNode& node = NodeStore[index];
+    EXPECT_EQ(node.subtreeKey, 0u) << index;
+    EXPECT_EQ(node.nodeKey, 0u) << index;
+    EXPECT_EQ(node.compactIndex, 0u) << index;
+    EXPECT_EQ(node.isLive, 0) << index;
+    EXPECT_EQ(node.childLetterSum, 0u) << index;
+    EXPECT_EQ(node.height, -1) << index;
+}
+
+void expectInitialNode(std::uint32_t index) {
+    const GraphNode& node = NodeStore[index];
+    EXPECT_EQ(node.letter, 'Z') << index;
+    EXPECT_EQ(node.isWordEnd, 0) << index;
+    EXPECT_EQ(node.nextSibling, 0u) << index;
+    EXPECT_EQ(node.firstChild, 0u) << index;
+    expectInitialFields(index);
+}
+
+std::size_t nodesNotInitialFrom(std::size_t first) {
+    std::size_t differing = 0;
+    for (std::size_t k = first; k < NodeStore.size(); ++k) {
+        const GraphNode& node = NodeStore[k];
+        const GraphNode& initial = initialGraphNode;
+        differing += !(node.letter == initial.letter && node.isWordEnd == initial.isWordEnd && node.nextSibling == initial.nextSibling &&
+                       node.firstChild == initial.firstChild && node.subtreeKey == initial.subtreeKey &&
+                       node.nodeKey == initial.nodeKey && node.compactIndex == initial.compactIndex &&
+                       node.isLive == initial.isLive && node.childLetterSum == initial.childLetterSum &&
+                       node.height == initial.height);
+    }
+    return differing;
+}

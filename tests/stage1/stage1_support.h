@@ -20,6 +20,13 @@ struct NodeLinks {
 };
 std::ostream& operator<<(std::ostream& out, const NodeLinks& node);
 
+// The fields of NodeStore[index] that a graph file does not fill, each
+// expected at its initial value; expectInitialNode expects every field there.
+void expectInitialFields(std::uint32_t index);
+void expectInitialNode(std::uint32_t index);
+// How many nodes from index first on differ from initialGraphNode.
+std::size_t nodesNotInitialFrom(std::size_t first);
+
 // Nodes 0 to nodeCount - 1 of the NodeStore.
 std::vector<NodeLinks> storedNodes();
 

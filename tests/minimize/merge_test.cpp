@@ -147,41 +147,55 @@ struct LayoutRun {
 
 }  // namespace
 
-TEST(CompactLayout, OfAbAcB) {
+struct LayoutCase {
+    const char* name;
+    std::vector<std::string> words;
+    std::optional<std::vector<std::uint32_t>> order;  // instead of the one stage 2 writes
+    std::vector<PlacedRecord> records;                // from position 1
+    std::vector<std::string> listing;                 // the "WZ: " lines
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> compactIndices;  // node, its position (0: dead)
+};
+
+void PrintTo(const LayoutCase& param, std::ostream* out) { *out << param.name; }
+
+class CompactLayoutExample : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(CompactLayoutExample, PlacesAndListsAsWorkedOut) {
+    const LayoutCase& example = GetParam();
     LayoutRun layout;
-    layout.run({"ab", "ac", "b"});
-    expectCompactGraph({{'a', 0, 0, 3}, {'b', 1, 1, 0}, {'b', 1, 0, 0}, {'c', 1, 1, 0}});
-    EXPECT_EQ(layout.logs.messages(), layoutLog({"WZ: 1)syn 3 a  kon 0 ost 0", "WZ: 2)syn 0 b  kon 1 ost 1",
-                                                 "WZ: 3)syn 0 b  kon 1 ost 0", "WZ: 4)syn 0 c  kon 1 ost 1"}));
-    const std::uint32_t positions[] = {0, 1, 3, 4, 2};
-    for (std::uint32_t node = 0; node < 5; ++node) EXPECT_EQ(NodeStore[node].compactIndex, positions[node]) << node;
+    layout.run(example.words, example.order);
+    expectCompactGraph(example.records);
+    EXPECT_EQ(layout.logs.messages(), layoutLog(example.listing));
+    for (auto [node, position] : example.compactIndices) EXPECT_EQ(NodeStore[node].compactIndex, position) << node;
 }
 
-TEST(CompactLayout, OfAbcAdcWhenNode2KeepsItsList) {
-    LayoutRun layout;
-    layout.run({"abc", "adc"});
-    expectCompactGraph({{'a', 0, 1, 2}, {'b', 0, 0, 4}, {'d', 0, 1, 4}, {'c', 1, 1, 0}});
-    // The third line shows node 4's record before the child pass has reached node 4.
-    EXPECT_EQ(layout.logs.messages(), layoutLog({"WZ: 1)syn 2 a  kon 0 ost 1", "WZ: 2)syn 4 b  kon 0 ost 0",
-                                                 "WZ: 3)syn 0 d  kon 0 ost 1", "WZ: 4)syn 0 c  kon 1 ost 1"}));
-    EXPECT_EQ(NodeStore[5].compactIndex, 0u);  // dead
-}
-
-TEST(CompactLayout, OfAbcAdcWhenNode4KeepsItsList) {
-    LayoutRun layout;
-    layout.run({"abc", "adc"}, std::vector<std::uint32_t>{3, 5, 4, 2, 1});
-    expectCompactGraph({{'a', 0, 1, 2}, {'b', 0, 0, 4}, {'d', 0, 1, 4}, {'c', 1, 1, 0}});
-    EXPECT_EQ(layout.logs.messages(), layoutLog({"WZ: 1)syn 2 a  kon 0 ost 1", "WZ: 2)syn 4 b  kon 0 ost 0",
-                                                 "WZ: 3)syn 4 d  kon 0 ost 1", "WZ: 4)syn 0 c  kon 1 ost 1"}));
-    EXPECT_EQ(NodeStore[3].compactIndex, 0u);  // dead
-}
-
-TEST(CompactLayout, OfOneWordOfOneLetter) {
-    LayoutRun layout;
-    layout.run({"a"});
-    expectCompactGraph({{'a', 1, 1, 0}});
-    EXPECT_EQ(layout.logs.messages(), layoutLog({"WZ: 1)syn 0 a  kon 1 ost 1"}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, CompactLayoutExample,
+    ::testing::Values(
+        LayoutCase{"OfAbAcB",
+                   {"ab", "ac", "b"},
+                   std::nullopt,
+                   {{'a', 0, 0, 3}, {'b', 1, 1, 0}, {'b', 1, 0, 0}, {'c', 1, 1, 0}},
+                   {"WZ: 1)syn 3 a  kon 0 ost 0", "WZ: 2)syn 0 b  kon 1 ost 1", "WZ: 3)syn 0 b  kon 1 ost 0",
+                    "WZ: 4)syn 0 c  kon 1 ost 1"},
+                   {{0, 0}, {1, 1}, {2, 3}, {3, 4}, {4, 2}}},
+        // The third line shows node 4's record before the child pass has reached node 4.
+        LayoutCase{"OfAbcAdcWhenNode2KeepsItsList",
+                   {"abc", "adc"},
+                   std::nullopt,
+                   {{'a', 0, 1, 2}, {'b', 0, 0, 4}, {'d', 0, 1, 4}, {'c', 1, 1, 0}},
+                   {"WZ: 1)syn 2 a  kon 0 ost 1", "WZ: 2)syn 4 b  kon 0 ost 0", "WZ: 3)syn 0 d  kon 0 ost 1",
+                    "WZ: 4)syn 0 c  kon 1 ost 1"},
+                   {{5, 0}}},
+        LayoutCase{"OfAbcAdcWhenNode4KeepsItsList",
+                   {"abc", "adc"},
+                   std::vector<std::uint32_t>{3, 5, 4, 2, 1},
+                   {{'a', 0, 1, 2}, {'b', 0, 0, 4}, {'d', 0, 1, 4}, {'c', 1, 1, 0}},
+                   {"WZ: 1)syn 2 a  kon 0 ost 1", "WZ: 2)syn 4 b  kon 0 ost 0", "WZ: 3)syn 4 d  kon 0 ost 1",
+                    "WZ: 4)syn 0 c  kon 1 ost 1"},
+                   {{3, 0}}},
+        LayoutCase{"OfOneWordOfOneLetter", {"a"}, std::nullopt, {{'a', 1, 1, 0}}, {"WZ: 1)syn 0 a  kon 1 ost 1"}, {}}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 TEST(CompactLayout, ListsAtMost99Lines) {
     LayoutRun layout;
