@@ -18,6 +18,7 @@
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "platform/console.h"
+#include "stages/memory_guard.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
@@ -174,7 +175,8 @@ Command addFind(CLI::App& app) {
     return {command, [options] {
                 options->first.encoding = encodingNamed(options->second);
                 return findWords(options->first);
-            }};
+            },
+            [] {}, [](int) { return exitFindTrouble; }};
 }
 
 Command addDiff(CLI::App& app) {
@@ -189,12 +191,11 @@ Command addDiff(CLI::App& app) {
     command->footer("Exit status: 0 when both hold the same words, 1 when they differ, 2 on trouble.");
     return {command, [options] {
                 return compareDictionaries(options->oldDictionary, options->newDictionary, encodingNamed(options->encoding));
-            }};
+            },
+            [] {}, [](int) { return exitDiffTrouble; }};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runCommandLine(int argc, char** argv) {
     prepareConsole();
     if (!allocateWorkBuffers()) {
         std::fputs("slo: out of memory\n", stderr);
@@ -236,9 +237,16 @@ int main(int argc, char** argv) {
     int result = exitFailed;
     for (const Command& command : commands) {
         if (!*command.parsed) continue;
-        result = command.run();
+        // Memory that runs out in a command ends it as a failure, with nothing left behind.
+        result = runWithMemoryGuard(command.run, command.outputLost(exitFailed));
         if (!standardOutputWritten()) result = command.outputLost(result);
     }
     releaseWorkBuffers();
     return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return runWithMemoryGuard([&] { return runCommandLine(argc, argv); });
 }
