@@ -217,6 +217,15 @@ row "Standard output on a full device, checked" "check slowa-win.txt slownik.slo
 # Outputs
 row "Output that is a folder" "stage3 slowa.nsk slowa.sas katalog" katalog "mkdir katalog"
 row "Output in a folder that does not exist" "stage1 slowa-win.txt brak/slowa.nsk" brak/slowa.nsk "true"
+# 50 MB of address space: slo starts (it needs some 38 MB), stage 1 cannot
+# reserve its node store.
+# AddressSanitizer needs far more than that just to start.
+RUNNER="prlimit --as=52428800" \
+row "Too little memory (an address space of 50 MB)" "stage1 slowa-win.txt slowa.nsk" slowa.nsk \
+  "if ldd \"\$slo\" | grep -q libasan; then echo 'AddressSanitizer needs more memory' > .why; exit 1; fi"
+RUNNER="prlimit --as=52428800" \
+row "Too little memory, through convert" "convert slowa-win.txt slownik.slo" slownik.slo \
+  "if ldd \"\$slo\" | grep -q libasan; then echo 'AddressSanitizer needs more memory' > .why; exit 1; fi"
 row "Output that is the word list" "convert slowa-win.txt slowa-win.txt" slowa-win.txt "true"
 row "Output that is the word list through a link" "stage1 slowa-win.txt link.nsk" slowa-win.txt "ln -s slowa-win.txt link.nsk"
 row "Output that is the word list under another name (a hard link)" "convert slowa-win.txt nowy.slo --graph twardy.nsk" slowa-win.txt \

@@ -18,6 +18,7 @@
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "platform/console.h"
+#include "stages/memory_guard.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
@@ -192,9 +193,7 @@ Command addDiff(CLI::App& app) {
             }};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runCommandLine(int argc, char** argv) {
     prepareConsole();
     if (!allocateWorkBuffers()) {
         std::fputs("slo: out of memory\n", stderr);
@@ -236,9 +235,16 @@ int main(int argc, char** argv) {
     int result = exitFailed;
     for (const Command& command : commands) {
         if (!*command.parsed) continue;
-        result = command.run();
+        // Memory that runs out in a command ends it as a failure, with nothing left behind.
+        result = runWithMemoryGuard(command.run, command.outputLost(exitFailed));
         if (!standardOutputWritten()) result = command.outputLost(result);
     }
     releaseWorkBuffers();
     return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return runWithMemoryGuard([&] { return runCommandLine(argc, argv); });
 }

@@ -2,11 +2,18 @@
 #include "graph/work_buffers.h"
 #include "stages/distinct_files.h"
 #include "stages/graph_file.h"
+#include "stages/memory_guard.h"
 #include "stages/stages.h"
 
-int runStage1() {
+namespace {
+
+int stage1() {
     if (!filesAreDistinct({pathText}, {pathGraph})) return 1;
     int result = buildTrie();
     if (result != 0) return result;
     return writeGraphFile();
 }
+
+}  // namespace
+
+int runStage1() { return runWithMemoryGuard(stage1); }

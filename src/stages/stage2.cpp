@@ -7,6 +7,7 @@
 #include "minimize/signatures.h"
 #include "stages/distinct_files.h"
 #include "stages/graph_file.h"
+#include "stages/memory_guard.h"
 #include "stages/order_file.h"
 #include "stages/stage_steps.h"
 #include "stages/stages.h"
@@ -29,7 +30,9 @@ int computeOrder(SignatureFigures* kept) {
     return 0;
 }
 
-int runStage2() {
+namespace {
+
+int stage2() {
     if (!filesAreDistinct({pathGraph}, {pathOrder})) return 1;
     long start = wallClockSeconds();
     logOrderStageStart();
@@ -41,3 +44,7 @@ int runStage2() {
     logOrderStageDone(start);
     return 0;
 }
+
+}  // namespace
+
+int runStage2() { return runWithMemoryGuard(stage2, 1, releaseNodeOrder); }

@@ -11,6 +11,7 @@
 #include "stages/dictionary_file.h"
 #include "stages/distinct_files.h"
 #include "stages/graph_file.h"
+#include "stages/memory_guard.h"
 #include "stages/order_file.h"
 #include "stages/stage_steps.h"
 #include "stages/stages.h"
@@ -55,9 +56,7 @@ int compact() {
     return compactAndWrite();
 }
 
-}  // namespace
-
-int runStage3() {
+int stage3() {
     if (!filesAreDistinct({pathGraph, pathOrder}, {pathDictionary})) return 1;
     long start = wallClockSeconds();
     logCompactStageStart();
@@ -69,3 +68,7 @@ int runStage3() {
     logCompactStageDone(start);
     return 0;
 }
+
+}  // namespace
+
+int runStage3() { return runWithMemoryGuard(stage3, 1, releaseNodeOrder); }

@@ -1,0 +1,22 @@
+// Memory that runs out anywhere in a stage run or a command ends it as a
+// failure, never as an abort: "ZA MALO PAMIECI" in the message log. The
+// writers' new files and the scratch folders are removed on the way out, so
+// the old files stay as they were and nothing is left behind.
+#pragma once
+
+#include <new>
+
+#include "log/message_log.h"
+
+// run's result, or failed after "ZA MALO PAMIECI" (and release, which
+// gives back what the run held) when memory ran out.
+template <class Run>
+int runWithMemoryGuard(Run run, int failed = 1, void (*release)() = nullptr) {
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        if (release) release();
+        logLine("ZA MALO PAMIECI");
+        return failed;
+    }
+}
