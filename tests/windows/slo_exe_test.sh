@@ -118,8 +118,9 @@ case $case in
     ;;
 
   bad-inputs)
-    # Not on Windows: another user, FIFOs, symbolic and hard links, a tmpfs.
-    posix='another user|FIFO|link|tmpfs'
+    # Not on Windows: another user, FIFOs, symbolic and hard links, a tmpfs,
+    # an address space cut with ulimit.
+    posix='another user|FIFO|link|tmpfs|Too little memory'
     bash "$source_dir/scripts/bad-inputs.sh" "$linux" | grep -vE "$posix" > linux.md
     # Its verdict covers the rows left out too; the rows kept are compared.
     { bash "$source_dir/scripts/bad-inputs.sh" "$slo" || true; } | grep -vE "$posix" > windows.md
