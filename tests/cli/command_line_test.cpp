@@ -27,8 +27,8 @@ struct Outcome {
 
 class FindAndDiff : public testing::Test {
 protected:
-    Outcome slo(const std::string& arguments) {
-        std::string command = "cd '" + folder.path().string() + "' && '" SLO_BINARY "' " + arguments + " >out.txt 2>err.txt";
+    Outcome slo(const std::string& arguments, const std::string& output = "out.txt") {
+        std::string command = "cd '" + folder.path().string() + "' && '" SLO_BINARY "' " + arguments + " >" + output + " 2>err.txt";
         int raw = std::system(command.c_str());
         return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text("out.txt"), text("err.txt")};
     }
@@ -154,6 +154,13 @@ TEST_F(FindAndDiff, FindAndDiffSayWhatIsWrongWithExit2) {
         EXPECT_NE(run.err.find(example.error), std::string::npos) << example.arguments << ": " << run.err;
         EXPECT_EQ(run.out, "") << example.arguments;
     }
+    // Words that cannot reach standard output are trouble, not "none found" or "different".
+    convert("abd\n", "other.slo");
+    for (const char* arguments : {"find small.slo '*'", "diff small.slo other.slo"}) {
+        Outcome full = slo(arguments, "/dev/full");
+        EXPECT_EQ(full.status, 2) << arguments;
+        EXPECT_NE(full.err.find("can't write to standard output"), std::string::npos) << arguments << ": " << full.err;
+    }
 }
 
 TEST_F(FindAndDiff, DiffListsTheWordsOnlyInEachOfGeneratedLists) {
@@ -165,8 +172,16 @@ TEST_F(FindAndDiff, DiffListsTheWordsOnlyInEachOfGeneratedLists) {
         std::string kept;
         int at = 0;
         for (std::string word; std::getline(lines, word); ++at) (at % 7 == 0 ? removed : kept) += word + "\n";
-        std::vector<std::string> oldWords = convert(list, "old.slo"), newWords = convert(kept + added, "new.slo");
-        std::set<std::string> oldSet(oldWords.begin(), oldWords.end()), newSet(newWords.begin(), newWords.end());
+        convert(list, "old.slo");
+        convert(kept + added, "new.slo");
+        // Every letter has a code and no word is longer than 15: the lists' own words are the dictionaries'.
+        auto wordsOf = [](const std::string& text) {
+            std::istringstream stream(text);
+            std::set<std::string> words;
+            for (std::string word; std::getline(stream, word);) words.insert(word);
+            return words;
+        };
+        std::set<std::string> oldSet = wordsOf(list), newSet = wordsOf(kept + added);
         std::set<std::string> onlyOld, onlyNew;
         std::set_difference(oldSet.begin(), oldSet.end(), newSet.begin(), newSet.end(), std::inserter(onlyOld, onlyOld.end()));
         std::set_difference(newSet.begin(), newSet.end(), oldSet.begin(), oldSet.end(), std::inserter(onlyNew, onlyNew.end()));
