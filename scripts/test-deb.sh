@@ -35,7 +35,7 @@ if [ "${APT_INSTALL:-no}" = yes ] && [ "$(id -u)" -eq 0 ]; then
   check apt-get install -y -q "$package"
   check test "$(/usr/bin/slo --version)" = "slo $(dpkg-deb -f "$package" Version)"
   check /usr/bin/slo convert /usr/share/doc/konwerter/slowa-win.txt "$root/apt.slo" >/dev/null
-  check man -w slo
+  if command -v man >/dev/null; then check man -w slo; fi
   check env KONWERTER=/usr/bin/konwerter LOCAL_PICTURES=no scripts/screenshot.sh "$build" "$root/apt-screenshots"
   check apt-get remove -y -q konwerter
 fi

@@ -16,15 +16,20 @@ command -v iconv >/dev/null || packages+=(libc-bin)
 [ -f /usr/share/dict/polish ] || packages+=(wpolish)
 scripts/setup.sh "${packages[@]}"
 
+# puppeteer-core comes over the network while the builds keep the processors busy.
+npm_job=
+if [ ! -d tests/web/node_modules/puppeteer-core ] || [ tests/web/package-lock.json -nt tests/web/node_modules ]; then
+  (cd tests/web && npm ci --no-audit --no-fund) &
+  npm_job=$!
+fi
+
 # The native slo the page is compared with.
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --target slo -j"$(nproc)"
 
 scripts/build-web.sh out/web
 
-if [ ! -d tests/web/node_modules/puppeteer-core ] || [ tests/web/package-lock.json -nt tests/web/node_modules ]; then
-  (cd tests/web && npm ci --no-audit --no-fund)
-fi
+[ -z "$npm_job" ] || wait "$npm_job"
 
 SLO_BINARY=$PWD/build/src/slo SLO_SITE=$PWD/out/web SLO_SCREENSHOTS=$PWD/out/web-screenshots \
   node --test-reporter=spec --test tests/web/browser_test.js

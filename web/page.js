@@ -284,7 +284,8 @@ function convertList() {
   }
   const options = {
     utf8: chosenEncodingIsUtf8(),
-    maxLength,
+    // 15 is the game's own limit: the list is then read as slo convert reads it without --max-length.
+    maxLength: maxLength < 15 ? maxLength : 0,
     skipUnplayable: $('skip-unplayable').checked,
     minimal: $('minimal').checked,
   };
@@ -294,6 +295,7 @@ function convertList() {
   $('progress').hidden = false;
   $('progress').dataset.state = 'running';
   showStage(1, options.minimal);
+  showPlain($('elapsed'), '');
   const started = performance.now();
   const clock = setInterval(() => show($('elapsed'), () => formatSeconds((performance.now() - started) / 1000)), 200);
   $('convert-button').textContent = t('stop');
@@ -356,7 +358,7 @@ function showDictionary(message, options) {
   const lines = () => {
     const shown = [t('summary', formatNumber(bytes), formatSize(bytes), formatNumber(report.words),
       formatSeconds(message.seconds).replace(/ s$/, ''))];
-    if (report.tooLong) shown.push(t('tooLong', formatNumber(report.tooLong), options.maxLength));
+    if (report.tooLong) shown.push(t('tooLong', formatNumber(report.tooLong), options.maxLength || 15));
     if (report.unplayable) shown.push(t(options.skipUnplayable ? 'unplayableSkipped' : 'unplayableKept', formatNumber(report.unplayable)));
     return shown;
   };

@@ -1,8 +1,6 @@
 #include "cli/commands.h"
 
 #include <cstdio>
-#include <climits>
-#include <csignal>
 
 #include "check/dictionary_info.h"
 #include "check/dictionary_reader.h"
@@ -17,8 +15,6 @@
 #include "log/wall_clock.h"
 #include "minimize/minimal_layout.h"
 #include "platform/files.h"
-#include "platform/interrupts.h"
-#include "platform/temporary_folder.h"
 #include "stages/dictionary_file.h"
 #include "stages/distinct_files.h"
 #include "stages/stages.h"
@@ -38,60 +34,6 @@ std::string joined(const std::vector<std::string>& words, std::string (*show)(co
     }
     return text;
 }
-
-// A folder of its own for the middle files of a conversion, removed with
-// whatever it holds once the conversion is over.
-// What an interrupted conversion removes: the scratch folder and the files
-// it put there. Filled before the stages run, so that the signal handler only
-// reads fixed buffers and makes calls that are safe there.
-struct InterruptCleanup {
-    char folder[PATH_MAX];
-    char files[4][PATH_MAX];
-    int fileCount;
-};
-InterruptCleanup cleanup;
-volatile std::sig_atomic_t cleanupArmed = 0;
-
-void removeScratch() {
-    if (!cleanupArmed) return;
-    for (int file = 0; file < cleanup.fileCount; ++file) removeFileCall(cleanup.files[file]);
-    removeEmptyFolderCall(cleanup.folder);
-}
-
-// A folder of its own for the middle files of a conversion, removed with
-// whatever it holds once the conversion is over, also when it is stopped by
-// Ctrl+C or a termination signal: a full list leaves some 80 MB there.
-class ScratchFolder {
-public:
-    bool create() {
-        if (!path_.empty()) return true;
-        std::string base;
-        path_ = createTemporaryFolder(base);
-        if (path_.empty()) {
-            complain("can't create a temporary folder in '" + base + "'");
-            return false;
-        }
-        std::snprintf(cleanup.folder, sizeof cleanup.folder, "%s", path_.c_str());
-        cleanup.fileCount = 0;
-        cleanupArmed = 1;
-        onInterruption(removeScratch);
-        return true;
-    }
-    ~ScratchFolder() {
-        if (path_.empty()) return;
-        cleanupArmed = 0;
-        removeTemporaryFolder(path_);
-    }
-    std::string file(const char* name) const {
-        std::string path = path_ + "/" + name;
-        if (cleanup.fileCount < 4)
-            std::snprintf(cleanup.files[cleanup.fileCount++], sizeof cleanup.files[0], "%s", path.c_str());
-        return path;
-    }
-
-private:
-    std::string path_;
-};
 
 void reportFilter(const ConvertOptions& options, const FilterReport& report) {
     if (options.maxLength)
@@ -146,32 +88,31 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
         FilterReport report;
         // Without --max-length, words of more than 15 bytes go on to stage 1,
         // which skips and counts them in its log, whatever the list's encoding.
-        prepared = filterWordList(list, WordFilter{options.maxLength.value_or(noLengthCut), options.skipUnplayable}, report);
+        prepared = filterWordList(list, WordFilter{options.maxLength.value_or(noLengthCut), options.skipUnplayable}, report, rewritten);
         reportFilter(options, report);
         if (filterReport) *filterReport = report;
         if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list))
             say("The list looks like UTF-8: to read it as such, use --encoding utf-8.");
     }
 
-    ScratchFolder scratch;
-    std::string words = options.words;
+    // Stage 1 takes the list from memory: the list as read, or the one
+    // rewritten for it, which has no file and so no name. The graph and the
+    // order stay in memory too, written only where named.
+    std::string* words = nullptr;
     if (rewritten) {
-        if (!scratch.create()) return exitFailed;
-        words = scratch.file("slowa.txt");
-        if (!saveWordList(words.c_str(), prepared)) return exitFailed;
+        std::string().swap(list);  // assigning {} would keep the capacity
+        words = &prepared;
+    } else if (readable) {
+        words = &list;
     }
-    // Assigning {} would keep the capacity.
-    std::string().swap(list);
-    std::string().swap(prepared);
-
-    // The graph and the order stay in memory; written only where named.
-    if (!setPaths({{pathText, words}, {pathGraph, options.graph}, {pathOrder, options.order}, {pathDictionary, options.dictionary}}))
+    if (!setPaths({{pathText, rewritten ? std::string() : options.words}, {pathGraph, options.graph}, {pathOrder, options.order},
+                   {pathDictionary, options.dictionary}}))
         return exitFailed;
     if (options.minimal) {
-        if (runStage1Kept() != 0) return exitFailed;
+        if (runStage1Kept(words) != 0) return exitFailed;
         return writeMinimal(options.dictionary);
     }
-    return runConversion() == 0 ? 0 : exitFailed;
+    return runConversion(words) == 0 ? 0 : exitFailed;
 }
 
 int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {

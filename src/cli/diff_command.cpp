@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int same = 0, different = 1, trouble = 2;
+constexpr int same = 0, different = 1, trouble = exitDiffTrouble;
 
 // Sorted and distinct, as letter codes; nothing after a report.
 bool wordsOf(const std::string& dictionary, std::vector<std::string>& words) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int foundSome = 0, foundNone = 1, trouble = 2;
+constexpr int foundSome = 0, foundNone = 1, trouble = exitFindTrouble;
 
 // The text given on the command line as Windows-1250 bytes; nothing after a
 // report when it has no such form.

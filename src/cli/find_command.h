@@ -15,6 +15,8 @@ struct FindOptions {
     std::size_t limit = 0;  // 0: all
 };
 
-// As grep: 0 when some word fits, 1 when none does, 2 on trouble. With a
+constexpr int exitFindTrouble = 2;
+
+// As grep: 0 when some word fits, 1 when none does, exitFindTrouble on trouble. With a
 // rack the words come longest first, else in the order of the file.
 int findWords(const FindOptions& options);

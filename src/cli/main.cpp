@@ -175,7 +175,8 @@ Command addFind(CLI::App& app) {
     return {command, [options] {
                 options->first.encoding = encodingNamed(options->second);
                 return findWords(options->first);
-            }};
+            },
+            [] {}, [](int) { return exitFindTrouble; }};
 }
 
 Command addDiff(CLI::App& app) {
@@ -190,7 +191,8 @@ Command addDiff(CLI::App& app) {
     command->footer("Exit status: 0 when both hold the same words, 1 when they differ, 2 on trouble.");
     return {command, [options] {
                 return compareDictionaries(options->oldDictionary, options->newDictionary, encodingNamed(options->encoding));
-            }};
+            },
+            [] {}, [](int) { return exitDiffTrouble; }};
 }
 
 int runCommandLine(int argc, char** argv) {

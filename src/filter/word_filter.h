@@ -29,5 +29,6 @@ constexpr std::size_t unplayableExampleCount = 5;
 // more than 15 bytes.
 constexpr std::size_t noLengthCut = static_cast<std::size_t>(-1);
 
-// The kept words, one a line (LF), in list order.
-std::string filterWordList(std::string_view list, const WordFilter& filter, FilterReport& report);
+// The kept words, one a line (LF), in list order; with keepWords false only
+// the report, for a list that goes to stage 1 as it stands.
+std::string filterWordList(std::string_view list, const WordFilter& filter, FilterReport& report, bool keepWords = true);

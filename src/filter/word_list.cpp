@@ -4,15 +4,7 @@
 
 WordListLines splitWordList(std::string_view text) {
     WordListLines lines;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) break;
-        std::size_t wordEnd = end > start && text[end - 1] == '\r' ? end - 1 : end;
-        lines.words.push_back(text.substr(start, wordEnd - start));
-        start = end + 1;
-    }
-    if (start < text.size()) lines.words.push_back(text.substr(start));
+    forEachListWord(text, [&](std::string_view word) { lines.words.push_back(word); });
     return lines;
 }
 

@@ -13,6 +13,20 @@ struct WordListLines {
 
 WordListLines splitWordList(std::string_view text);
 
+// Calls visit(word) for every word of text in order, as splitWordList finds them.
+template <class Visit>
+void forEachListWord(std::string_view text, Visit visit) {
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) break;
+        std::size_t wordEnd = end > start && text[end - 1] == '\r' ? end - 1 : end;
+        visit(text.substr(start, wordEnd - start));
+        start = end + 1;
+    }
+    if (start < text.size()) visit(text.substr(start));
+}
+
 // Appends one word and its line end so that stage 1 reads back exactly that
 // word: a word that itself ends in a carriage return gets one more before
 // the line feed, since stage 1 drops the one right before it.

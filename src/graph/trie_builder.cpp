@@ -236,9 +236,9 @@ private:
     bool pendingCarriageReturn_ = false;
 };
 
-// The list's bytes into the WordTable. 0 when read; 1 after "ZLE OTWARTY"
-// or "ZA MALO PAMIECI".
-int readWordList(FileReader& list) {
+// The list's bytes into the WordTable, from the file or from memory. 0 when
+// read; 1 after "ZLE OTWARTY" or "ZA MALO PAMIECI".
+int readWordList(FileReader* list, std::string_view inMemory) {
     if (!resetWordTable()) {
         logLine("ZA MALO PAMIECI");
         return 1;
@@ -247,18 +247,22 @@ int readWordList(FileReader& list) {
 
     long start = wallClockSeconds();
     ChunkFeeder feeder;
-    std::vector<char> block(1 << 20);
     bool stored = true;
-    for (;;) {
-        std::size_t got = list.read(block.data(), block.size());
-        if (got == 0) break;
-        if (!feeder.feed(block.data(), got)) {
-            stored = false;
-            break;
+    if (list) {
+        std::vector<char> block(1 << 20);
+        for (;;) {
+            std::size_t got = list->read(block.data(), block.size());
+            if (got == 0) break;
+            if (!feeder.feed(block.data(), got)) {
+                stored = false;
+                break;
+            }
         }
+    } else {
+        stored = feeder.feed(inMemory.data(), inMemory.size());
     }
     stored = stored && feeder.finish();
-    if (list.failed()) {
+    if (list && list->failed()) {
         logLine("ZLE OTWARTY");
         return 1;
     }
@@ -328,6 +332,14 @@ int buildTrie() {
         logLine("ZLE OTWARTY");
         return 1;
     }
-    if (readWordList(list) != 0) return 1;
+    if (readWordList(&list, {}) != 0) return 1;
+    return insertWords();
+}
+
+int buildTrieFromList(std::string&& bytes) {
+    int read = readWordList(nullptr, bytes);
+    // The table holds the words now: the list's memory is better spent on the trie.
+    std::string().swap(bytes);
+    if (read != 0) return 1;
     return insertWords();
 }

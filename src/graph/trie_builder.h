@@ -4,10 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Reads pathText and builds the trie. 0 when built; 1 when the list could not
 // be opened or read ("ZLE OTWARTY") or memory ran out ("ZA MALO PAMIECI").
 int buildTrie();
+
+// buildTrie for a list whose bytes are in memory, as the file holds them:
+// the same words, trie and log. The bytes are given back once read.
+int buildTrieFromList(std::string&& bytes);
 
 // Appends one chunk of the list to the WordTable, ending a word at each line
 // feed. A word of more than 15 bytes is counted in skippedLongWords instead.

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "graph/trie_builder.h"
 #include "graph/word_table.h"
 #include "log/wall_clock.h"
@@ -8,8 +10,8 @@
 #include "stages/stage_steps.h"
 #include "stages/stages.h"
 
-int runStage1Kept() {
-    int result = buildTrie();
+int runStage1Kept(std::string* list) {
+    int result = list ? buildTrieFromList(std::move(*list)) : buildTrie();
     if (result != 0) return result;
     // The later steps read the words from the graph: the table's memory is
     // better spent on theirs.
@@ -30,8 +32,8 @@ int compactKept(const SignatureFigures& figures) {
 
 }  // namespace
 
-int runConversion() {
-    if (runStage1Kept() != 0) return 1;
+int runConversion(std::string* list) {
+    if (runStage1Kept(list) != 0) return 1;
 
     long start = wallClockSeconds();
     logOrderStageStart();

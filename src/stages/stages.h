@@ -5,6 +5,8 @@
 // whose output is one of its inputs is refused before it starts.
 #pragma once
 
+#include <string>
+
 int runStage1();  // pathText -> pathGraph
 int runStage2();  // pathGraph -> pathOrder
 int runStage3();  // pathGraph + pathOrder -> pathDictionary
@@ -13,6 +15,8 @@ int runStage3();  // pathGraph + pathOrder -> pathDictionary
 // and stage 2's order in memory for the next step: neither is written,
 // read back or checked again, except that each is written to pathGraph and
 // pathOrder when those name files, the same bytes the stage runs write. The
-// log is the stage runs' log.
-int runStage1Kept();  // pathText -> NodeStore (and pathGraph)
-int runConversion();  // pathText -> pathDictionary (and pathGraph, pathOrder)
+// log is the stage runs' log. A list whose bytes are already in memory (as
+// its file holds them) is taken from there, not read again, and given back
+// once stage 1 has read it; without one, pathText is read.
+int runStage1Kept(std::string* list = nullptr);  // list or pathText -> NodeStore (and pathGraph)
+int runConversion(std::string* list = nullptr);  // list or pathText -> pathDictionary (and pathGraph, pathOrder)

@@ -67,7 +67,7 @@ Module['looksLikeUtf8'] = function (bytes) {
   }
 };
 
-// options: utf8, maxLength (1 to 15), skipUnplayable, minimal. Returns
+// options: utf8, maxLength (1 to 15, or 0 for none), skipUnplayable, minimal. Returns
 // status (0 done), log (lines of {text, error}), report (the counts) and,
 // when done, dictionary (the bytes of the .slo).
 Module['convertList'] = function (bytes, name, options, onLine) {

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "check/dictionary_info.h"
+#include "cli/command_output.h"
 #include "cli/commands.h"
 #include "filter/list_encoding.h"
+#include "graph/word_table.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "stages/dictionary_file.h"
@@ -20,11 +22,8 @@
 
 namespace {
 
-// As slo prints it.
-void printMessage(std::string_view windows1250Text) {
-    std::string shown = windows1250ToUtf8(windows1250Text);
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
-}
+// As slo prints them.
+void printMessage(std::string_view windows1250Text) { writeOut(windows1250ToUtf8(windows1250Text), true); }
 
 void printError(std::string_view text) {
     std::fflush(stdout);
@@ -71,13 +70,14 @@ EMSCRIPTEN_KEEPALIVE int sloLooksLikeUtf8(const char* bytes, std::size_t size) {
     return looksLikeUtf8(std::string_view(bytes, size)) ? 1 : 0;
 }
 
-// slo convert WORDS DICTIONARY with the page's options; 0 when the
-// dictionary was written. The counts are then in sloConvertReport.
+// slo convert WORDS DICTIONARY with the page's options (maxLength 0: no
+// --max-length); 0 when the dictionary was written. The counts are then in
+// sloConvertReport.
 EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, int utf8, int maxLength, int skipUnplayable,
                                     int minimal) {
     lastReport = "{}";
     if (!prepare()) return finished(exitFailed);
-    if (maxLength < 1 || maxLength > static_cast<int>(longestWord)) {
+    if (maxLength < 0 || maxLength > static_cast<int>(longestWord)) {
         std::fputs("slo: --max-length: the length is 1 to 15\n", stderr);
         return finished(exitUsage);
     }
@@ -85,7 +85,7 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     options.words = words;
     options.dictionary = dictionary;
     options.encoding = utf8 ? ListEncoding::utf8 : ListEncoding::windows1250;
-    options.maxLength = static_cast<std::size_t>(maxLength);
+    if (maxLength != 0) options.maxLength = static_cast<std::size_t>(maxLength);
     options.skipUnplayable = skipUnplayable != 0;
     options.minimal = minimal != 0;
     FilterReport filter;
@@ -96,7 +96,8 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     std::size_t trailing = 0;
     if (!readDictionaryFile(dictionary, records, trailing)) return finished(exitFailed);
     DictionaryInfo info = describeDictionary(records, trailing);
-    lastReport = "{\"read\":" + number(filter.read) + ",\"tooLong\":" + number(filter.tooLong) +
+    // Without --max-length stage 1 itself leaves out the words longer than 15 bytes.
+    lastReport = "{\"read\":" + number(filter.read) + ",\"tooLong\":" + number(filter.tooLong + skippedLongWords) +
                  ",\"unplayable\":" + number(filter.unplayable) + ",\"kept\":" + number(filter.kept) +
                  ",\"records\":" + number(info.records) + ",\"words\":" + number(info.words) + "}";
     return finished(0);

@@ -27,8 +27,8 @@ struct Outcome {
 
 class FindAndDiff : public testing::Test {
 protected:
-    Outcome slo(const std::string& arguments) {
-        std::string command = "cd '" + folder.path().string() + "' && '" SLO_BINARY "' " + arguments + " >out.txt 2>err.txt";
+    Outcome slo(const std::string& arguments, const std::string& output = "out.txt") {
+        std::string command = "cd '" + folder.path().string() + "' && '" SLO_BINARY "' " + arguments + " >" + output + " 2>err.txt";
         int raw = std::system(command.c_str());
         return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text("out.txt"), text("err.txt")};
     }
@@ -153,6 +153,13 @@ TEST_F(FindAndDiff, FindAndDiffSayWhatIsWrongWithExit2) {
         EXPECT_EQ(run.status, 2) << example.arguments;
         EXPECT_NE(run.err.find(example.error), std::string::npos) << example.arguments << ": " << run.err;
         EXPECT_EQ(run.out, "") << example.arguments;
+    }
+    // Words that cannot reach standard output are trouble, not "none found" or "different".
+    convert("abd\n", "other.slo");
+    for (const char* arguments : {"find small.slo '*'", "diff small.slo other.slo"}) {
+        Outcome full = slo(arguments, "/dev/full");
+        EXPECT_EQ(full.status, 2) << arguments;
+        EXPECT_NE(full.err.find("can't write to standard output"), std::string::npos) << arguments << ": " << full.err;
     }
 }
 

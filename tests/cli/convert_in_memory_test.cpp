@@ -94,6 +94,13 @@ TEST_F(ConvertInMemory, GivesTheStagesBytesAndLogWithAndWithoutMiddleFiles) {
             }
         }
 
+        // A list rewritten for stage 1 goes to it from memory as well.
+        std::filesystem::remove(folder.file("c.slo"));
+        EXPECT_EQ(slo("convert list.txt c.slo --max-length 15").status, stagesStatus);
+        if (fileExists(folder.file("s.slo"))) {
+            EXPECT_TRUE(same("c.slo", "s.slo"));
+        }
+
         // --minimal hands stage 1's graph on in memory too.
         std::filesystem::remove(folder.file("c.nsk"));
         SloOutcome minimal = slo("convert list.txt m.slo --minimal --graph c.nsk");

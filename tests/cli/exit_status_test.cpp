@@ -26,8 +26,10 @@ TEST_F(ExitStatus, AFailedWriteOfStandardOutputIsAFailure) {
         int status;
     } cases[] = {
         {"words slownik.slo", 1},        {"words slownik.slo --encoding utf-8", 1}, {"info slownik.slo", 1},
-        {"convert list.txt x.slo", 1},   {"stage1 list.txt x.nsk", 1},             {"find slownik.slo", 1},
-        {"check list.txt slownik.slo", 2}, {"check list.txt other.slo", 2},
+        {"convert list.txt x.slo", 1},   {"stage1 list.txt x.nsk", 1},
+        // Where 1 is an answer ("differ", "none found"), lost output is trouble: 2.
+        {"check list.txt slownik.slo", 2}, {"check list.txt other.slo", 2},   {"find slownik.slo", 2},
+        {"diff slownik.slo other.slo", 2},
     };
     for (const auto& c : cases) {
         SloOutcome outcome = runSlo(folder.path(), c.arguments, "/dev/full");

@@ -173,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Command{{"words", "slownik.slo", "--encoding", "utf-8"}, {}},
                     Command{{"check", "list.txt", "slownik.slo"}, {}, 2},
                     Command{{"info", "slownik.slo"}, {}},
-                    Command{{"find", "slownik.slo", "k?t*"}, {}},
-                    Command{{"diff", "slownik.slo", "minimal.slo"}, {}}));
+                    // As check, where 1 is an answer: trouble is 2.
+                    Command{{"find", "slownik.slo", "k?t*"}, {}, 2},
+                    Command{{"diff", "slownik.slo", "minimal.slo"}, {}, 2}));
 
 }  // namespace

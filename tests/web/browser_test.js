@@ -147,8 +147,9 @@ async function convertPicked() {
   return page.evaluate((wall) => ({
     state: document.getElementById('progress').dataset.state,
     log: document.getElementById('log').textContent,
-    refused: document.getElementById('refused').hidden ? null : document.getElementById('refused').textContent,
-    resultShown: !document.getElementById('result').hidden,
+    refused: document.getElementById('refused').checkVisibility() ? document.getElementById('refused').textContent : null,
+    resultShown: document.getElementById('result').checkVisibility(),
+    progressShown: document.getElementById('progress').checkVisibility(),
     href: document.getElementById('download').getAttribute('href'),
     counts: { ...document.getElementById('summary').dataset },
     wallSeconds: wall,
@@ -195,6 +196,7 @@ describe('a list converted in the page', () => {
       await setOptions(testCase.options);
       const result = await convertPicked();
       assert.equal(result.state, 'done', result.log);
+      assert.ok(result.resultShown && result.progressShown && result.refused === null);
       assert.equal(comparableLog(result.log), comparableLog(native.log));
 
       await page.$eval('#dictionary-name', (input) => { input.value = ''; });
@@ -239,6 +241,7 @@ describe('a list the page refuses', () => {
       assert.equal(result.state, 'refused');
       assert.ok(result.refused.includes(testCase.message), result.refused);
       assert.equal(result.resultShown, false);
+      assert.equal(result.progressShown, false);
       assert.equal(result.href, null);
       assert.equal(downloads.started(), downloadsBefore);
       if (testCase.list === 'cyrillic') await page.screenshot({ path: path.join(screenshots, 'refused.png'), fullPage: true });
