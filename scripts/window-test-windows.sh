@@ -3,15 +3,17 @@
 # unpacks the zip into a fresh folder, starts konwerter.exe from another
 # working folder (so that its pictures must come from beside the exe), gives
 # the dictionary a name with Polish letters, clicks the three arrows
-# (answering Yes at the second), compares the three files with what the
-# Linux slo writes for the same list, and saves a screenshot after each step.
+# (answering Yes at the second), runs the third again onto the file it wrote
+# (which must be replaced), compares the three files with what the Linux slo
+# writes for the same list, and saves a screenshot after each step, of the
+# About box and of the open dialog too.
 # Usage: scripts/window-test-windows.sh ZIP LINUX_SLO [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 zip=$(realpath "$1")
 linux_slo=$(realpath "$2")
 out=$(realpath -m "${3:-out/screenshots-windows}")
-scripts/setup.sh wine64 unzip
+scripts/setup.sh wine64 unzip xclip
 
 work=$(mktemp -d)
 pids=()
@@ -29,6 +31,7 @@ fail() {
 }
 
 mkdir -p "$out" "$work/unpacked" "$work/run"
+rm -f "$out/failed.png"
 unzip -q "$zip" -d "$work/unpacked"
 program=$(find "$work/unpacked" -name konwerter.exe -print -quit)
 [ -n "$program" ] || fail "no konwerter.exe in $zip"
@@ -36,7 +39,7 @@ cp "$(dirname "$program")/slowa-win.txt" "$work/run/"
 dictionary="słownik-żółw.slo"
 
 exec 3<> "$work/display"
-Xvfb -displayfd 3 -screen 0 640x640x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
@@ -46,7 +49,7 @@ wineserver -w
 
 # Wine's own desktop draws the title bars as Windows does (with the title's
 # Polish letters), where an X window manager would draw its own.
-(cd "$work/run" && exec wine explorer /desktop=konwerter,640x640 "$program") >"$work/konwerter.log" 2>&1 &
+(cd "$work/run" && exec wine explorer /desktop=konwerter,1024x768 "$program") >"$work/konwerter.log" 2>&1 &
 pids+=($!)
 # The window stands at (50, 50): wait until it covers wine's desktop there.
 shown=""
@@ -72,9 +75,12 @@ for top in 71 121 171; do
   [ "$green" -ge 5 ] || fail "the arrow at $top shows no picture ($green% green)"
 done
 
+# Pasted: typed, a letter off the keyboard map now and then gets lost.
+printf %s "$dictionary" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+pids+=($!)
 click 150 210; sleep 0.3
 xdotool key --clearmodifiers End shift+Home; sleep 0.2
-xdotool type --delay 50 "$dictionary"; sleep 0.5
+xdotool key --clearmodifiers ctrl+v; sleep 0.5
 
 click 40 85
 for _ in $(seq 60); do [ -s "$work/run/slowa.nsk" ] && break; sleep 0.5; done
@@ -87,8 +93,23 @@ for _ in $(seq 60); do [ -s "$work/run/slowa.sas" ] && break; sleep 0.5; done
 sleep 1
 click 40 185
 for _ in $(seq 60); do [ -s "$work/run/$dictionary" ] && break; sleep 0.5; done
+[ -s "$work/run/$dictionary" ] || fail "$dictionary was not written"
+# Once more onto the file now there: the new one must replace it.
+touch -d '2000-01-01' "$work/run/$dictionary"
+sleep 1
+click 40 185
+for _ in $(seq 60); do [ "$(stat -c %Y "$work/run/$dictionary")" -gt 946684800 ] && break; sleep 0.5; done
+[ "$(stat -c %Y "$work/run/$dictionary")" -gt 946684800 ] || fail "a second stage 3 did not replace $dictionary"
 sleep 2
+xdotool mousemove 900 700; sleep 1
 import -window root "$out/3-converted.png"
+# The About box, then the system's own open dialog of the first browse button.
+xdotool key F1; sleep 2
+import -window root "$out/4-about.png"
+xdotool key --clearmodifiers Return; sleep 1
+click 360 60; sleep 3
+import -window root "$out/5-open-dialog.png"
+xdotool key --clearmodifiers Escape; sleep 1
 
 for file in slowa.nsk slowa.sas "$dictionary"; do
   [ -s "$work/run/$file" ] || fail "$file was not written"

@@ -1,12 +1,14 @@
 // The words that fit a pattern or a rack, found by the pruned walk, against
-// every word of the dictionary matched one by one.
+// every word of the dictionary and of its list matched one by one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
 #include "check/dictionary_reader.h"
+#include "check/list_check.h"
 #include "check/word_search.h"
+#include "filter/word_list.h"
 #include "stage_runs.h"
 
 namespace {
@@ -67,7 +69,9 @@ TEST(FittingWords, AreTheWordsThatMatchOneByOneOnGeneratedLists) {
     std::mt19937 random(14);
     for (int list = 0; list < 6; ++list) {
         // Bytes without a code (K, -) give words with code 0, which ? and * match and a rack cannot lay.
-        std::vector<DictionaryRecord> records = dictionaryByStages(randomList(random, 400, letters + "K-", 7));
+        const std::string text = randomList(random, 400, letters + "K-", 7);
+        std::vector<DictionaryRecord> records = dictionaryByStages(text);
+        const std::vector<std::string> listWords = gameWordsOfList(splitWordList(text).words);
         for (int round = 0; round < 40; ++round) {
             std::string pattern = randomList(random, 1, patternLetters, 6);
             pattern.pop_back();
@@ -76,8 +80,17 @@ TEST(FittingWords, AreTheWordsThatMatchOneByOneOnGeneratedLists) {
             const bool withPattern = round % 3 != 2, withRack = round % 3 != 0;
             const char* p = withPattern ? pattern.c_str() : nullptr;
             const char* r = withRack ? rack.c_str() : nullptr;
-            EXPECT_EQ(fitting(records, queryOf(p, r)), expected(records, p, r))
+            std::vector<std::string> found = fitting(records, queryOf(p, r));
+            EXPECT_EQ(found, expected(records, p, r))
                 << "list " << list << ", pattern " << (p ? p : "none") << ", rack " << (r ? r : "none");
+            // The same words as the list's own that fit, in whatever order; K and - share code 0,
+            // and the three stages keep their two lists apart, so a word may come twice.
+            std::vector<std::string> fromList;
+            for (const std::string& word : listWords)
+                if ((!p || globMatches(p, word)) && (!r || laidFrom(r, word))) fromList.push_back(word);
+            std::sort(found.begin(), found.end());
+            found.erase(std::unique(found.begin(), found.end()), found.end());
+            EXPECT_EQ(found, fromList) << "pattern " << (p ? p : "none") << ", rack " << (r ? r : "none");
         }
     }
 }

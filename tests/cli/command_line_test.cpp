@@ -172,8 +172,16 @@ TEST_F(FindAndDiff, DiffListsTheWordsOnlyInEachOfGeneratedLists) {
         std::string kept;
         int at = 0;
         for (std::string word; std::getline(lines, word); ++at) (at % 7 == 0 ? removed : kept) += word + "\n";
-        std::vector<std::string> oldWords = convert(list, "old.slo"), newWords = convert(kept + added, "new.slo");
-        std::set<std::string> oldSet(oldWords.begin(), oldWords.end()), newSet(newWords.begin(), newWords.end());
+        convert(list, "old.slo");
+        convert(kept + added, "new.slo");
+        // Every letter has a code and no word is longer than 15: the lists' own words are the dictionaries'.
+        auto wordsOf = [](const std::string& text) {
+            std::istringstream stream(text);
+            std::set<std::string> words;
+            for (std::string word; std::getline(stream, word);) words.insert(word);
+            return words;
+        };
+        std::set<std::string> oldSet = wordsOf(list), newSet = wordsOf(kept + added);
         std::set<std::string> onlyOld, onlyNew;
         std::set_difference(oldSet.begin(), oldSet.end(), newSet.begin(), newSet.end(), std::inserter(onlyOld, onlyOld.end()));
         std::set_difference(newSet.begin(), newSet.end(), oldSet.begin(), oldSet.end(), std::inserter(onlyNew, onlyNew.end()));
