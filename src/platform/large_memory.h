@@ -31,17 +31,10 @@ void releaseLargeMemory(void* block, std::size_t bytes);
 // Under AddressSanitizer a reserved tail past the last record is marked
 // unusable, so that a read or write past the end is caught; elsewhere these
 // do nothing.
-inline void markUnusable(const void* bytes, std::size_t size) {
 #ifdef ASAN_POISON_MEMORY_REGION
-    ASAN_POISON_MEMORY_REGION(bytes, size);
+inline void markUnusable(const void* bytes, std::size_t size) { ASAN_POISON_MEMORY_REGION(bytes, size); }
+inline void markUsable(const void* bytes, std::size_t size) { ASAN_UNPOISON_MEMORY_REGION(bytes, size); }
 #else
-    (void)bytes, (void)size;
+inline void markUnusable(const void*, std::size_t) {}
+inline void markUsable(const void*, std::size_t) {}
 #endif
-}
-inline void markUsable(const void* bytes, std::size_t size) {
-#ifdef ASAN_UNPOISON_MEMORY_REGION
-    ASAN_UNPOISON_MEMORY_REGION(bytes, size);
-#else
-    (void)bytes, (void)size;
-#endif
-}
