@@ -46,6 +46,13 @@ int openShared(const char* path, DWORD access, DWORD creation, int flags) {
     return descriptor;
 }
 
+// Windows refuses a folder as access denied, which would hide what it is.
+void noteFolder(const char* path) {
+    if (errno != EACCES) return;
+    DWORD attributes = GetFileAttributesW(systemPath(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) errno = EISDIR;
+}
+
 }  // namespace
 
 // The C runtime's stat has no inode here: the volume and the file index are
@@ -64,6 +71,7 @@ std::optional<FileIdentity> fileIdentity(const char* path) {
 
 int openForReading(const char* path) {
     int descriptor = openShared(path, GENERIC_READ, OPEN_EXISTING, _O_RDONLY);
+    if (descriptor < 0) noteFolder(path);
     struct _stat64 status {};
     if (descriptor >= 0 && _fstat64(descriptor, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR) {
         _close(descriptor);
@@ -111,7 +119,9 @@ int closeFileCall(int descriptor) { return _close(descriptor); }
 int replaceFileCall(const char* from, const char* to) {
     if (MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 0;
-    return failWith(GetLastError());
+    failWith(GetLastError());
+    noteFolder(to);
+    return -1;
 }
 
 int removeFileCall(const char* path) { return DeleteFileW(systemPath(path).c_str()) ? 0 : failWith(GetLastError()); }
