@@ -109,7 +109,41 @@ void computeKeys() {
     logKeysDone(wallClockSeconds() - start);
 }
 
-void logComputedSignatures(const SignatureFigures& figures) {
+void computeSignatures(SignatureFigures* kept) {
+    SignatureFigures figures;
+    figures.nodes = nodeCount;
+    long start = wallClockSeconds();
+    // Children lie above their parents: one sweep down from the top index
+    // finds each child list complete, for the height, the letter sum and
+    // the keys of its parent alike.
+    for (std::uint32_t node = figures.nodes; node-- > 0;) {
+        GraphNode& current = NodeStore[node];
+        std::int32_t height = 0;
+        std::uint32_t sum = 0;
+        if (current.firstChild == 0) {
+            ++figures.leaves;
+        } else {
+            std::int32_t highest = 0;
+            for (std::uint32_t child = current.firstChild; child != 0; child = NodeStore[child].nextSibling) {
+                highest = std::max(highest, NodeStore[child].height);
+                sum += static_cast<std::uint32_t>(letterCode(NodeStore[child].letter));
+            }
+            height = std::min(highest + 1, greatestHeight);
+        }
+        current.height = height;
+        current.childLetterSum = sum;
+        current.subtreeKey = sum + static_cast<std::uint32_t>(height) * heightWeight;
+        std::uint32_t wordEnd = current.isWordEnd != 0 ? 1 : 0;
+        current.nodeKey = (wordEnd + 2u * static_cast<std::uint32_t>(letterCode(current.letter))) * letterWeight + current.subtreeKey;
+        ++figures.heightCounts[height];
+        figures.letterSumTotal += sum;
+        figures.largestLetterSum = std::max(figures.largestLetterSum, sum);
+    }
+    logComputedSignatures(figures, wallClockSeconds() - start);
+    if (kept) *kept = figures;
+}
+
+void logComputedSignatures(const SignatureFigures& figures, long keySeconds) {
     logLine("  Obliczanie glebokosci synow");
     logLeaves(figures);
     logLine("  Obliczanie gleb. zakonczone");
@@ -117,5 +151,5 @@ void logComputedSignatures(const SignatureFigures& figures) {
     logLine("  Obliczanie sumy liter synow");
     logLetterSums(figures);
     logLine("  Rozpoczynam obliczanie wartosci haszujacych ");
-    logKeysDone(0);
+    logKeysDone(keySeconds);
 }

@@ -27,5 +27,8 @@ void computeHeights(SignatureFigures* kept = nullptr);
 void computeChildLetterSums(SignatureFigures* kept = nullptr);
 void computeKeys();
 
-// The lines the three sweeps logged for figures, the keys taking no time.
-void logComputedSignatures(const SignatureFigures& figures);
+// The three sweeps in one: the same fields, figures and log lines.
+void computeSignatures(SignatureFigures* kept = nullptr);
+
+// The lines the three sweeps logged for figures, the keys taking keySeconds.
+void logComputedSignatures(const SignatureFigures& figures, long keySeconds = 0);

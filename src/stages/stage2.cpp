@@ -23,9 +23,7 @@ void logOrderStageDone(long start) {
 
 int computeOrder(SignatureFigures* kept) {
     if (!allocateNodeOrder()) return 1;
-    computeHeights(kept);
-    computeChildLetterSums(kept);
-    computeKeys();
+    computeSignatures(kept);
     sortNodeOrder();
     return 0;
 }

@@ -46,9 +46,7 @@ namespace {
 
 int compact() {
     if (refuseEmptyGraph() != 0 || readOrderFile() != 0) return 1;
-    computeHeights();
-    computeChildLetterSums();
-    computeKeys();
+    computeSignatures();
     if (!isOrderOfGraph()) {
         logLine("ZLY PLIK SASIADOW");
         return 1;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "conversion_files.h"
+#include "random_words.h"
 #include "graph/node_store.h"
 #include "graph/work_buffers.h"
 #include "minimize/node_order.h"
@@ -123,4 +124,57 @@ TEST(Signatures, HeightsOfAPathOfTwentyNodesStopAtFourteen) {
     computeHeights();
     EXPECT_EQ(NodeStore[1].height, 14);
     EXPECT_EQ(NodeStore[7].height, 13);
+}
+
+namespace {
+
+struct SignedNode {
+    std::int32_t height;
+    std::uint32_t childLetterSum, subtreeKey, nodeKey;
+    bool operator==(const SignedNode&) const = default;
+};
+
+std::vector<SignedNode> signedNodes() {
+    std::vector<SignedNode> all;
+    for (std::uint32_t node = 0; node < nodeCount; ++node)
+        all.push_back({NodeStore[node].height, NodeStore[node].childLetterSum, NodeStore[node].subtreeKey, NodeStore[node].nodeKey});
+    return all;
+}
+
+}  // namespace
+
+TEST(Signatures, OneSweepGivesTheThreeSweepsFieldsFiguresAndLog) {
+    RandomWords random(4242);
+    std::vector<std::vector<std::string>> lists{{}, {"ab", "ac"}};
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::string> words;
+        for (int word = 0; word < 3000; ++word) words.push_back(random.word(round == 0 ? "ab" : allListBytes(), 1 + random.below(15)));
+        lists.push_back(words);
+    }
+    for (const std::vector<std::string>& words : lists) {
+        SCOPED_TRACE(words.size());
+        ConversionFiles files;
+        writeText(files.words, wordListText(words));
+        ASSERT_EQ(runStage1(), 0);
+
+        ASSERT_EQ(readGraphFile(), 0);
+        CapturedLogs logs;
+        SignatureFigures three;
+        computeHeights(&three);
+        computeChildLetterSums(&three);
+        computeKeys();
+        const std::string threeLog = logs.messages();
+        const std::vector<SignedNode> threeNodes = signedNodes();
+
+        ASSERT_EQ(readGraphFile(), 0);
+        logs.clear();
+        SignatureFigures one;
+        computeSignatures(&one);
+        EXPECT_EQ(logs.messages(), threeLog);
+        EXPECT_EQ(signedNodes(), threeNodes);
+
+        logs.clear();
+        logComputedSignatures(one);
+        EXPECT_EQ(logs.messages(), threeLog) << "the figures, logged again";
+    }
 }
