@@ -2,8 +2,8 @@
 # Cross-builds wxWidgets 3.2 for 64-bit Windows (mingw-w64, posix threads),
 # with its JPEG, PNG and zlib, from Debian's source packages into a static
 # prefix, and prints the prefix. The prefix is cached under a name keyed by
-# the source versions, the compiler version and the flags, so a second run
-# only reuses it.
+# the wxWidgets source version, the compiler version and the flags, so a
+# second run only reuses it.
 #
 #   scripts/build-wxmsw.sh           build when not cached; print the prefix
 #   scripts/build-wxmsw.sh --cached  print the prefix when cached, else exit 1
@@ -29,7 +29,6 @@ wx_flags="--with-msw --disable-shared --with-libjpeg=sys --with-libpng=sys
  --disable-ribbon --disable-stc --disable-richtext --disable-webview --disable-mediactrl
  --disable-sockets --disable-ipv6 --disable-webrequest --disable-debugreport
  --disable-secretstore --disable-svg --disable-xlocale --disable-tests"
-# Whatever the flags, the prefix links only system DLLs into the program.
 target_cflags="-O2"
 
 log() { echo "build-wxmsw: $*" >&2; }
