@@ -2,7 +2,9 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/evtloop.h>
 #include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -19,7 +21,10 @@
 #include "app/file_drops.h"
 #include "app/pictures.h"
 #include "app/window_logs.h"
+#include "filter/list_file.h"
+#include "filter/word_list.h"
 #include "graph/work_buffers.h"
+#include "log/message_log.h"
 #include "stages/distinct_files.h"
 #include "stages/stages.h"
 
@@ -144,9 +149,9 @@ void ConverterFrame::onButton(wxCommandEvent& event) {
         case idBrowseGraph:
         case idBrowseOrder:
         case idBrowseDictionary: browseForFile(event.GetId()); break;
-        case idStage1: runStage1Command(); break;
-        case idStage2: runStage2Command(); break;
-        case idStage3: runStage3Command(); break;
+        case idStage1:
+        case idStage2:
+        case idStage3: runStageCommand(event.GetId()); break;
         default: break;
     }
 }
@@ -160,10 +165,26 @@ bool ConverterFrame::copyFieldToPath(wxTextCtrl* field, char* pathBuffer) {
     return setPath(pathBuffer, *path);
 }
 
+// A stage runs on this thread, so a click made meanwhile waits in the queue
+// until the run is over: it is taken while the run still counts as running,
+// and dropped, instead of starting the stage once more.
+void ConverterFrame::runStageCommand(int buttonId) {
+    if (stageRunning) return;
+    stageRunning = true;
+    if (buttonId == idStage1) runStage1Command();
+    if (buttonId == idStage2) runStage2Command();
+    if (buttonId == idStage3) runStage3Command();
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->YieldFor(wxEVT_CATEGORY_USER_INPUT | wxEVT_CATEGORY_UI);
+    else if (wxTheApp)
+        wxTheApp->ProcessPendingEvents();
+    stageRunning = false;
+}
+
 void ConverterFrame::runStage1Command() {
     if (!copyFieldToPath(fieldText, pathText) || !copyFieldToPath(fieldGraph, pathGraph)) return;
     wxBusyCursor busy;
-    runStage1();
+    if (runStage1() == 0 && listFileLooksLikeUtf8(pathText)) logLine(utf8ListHint);
 }
 
 void ConverterFrame::runStage2Command() {

@@ -36,6 +36,8 @@ private:
     // file-name form; the buffer then keeps what it held.
     bool copyFieldToPath(wxTextCtrl* field, char* pathBuffer);
     void fitStatusTextFont();
+    // Runs the stage of an arrow, unless one is running already.
+    void runStageCommand(int buttonId);
     void runStage1Command();
     void runStage2Command();
     void runStage3Command();
@@ -51,6 +53,7 @@ private:
     wxTextCtrl* fieldGraph;
     wxTextCtrl* fieldOrder;
     wxTextCtrl* fieldDictionary;
+    bool stageRunning = false;
 
     wxDECLARE_EVENT_TABLE();
 };

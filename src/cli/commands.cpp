@@ -92,7 +92,7 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
         reportFilter(options, report);
         if (filterReport) *filterReport = report;
         if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list))
-            say("The list looks like UTF-8: to read it as such, use --encoding utf-8.");
+            say(utf8ListHint);
     }
 
     // Stage 1 takes the list from memory: the list as read, or the one

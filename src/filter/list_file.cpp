@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "filter/word_list.h"
 #include "io/file_reader.h"
 #include "io/safe_file_writer.h"
 
@@ -39,4 +40,15 @@ bool saveWordList(const char* path, const std::string& bytes) {
     SafeFileWriter file(path);
     if (file.open()) file.write(bytes.data(), bytes.size());
     return file.commit();
+}
+
+bool listFileLooksLikeUtf8(const char* path) {
+    FileReader file;
+    if (!file.open(path)) return false;
+    constexpr std::size_t sample = 1 << 20;
+    std::string head(sample, '\0');
+    head.resize(file.readFully(head.data(), head.size()));
+    // Whole lines only: a cut UTF-8 sequence would not read as UTF-8.
+    if (head.size() == sample) head.resize(head.rfind('\n') + 1);
+    return looksLikeUtf8List(head);
 }

@@ -13,5 +13,10 @@
 // cannot be converted (problem "FILE: line L, column C: ...").
 bool loadWordList(const char* path, ListEncoding encoding, std::string& windows1250Bytes, std::string& problem);
 
+// Whether the list at path, read as Windows-1250, looks like UTF-8
+// (looksLikeUtf8List), judged by its first megabyte. False when it cannot
+// be read.
+bool listFileLooksLikeUtf8(const char* path);
+
 // Writes bytes as the new content of path; the old file survives a failure.
 bool saveWordList(const char* path, const std::string& bytes);

@@ -39,3 +39,10 @@ std::string_view trieLetters(std::string_view word);
 // True when every letter the trie stores has a letter code, so the game can
 // play the word.
 bool isPlayableWord(std::string_view word);
+
+// True when a list read as Windows-1250 holds a word the game cannot play
+// and all of it reads as UTF-8: it was most likely meant to be read as UTF-8.
+bool looksLikeUtf8List(std::string_view list);
+
+// The hint for such a list, in the log of slo and of the window.
+inline constexpr const char* utf8ListHint = "The list looks like UTF-8: to read it as such, use --encoding utf-8.";

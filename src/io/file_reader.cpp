@@ -12,9 +12,10 @@ FileReader::~FileReader() {
 
 bool FileReader::open(const char* path) {
     path_ = path;
+    errno = 0;
     descriptor_ = openForReading(path);
     if (descriptor_ < 0) {
-        logError(std::string("can't open file '") + path + "'");
+        logSystemError(std::string("can't open file '") + path + "'", errno);
         return false;
     }
     size_ = regularFileSize(descriptor_);
@@ -28,7 +29,7 @@ std::size_t FileReader::read(char* buffer, std::size_t size) {
         if (got >= 0) return static_cast<std::size_t>(got);
         if (errno == EINTR) continue;
         failed_ = true;
-        logError(std::string("Read error on file '") + path_ + "'");
+        logSystemError(std::string("Read error on file '") + path_ + "'", errno);
         return 0;
     }
 }

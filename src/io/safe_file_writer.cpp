@@ -114,11 +114,12 @@ bool SafeFileWriter::open() {
     std::string reported = target_;
     target_ = resolveLinks(target_.c_str());
     removeLeftovers(target_);
+    errno = 0;
     descriptor_ = openUnnamed(target_);
     if (descriptor_ < 0) temporary_ = createNamed(target_, descriptor_);
     if (descriptor_ < 0) {
         failed_ = true;
-        logError("can't open file '" + reported + "'");
+        logSystemError("can't open file '" + reported + "'", errno);
         return false;
     }
     takePermissionsOf(target_, descriptor_);
@@ -126,8 +127,10 @@ bool SafeFileWriter::open() {
     return true;
 }
 
+// Called right after the failed call, whose errno gives the reason.
 void SafeFileWriter::fail(const std::string& report) {
-    if (!failed_) logError(report);
+    int error = errno;
+    if (!failed_) logSystemError(report, error);
     failed_ = true;
 }
 
@@ -138,6 +141,7 @@ bool SafeFileWriter::flushBuffer() {
         long written = calls->write(descriptor_, data, left);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
+            if (written == 0) errno = ENOSPC;  // nothing taken: no room
             fail("Write error on file '" + target_ + "'");
             break;
         }

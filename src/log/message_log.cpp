@@ -1,5 +1,6 @@
 #include "log/message_log.h"
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -21,4 +22,9 @@ void logLine(const char* text) {
 
 void logError(std::string_view text) {
     if (errorSink) errorSink(text);
+}
+
+void logSystemError(const std::string& text, int error) {
+    if (error == 0) return logError(text);
+    logError(text + " (error " + std::to_string(error) + ": " + std::strerror(error) + ")");
 }

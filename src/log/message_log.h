@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 using LogSink = std::function<void(std::string_view windows1250Text)>;
@@ -20,3 +21,8 @@ void logLine(const char* text);
 
 // Writes one report to the error log.
 void logError(std::string_view text);
+
+// Writes the report of a failed system call to the error log with the
+// system's reason, as the toolkit's own file errors give it:
+// "REPORT (error N: reason)". error is the call's errno; 0 adds nothing.
+void logSystemError(const std::string& text, int error);

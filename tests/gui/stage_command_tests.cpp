@@ -1,12 +1,14 @@
 // The three arrows: what each copies into the path buffers, the stage-2
 // question, the busy cursor, the log the window shows and the files made.
 
+#include <wx/app.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <cstring>
 
 #include "app/command_ids.h"
+#include "app/window_logs.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
@@ -244,4 +246,44 @@ TEST_F(WindowTest, AnArrowWhoseOutputIsItsInputRefuses) {
     EXPECT_EQ(readBytes(folder.file("v.txt")), list);
     EXPECT_EQ(readBytes(folder.file("g.nsk")), (Bytes{'g', 'r', 'a', 'p', 'h'}));
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"g.nsk", "graf", "o.sas", "v.txt"}));
+}
+
+// The stages run on the window's thread: a click on an arrow while its stage
+// runs waits in the queue, and must not start the stage once more afterwards.
+TEST_F(WindowTest, AClickWhileAStageRunsStartsNoSecondRun) {
+    writeText(folder.file("slowa-win.txt"), sampleList());
+    openWindow();
+    int runs = 0;
+    setMessageLog([&](std::string_view text) {
+        if (text.starts_with("Otwarto w")) {
+            // The user clicks again while stage 1 reads its list.
+            if (++runs == 1) {
+                wxCommandEvent click(wxEVT_BUTTON, idStage1);
+                click.SetEventObject(frame->FindWindow(idStage1));
+                wxPostEvent(frame->FindWindow(idStage1)->GetEventHandler(), click);
+            }
+        }
+    });
+    press(idStage1);
+    wxTheApp->ProcessPendingEvents();
+    showLogsIn(messageLog);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(fileExists(folder.file("slowa.nsk")));
+}
+
+// A list saved as UTF-8 gets the hint slo gives; a Windows-1250 list does not.
+TEST_F(WindowTest, AListThatLooksLikeUtf8GetsTheHint) {
+    writeText(folder.file("utf8.txt"), "zażółć\ngęślą\n");
+    writeText(folder.file("cp1250.txt"), cp1250("zażółć\ngęślą\n"));
+    openWindow();
+    const std::string hint = "The list looks like UTF-8: to read it as such, use --encoding utf-8.\n";
+    for (auto [list, hinted] : {std::pair{"utf8.txt", true}, std::pair{"cp1250.txt", false}}) {
+        field(0)->ChangeValue(list);
+        const wxString before = messageLog->GetValue();
+        press(idStage1);
+        const wxString log = messageLog->GetValue().Mid(before.size());
+        EXPECT_TRUE(log.Contains("Zapisalem DAWGA w 0 sekund \n")) << list << shown(log);
+        EXPECT_EQ(log.EndsWith(hint), hinted) << list << shown(log);
+    }
+    EXPECT_TRUE(errorLog->errors.empty()) << shown(errorLog->errors);
 }

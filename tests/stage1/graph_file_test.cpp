@@ -204,7 +204,7 @@ TEST(GraphFile, AFileThatCannotBeOpenedLeavesTheStore) {
     CapturedLogs logs;
     EXPECT_EQ(readGraphFile(), 1);
     EXPECT_EQ(logs.messages(), "ZLE OTWARTY\n");
-    EXPECT_EQ(logs.errors(), "can't open file '" + missing + "'\n");
+    EXPECT_EQ(logs.errors(), "can't open file '" + missing + "'" + systemReason(ENOENT) + "\n");
     EXPECT_EQ(storedNodes(), nodes);
     EXPECT_EQ(NodeStore[2].height, 5);
 }
@@ -284,7 +284,7 @@ TEST(GraphFile, AFailedWriteLeavesTheOldFileAndReportsIt) {
         EXPECT_EQ(run.result, 1) << test.name;
         EXPECT_EQ(run.messages, failedWriteLog(good.messages)) << test.name;
         EXPECT_TRUE(run.errors.starts_with(test.report + target)) << test.name << ": " << run.errors;
-        EXPECT_TRUE(run.errors.ends_with(target + "'\n")) << test.name << ": " << run.errors;
+        EXPECT_NE(run.errors.find(target + "' (error "), std::string::npos) << test.name << ": " << run.errors;
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << test.name << ": " << run.errors;
         EXPECT_EQ(run.graph, old) << test.name;
         EXPECT_EQ(filesIn(folder.path()), 4u) << test.name;  // two lists, two graphs: nothing half-written
@@ -300,7 +300,7 @@ TEST(GraphFile, AGraphInAFolderThatIsNotThereIsNotWritten) {
     CapturedLogs logs;
     EXPECT_EQ(runStage1(), 1);
     EXPECT_EQ(logs.messages(), failedWriteLog(good.messages));
-    EXPECT_EQ(logs.errors(), "can't open file '" + target + "'\n");
+    EXPECT_EQ(logs.errors(), "can't open file '" + target + "'" + systemReason(ENOENT) + "\n");
     EXPECT_FALSE(fileExists(folder.file("brak")));
 }
 

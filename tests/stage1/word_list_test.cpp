@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -350,12 +351,12 @@ TEST(Stage1, AListThatCannotBeOpenedLeavesTheGraphFileAndTheStore) {
     Bytes graph = hex("00 00 00 00 00 00 00 00 4E 5A 01 02 03");
     writeBytes(folder.file("slowa.nsk"), graph);
 
-    for (std::string list : {folder.file("brak.txt").string(), folder.path().string()}) {
+    for (auto [list, error] : {std::pair{folder.file("brak.txt").string(), ENOENT}, std::pair{folder.path().string(), EISDIR}}) {
         ASSERT_TRUE(setPath(pathText, list));
         CapturedLogs logs;
         EXPECT_EQ(runStage1(), 1) << list;
         EXPECT_EQ(logs.messages(), "ZLE OTWARTY\n") << list;
-        EXPECT_EQ(logs.errors(), "can't open file '" + list + "'\n") << list;
+        EXPECT_EQ(logs.errors(), "can't open file '" + list + "'" + systemReason(error) + "\n") << list;
         EXPECT_EQ(readBytes(folder.file("slowa.nsk")), graph) << list;
         EXPECT_EQ(storedNodes(), nodes) << list;
         EXPECT_EQ(tableSlots(), words) << list;

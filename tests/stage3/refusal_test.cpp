@@ -270,6 +270,6 @@ TEST(Refusal, DictionaryInAFolderThatDoesNotExist) {
     logs.clear();
     EXPECT_EQ(runStage3(), 1);
     EXPECT_TRUE(logs.messages().ends_with("*** Zapisuje kDAWGa na dysk\nZLE ZAPISANY\n")) << logs.messages();
-    EXPECT_EQ(logs.errors(), "can't open file '" + target.string() + "'\n");
+    EXPECT_EQ(logs.errors(), "can't open file '" + target.string() + "'" + systemReason(ENOENT) + "\n");
     EXPECT_FALSE(fileExists(target));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -148,3 +149,5 @@ std::vector<std::string> gameWordsOf(const std::vector<std::string>& words) {
 }
 
 std::filesystem::path sourcePath(const std::string& relative) { return std::filesystem::path(SLO_SOURCE_DIR) / relative; }
+
+std::string systemReason(int error) { return " (error " + std::to_string(error) + ": " + std::strerror(error) + ")"; }

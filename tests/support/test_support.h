@@ -73,5 +73,8 @@ std::vector<std::string> dictionaryWordsOf(const std::filesystem::path& dictiona
 // longer than 15 bytes, sorted and without duplicates.
 std::vector<std::string> gameWordsOf(const std::vector<std::string>& words);
 
+// The system's reason as error reports give it: " (error N: reason)".
+std::string systemReason(int error);
+
 // The source tree, for shipped files such as the sample list.
 std::filesystem::path sourcePath(const std::string& relative);

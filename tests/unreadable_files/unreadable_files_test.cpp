@@ -1,6 +1,7 @@
 // Input files that cannot be read as files: a folder, a file the user may
 // not read, and a FIFO, which has no size and delivers its bytes as the
 // writer sends them. Whatever refuses leaves every output as it was.
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,7 +91,7 @@ TEST_P(FolderAsInput, IsRefusedAndChangesNothing) {
 
     EXPECT_EQ(runStage(input.stage), 1);
     EXPECT_TRUE(endsWithLine(run.logs.messages(), input.refusal)) << run.logs.messages();
-    EXPECT_EQ(run.logs.errors(), "can't open file '" + folder.string() + "'\n");
+    EXPECT_EQ(run.logs.errors(), "can't open file '" + folder.string() + "'" + systemReason(EISDIR) + "\n");
     EXPECT_EQ(readBytes(outputOf(run, input.stage)), oldOutput);
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
@@ -175,7 +176,7 @@ TEST_P(WithoutReadPermission, IsRefusedAndChangesNothing) {
 
     EXPECT_EQ(runCommand(command, out, err), 1);
     EXPECT_TRUE(endsWithLine(text(out), input.refusal)) << text(out);
-    EXPECT_EQ(text(err), "can't open file '" + unreadable.string() + "'\n");
+    EXPECT_EQ(text(err), "can't open file '" + unreadable.string() + "'" + systemReason(EACCES) + "\n");
     std::filesystem::permissions(unreadable, std::filesystem::perms::owner_read);
     EXPECT_EQ(readBytes(outputOf(run, input.stage)), oldOutput);
 }

@@ -249,6 +249,40 @@ describe('a list the page refuses', () => {
   }
 });
 
+describe('the page at work', () => {
+  it('takes a list dropped on it', { timeout: conversionTimeout }, async () => {
+    const native = nativeConvert(lists.sampleUtf8, ['--encoding', 'utf-8']);
+    await page.$eval('#list-name', (element) => { element.textContent = ''; });
+    await page.evaluate((bytes, name) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(bytes)], name));
+      document.getElementById('list-drop').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, [...fs.readFileSync(lists.sampleUtf8)], 'upuszczona.txt');
+    await page.waitForFunction(() => document.getElementById('list-name').textContent.startsWith('upuszczona.txt') &&
+      !document.getElementById('options').disabled, { timeout: 60_000 });
+    assert.equal(await page.$eval('input[name=encoding]:checked', (radio) => radio.value), 'utf-8');
+    await setOptions({});
+    const result = await convertPicked();
+    assert.equal(result.state, 'done', result.log);
+    assert.equal(result.counts.bytes, String(native.bytes.length));
+  });
+
+  it('stops a conversion when asked, with no download', { timeout: conversionTimeout }, async () => {
+    assert.equal(await pickList(lists.fullWindows1250), 'windows-1250');
+    await setOptions({});
+    await page.click('#convert-button');
+    await page.waitForSelector('#progress[data-state=running]');
+    await page.click('#convert-button');
+    await page.waitForSelector('#progress[data-state=refused]', { timeout: 10_000 });
+    const shown = await page.evaluate(() => ({
+      refused: document.getElementById('refused').textContent,
+      result: document.getElementById('result').checkVisibility(),
+      button: document.getElementById('convert-button').textContent,
+    }));
+    assert.deepEqual(shown, { refused: 'Przerwano; nie zapisano słownika.', result: false, button: 'Zamień na słownik' });
+  });
+});
+
 describe('a dictionary read in the page', () => {
   let dictionary;
   let nativeWords;

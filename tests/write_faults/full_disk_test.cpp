@@ -68,7 +68,7 @@ TEST(FullDisk, StageOneKeepsTheOldGraphWhenTheDiskFillsUp) {
     CapturedLogs logs;
     EXPECT_EQ(runStage1(), 1);
     EXPECT_TRUE(logs.messages().ends_with("*** Zapisuje DAWGa na dysk\nZLE ZAPISANY\n")) << logs.messages();
-    EXPECT_EQ(logs.errors(), "Write error on file '" + graph.string() + "'\n");
+    EXPECT_EQ(logs.errors(), "Write error on file '" + graph.string() + "'" + systemReason(ENOSPC) + "\n");
     EXPECT_EQ(readBytes(graph), old);
     EXPECT_EQ(disk.names(), std::vector<std::string>{"slowa.nsk"});
 
@@ -99,7 +99,7 @@ TEST(FullDisk, StageThreeKeepsTheOldDictionaryWhenNoInodeIsLeft) {
     logs.clear();
     EXPECT_EQ(runStage3(), 1);
     EXPECT_TRUE(logs.messages().ends_with("*** Zapisuje kDAWGa na dysk\nZLE ZAPISANY\n")) << logs.messages();
-    EXPECT_EQ(logs.errors(), "can't open file '" + disk.file("slownik.slo").string() + "'\n");
+    EXPECT_EQ(logs.errors(), "can't open file '" + disk.file("slownik.slo").string() + "'" + systemReason(ENOSPC) + "\n");
     EXPECT_EQ(readBytes(disk.file("slownik.slo")), old);
     EXPECT_EQ(disk.names(), (std::vector<std::string>{"slowa.nsk", "slowa.sas", "slownik.slo"}));
 }

@@ -213,10 +213,11 @@ TEST(Writer, CannotCreateBesideATargetWhoseFolderIsMissingOrAFile) {
     CapturedLogs logs;
     TemporaryFolder folder;
     writeText(folder.file("plik"), "a file, not a folder");
-    for (const std::string& target : {folder.file("brak/slownik.slo").string(), folder.file("plik/slownik.slo").string()}) {
+    for (auto [target, error] :
+         {std::pair{folder.file("brak/slownik.slo").string(), ENOENT}, std::pair{folder.file("plik/slownik.slo").string(), ENOTDIR}}) {
         logs.clear();
         EXPECT_FALSE(writeInPieces(target, newContent())) << target;
-        EXPECT_EQ(logs.errors(), "can't open file '" + target + "'\n");
+        EXPECT_EQ(logs.errors(), "can't open file '" + target + "'" + systemReason(error) + "\n");
     }
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"plik"});
     EXPECT_EQ(readBytes(folder.file("plik")).size(), 20u);

@@ -67,6 +67,7 @@ int openForReading(const char* path) {
     struct _stat64 status {};
     if (descriptor >= 0 && _fstat64(descriptor, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR) {
         _close(descriptor);
+        errno = EISDIR;
         return -1;
     }
     return descriptor;
