@@ -2,7 +2,8 @@
 # Starts konwerter under Xvfb (with a small window manager, so that titles
 # show), converts the sample list by clicking its three arrows as a user
 # would, answers Yes to the stage-2 question, and saves a picture of the
-# screen after each step, the last with an arrow's tooltip. Usage: scripts/screenshot.sh [BUILD_DIR] [OUT_DIR]
+# screen after each step, then an arrow's tooltip and the refusal of an
+# output that is the input. Usage: scripts/screenshot.sh [BUILD_DIR] [OUT_DIR]
 # KONWERTER=path runs another copy (an installed one); with LOCAL_PICTURES=no
 # the working folder gets no graf/, so the program must find its own.
 set -euo pipefail
@@ -79,3 +80,11 @@ for file in slowa.nsk slowa.sas slownik.slo; do
   [ -s "$work/$file" ] || { echo "screenshot: $file was not written" >&2; cat "$work/konwerter.log" >&2; exit 1; }
 done
 echo "screenshot: sample converted ($(stat -c %s "$work/slownik.slo") bytes); pictures in $out"
+xdotool mousemove $((X + 200)) $((Y + menuBar + 300)); sleep 0.3
+# The graph field naming the word list: the first arrow refuses, in the log
+# and in an error dialog, before anything runs.
+xdotool mousemove $((X + 150)) $((Y + menuBar + 110)) click --repeat 3 1; sleep 0.3
+xdotool key --clearmodifiers ctrl+a; xdotool type --delay 20 slowa-win.txt; sleep 0.3
+click 40 85; sleep 1.5
+import -window root "$out/7-same-file.png"
+xdotool key Return; sleep 0.3
