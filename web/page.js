@@ -326,8 +326,11 @@ function convertList() {
       if (message.status === 0) {
         showDictionary(message, options);
       } else {
-        const errors = [...$('log').querySelectorAll('.error')].map((line) => line.textContent.trim());
-        refuse(() => [t('refused'), ...errors].join('\n'));
+        // slo's own reports when it made any, otherwise the stage's last word ("BRAK SLOW").
+        const lines = [...$('log').children];
+        const errors = lines.filter((line) => line.className === 'error');
+        const reasons = (errors.length > 0 ? errors : lines.slice(-1)).map((line) => line.textContent.trim());
+        refuse(() => [t('refused'), ...reasons].join('\n'));
       }
     } else if (message.type === 'failed') {
       finish();

@@ -24,4 +24,6 @@ bool splitChunk(const char* bytes, long length);
 std::uint32_t findPrefix(const char* word, std::uint32_t& matchedLength);
 
 // Inserts one NUL-terminated word. False when the store could not grow.
+// buildTrie inserts through a builder of its own, which starts each walk
+// where the word before parts from this one: the same trie, sooner.
 bool insertWord(const char* word);

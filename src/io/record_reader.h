@@ -14,8 +14,9 @@ class RecordReader {
 public:
     RecordReader(FileReader& file, std::size_t recordSize);
 
-    // The next whole records, at most `most` (1 or more) of them, as bytes; empty at the
-    // end of the file or after a read error (file.failed() tells which).
+    // The next whole records, at most `most` (1 or more) of them, as bytes;
+    // empty at the end of the file or after a read error (file.failed()
+    // tells which).
     std::span<const unsigned char> next(std::size_t most = SIZE_MAX / 2);
 
     // The bytes of an incomplete last record, once next came back empty.

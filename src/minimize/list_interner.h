@@ -18,21 +18,7 @@
 template <typename Member, std::uint64_t (*hashMember)(const Member&)>
 class ListInterner {
 public:
-    ListInterner() { clear(); }
-
-    // Forgets every list.
-    void clear() {
-        entries_.assign(2, Entry{0, 0, 0});  // "no list", and where list 1 will start
-        pool_.clear();
-        slots_.assign(initialSlots, 0);
-    }
-
-    // Frees the memory of the table.
-    void release() {
-        entries_ = {};
-        pool_ = {};
-        slots_ = {};
-    }
+    ListInterner() : entries_(2, Entry{0, 0, 0}), slots_(initialSlots, 0) {}  // "no list", and where list 1 will start
 
     std::uint32_t intern(std::span<const Member> members, std::uint32_t tag = 0) {
         std::uint64_t hash = mix(tag + 0x9E3779B97F4A7C15ull);

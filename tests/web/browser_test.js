@@ -39,6 +39,8 @@ function prepareLists() {
   // U+0443 (Cyrillic u) has no Windows-1250 form.
   lists.cyrillic = path.join(work, 'cyrylica.txt');
   fs.writeFileSync(lists.cyrillic, 'kot\nkotу\npies\n');
+  lists.empty = path.join(work, 'pusta.txt');
+  fs.writeFileSync(lists.empty, '');
   return lists;
 }
 
@@ -227,13 +229,17 @@ describe('a list the page refuses', () => {
       message: 'slo: cyrylica.txt: line 2, column 4: U+0443 has no Windows-1250 form; nothing written' },
     { name: 'a Windows-1250 list read as UTF-8', list: 'sample', detected: 'windows-1250', force: 'utf-8',
       message: 'slo: slowa-win.txt: line 3, column 5: not UTF-8; nothing written' },
+    { name: 'an empty list', list: 'empty', detected: 'windows-1250', message: 'BRAK SLOW' },
   ];
   for (const testCase of cases) {
     it(`shows slo's message and offers no download: ${testCase.name}`, { timeout: conversionTimeout }, async () => {
       const list = lists[testCase.list];
-      const native = runSlo(['convert', path.basename(list), path.join(work, 'refused.slo'), '--encoding', 'utf-8'], path.dirname(list));
+      const utf8 = (testCase.force || testCase.detected) === 'utf-8';
+      const native = runSlo(['convert', path.basename(list), path.join(work, 'refused.slo'), ...(utf8 ? ['--encoding', 'utf-8'] : [])],
+        path.dirname(list));
       assert.equal(native.status, 1);
-      assert.equal(native.stderr.trim(), testCase.message);
+      // slo's report, or the stage's last line when the stage stopped by itself.
+      assert.equal(native.stderr.trim() || native.stdout.trimEnd().split('\n').pop(), testCase.message);
       assert.equal(await pickList(list, testCase.force), testCase.detected);
       await setOptions({});
       const downloadsBefore = downloads.started();
