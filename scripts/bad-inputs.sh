@@ -244,7 +244,12 @@ case $mode in
       /<!-- bad-inputs end -->/ { skipping = 0 }
       !skipping { print }' "$readme" > "$work/readme" && cp "$work/readme" "$readme" ;;
   check)
-    if ! $complete; then echo "bad-inputs: some rows cannot run here; not compared" >&2; exit 77; fi
+    if ! $complete; then
+      echo "bad-inputs: some rows cannot run here; not compared" >&2
+      # The rows that did run must still have refused soundly.
+      $sound || { echo "bad-inputs: a refusal changed the earlier output or left a file behind" >&2; exit 1; }
+      exit 77
+    fi
     if ! diff <(sed -n '/<!-- bad-inputs begin -->/,/<!-- bad-inputs end -->/p' "$readme" | sed '1d;$d') "$table"; then
       echo "bad-inputs: README.md shows another table; scripts/bad-inputs.sh --update SLO writes this one" >&2
       exit 1

@@ -1,7 +1,5 @@
 #include "filter/word_list.h"
 
-#include <algorithm>
-
 #include "filter/list_encoding.h"
 #include "graph/letter_code.h"
 #include "graph/word_table.h"
@@ -32,12 +30,6 @@ bool isPlayableWord(std::string_view word) {
 
 bool looksLikeUtf8List(std::string_view list) {
     bool unplayable = false;
-    for (std::size_t start = 0; start < list.size() && !unplayable;) {
-        std::size_t end = std::min(list.find('\n', start), list.size());
-        std::string_view word = list.substr(start, end - start);
-        if (!word.empty() && word.back() == '\r') word.remove_suffix(1);
-        unplayable = word.size() <= longestWord && !isPlayableWord(word);
-        start = end + 1;
-    }
+    forEachListWord(list, [&](std::string_view word) { unplayable = unplayable || (word.size() <= longestWord && !isPlayableWord(word)); });
     return unplayable && looksLikeUtf8(list);
 }

@@ -10,7 +10,6 @@
 
 #include <map>
 #include <random>
-#include <regex>
 #include <set>
 #include <vector>
 
@@ -40,7 +39,21 @@ std::string textOf(const std::filesystem::path& file) {
 }
 
 // A log without its timings.
-std::string untimed(const std::string& log) { return std::regex_replace(log, std::regex(" [0-9]+ (sekund|seconds)"), " N $1"); }
+std::string untimed(const std::string& log) {
+    std::string text;
+    for (std::size_t at = 0; at < log.size(); ++at) {
+        if (log[at] >= '0' && log[at] <= '9' && at > 0 && log[at - 1] == ' ') {
+            std::size_t end = log.find_first_not_of("0123456789", at);
+            if (end != std::string::npos && (log.compare(end, 7, " sekund") == 0 || log.compare(end, 8, " seconds") == 0)) {
+                text += 'N';
+                at = end - 1;
+                continue;
+            }
+        }
+        text += log[at];
+    }
+    return text;
+}
 
 // slo in folder under a limit of its address space (0: none), with its
 // scratch folder in folder/tmp.
