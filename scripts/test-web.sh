@@ -32,4 +32,4 @@ scripts/build-web.sh out/web
 [ -z "$npm_job" ] || wait "$npm_job"
 
 SLO_BINARY=$PWD/build/src/slo SLO_SITE=$PWD/out/web SLO_SCREENSHOTS=$PWD/out/web-screenshots \
-  node --test-reporter=spec --test tests/web/browser_test.js
+  node --test-reporter=tap --test tests/web/browser_test.js
