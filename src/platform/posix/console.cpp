@@ -4,5 +4,5 @@
 
 // A reader of standard output that has gone (slo convert ... | head -1)
 // makes writes fail, which the command reports, instead of a signal that
-// would stop a conversion halfway and leave its scratch folder behind.
+// would stop a conversion halfway and throw its work away.
 void prepareConsole() { std::signal(SIGPIPE, SIG_IGN); }

@@ -31,8 +31,8 @@ int failWith(DWORD error) {
     return -1;
 }
 
-// Files are shared for deletion too, so that a run stopped by Ctrl+C can
-// remove the scratch files it still has open.
+// Files are shared for deletion too, as on POSIX: another run may replace
+// or remove a file while this one still reads it.
 int openShared(const char* path, DWORD access, DWORD creation, int flags) {
     HANDLE file = CreateFileW(systemPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
