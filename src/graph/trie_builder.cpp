@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graph/node_store.h"
+#include "graph/word_list_splitter.h"
 #include "graph/word_table.h"
 #include "graph/work_buffers.h"
 #include "io/file_reader.h"
@@ -19,8 +20,7 @@ bool openWordTooLong = false;
 void progressCheck() {
     // A word too long to keep takes no index: the next word shows its own.
     if (openWordTooLong || wordCount % 100000 != 0) return;
-    std::snprintf(progressBuffer, scratchBufferSize, "%i)%s\n", static_cast<int>(wordCount), WordTable[wordCount].bytes);
-    logText(progressBuffer);
+    logProgressLine(wordCount, WordTable[wordCount].bytes);
 }
 
 bool completeWord() {
@@ -34,10 +34,6 @@ bool completeWord() {
     ++wordCount;
     return prepareOpenSlot();
 }
-
-// Lists saved by many editors end without a line feed: the bytes after the
-// last one are a word too.
-bool completeLastLine() { return (openWordLength == 0 && !openWordTooLong) || completeWord(); }
 
 void appendToOpenWord(const char* bytes, std::size_t length) {
     std::size_t room = longestWord - openWordLength;
@@ -109,12 +105,38 @@ public:
     // False when the store could not grow.
     bool insertWord(const char* text) {
         auto word = reinterpret_cast<const unsigned char*>(text);
-        std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
-        if (!reserveNodes(std::uint64_t{nodeCount} + length + 1)) return false;
+        auto length = static_cast<std::uint32_t>(std::strlen(text));
+        std::uint32_t known = 0;
+        while (known < pathLength_ && known < length && word_.bytes[known] == text[known]) ++known;
+        if (!insert(word, length, known)) return false;
         // A word too long for the path is inserted without it.
+        pathLength_ = length <= longestWord ? length : 0;
+        word_ = WordSlot{};
+        if (pathLength_ != 0) std::memcpy(word_.bytes, word, length);
+        return true;
+    }
+
+    // insertWord for a word of the table, compared a slot at a time.
+    bool insertSlot(const WordSlot& slot) {
+        std::uint32_t length = slotLength(slot);
+        std::uint32_t known = sharedPrefixLength(slot, length, word_, pathLength_);
+        if (!insert(reinterpret_cast<const unsigned char*>(slot.bytes), length, known)) return false;
+        pathLength_ = length;
+        word_ = slot;
+        return true;
+    }
+
+private:
+    // The word's first `known` bytes are those of the path kept.
+    bool insert(const unsigned char* word, std::uint32_t length, std::uint32_t known) {
         std::uint32_t* path = length <= longestWord ? path_ : nullptr;
         std::uint32_t position = 0;
-        std::uint32_t parent = findParent(word, length, position, path);
+        std::uint32_t parent = findParent(word, length, known, position, path);
+        // Exactly the nodes this word adds, so that a store sized for the
+        // list is never grown.
+        std::uint64_t added = parent == 0 ? std::max<std::uint32_t>(length, 1) : length - position;
+        std::uint64_t needed = std::uint64_t{nodeCount} + added;
+        if (needed > NodeStore.size() && !reserveNodes(needed)) return false;
         if (parent == 0) {
             parent = addRootNode(word[0]);
             position = 1;
@@ -125,16 +147,12 @@ public:
             if (path) path[position] = parent;
         }
         NodeStore[parent].isWordEnd = 1;
-        pathLength_ = path ? length : 0;
-        if (path) std::memcpy(word_, word, length);
         return true;
     }
 
-private:
     // The walk of findPrefix, from where the last word's path parts from this one.
-    std::uint32_t findParent(const unsigned char* word, std::uint32_t length, std::uint32_t& matched, std::uint32_t* path) const {
-        std::uint32_t known = 0;
-        while (known < pathLength_ && known < length && word_[known] == word[known]) ++known;
+    std::uint32_t findParent(const unsigned char* word, std::uint32_t length, std::uint32_t known, std::uint32_t& matched,
+                             std::uint32_t* path) const {
         if (known > 0) {
             std::uint32_t last = path_[known - 1];
             return walkPrefix(word, length, known, last, NodeStore[last].firstChild, matched, path);
@@ -170,7 +188,7 @@ private:
     }
 
     std::uint32_t pathLength_ = 0;  // 0 while no path is kept
-    unsigned char word_[longestWord];
+    WordSlot word_{};               // the word the path spells, NUL-padded
     std::uint32_t path_[longestWord];
 };
 
@@ -180,88 +198,31 @@ bool insertWord(const char* word) { return TrieBuilder().insertWord(word); }
 
 namespace {
 
-// Feeds the list to splitChunk in 1024-byte chunks, counted on the bytes
-// after a CR directly before an LF has been dropped, so that CR LF and LF
-// lists give the same chunks, words and log. Reads large blocks underneath.
-class ChunkFeeder {
-public:
-    bool feed(const char* bytes, std::size_t length) {
-        std::size_t at = 0;
-        if (pendingCarriageReturn_ && length > 0) {
-            pendingCarriageReturn_ = false;
-            if (bytes[0] != '\n' && !put("\r", 1)) return false;
-        }
-        while (at < length) {
-            auto carriageReturn = static_cast<const char*>(std::memchr(bytes + at, '\r', length - at));
-            std::size_t spanEnd = carriageReturn ? static_cast<std::size_t>(carriageReturn - bytes) : length;
-            if (!put(bytes + at, spanEnd - at)) return false;
-            if (!carriageReturn) break;
-            if (spanEnd + 1 == length) {
-                pendingCarriageReturn_ = true;
-                break;
-            }
-            if (bytes[spanEnd + 1] != '\n' && !put("\r", 1)) return false;
-            at = spanEnd + 1;
-        }
-        return true;
-    }
-
-    bool finish() {
-        if (pendingCarriageReturn_ && !put("\r", 1)) return false;
-        ++chunks_;
-        return splitChunk(readBuffer, static_cast<long>(filled_)) && completeLastLine();
-    }
-
-    int chunks() const { return chunks_; }
-
-private:
-    bool put(const char* bytes, std::size_t length) {
-        while (length > 0) {
-            std::size_t part = std::min(length, chunkSize - filled_);
-            std::memcpy(readBuffer + filled_, bytes, part);
-            filled_ += part;
-            bytes += part;
-            length -= part;
-            if (filled_ < chunkSize) break;
-            filled_ = 0;
-            ++chunks_;
-            if (!splitChunk(readBuffer, chunkSize)) return false;
-        }
-        return true;
-    }
-
-    static constexpr std::size_t chunkSize = 1024;
-    std::size_t filled_ = 0;
-    int chunks_ = 0;
-    bool pendingCarriageReturn_ = false;
-};
-
 // The list's bytes into the WordTable, from the file or from memory. 0 when
 // read; 1 after "ZLE OTWARTY" or "ZA MALO PAMIECI".
-int readWordList(FileReader* list, std::string_view inMemory) {
-    if (!resetWordTable()) {
+int readWordList(FileReader* list, std::string_view inMemory, WordListSplitter& split) {
+    if (!split.start()) {
         logLine("ZA MALO PAMIECI");
         return 1;
     }
     openWordTooLong = false;
 
     long start = wallClockSeconds();
-    ChunkFeeder feeder;
     bool stored = true;
     if (list) {
         std::vector<char> block(1 << 20);
         for (;;) {
             std::size_t got = list->read(block.data(), block.size());
             if (got == 0) break;
-            if (!feeder.feed(block.data(), got)) {
+            if (!split.feed(block.data(), got)) {
                 stored = false;
                 break;
             }
         }
     } else {
-        stored = feeder.feed(inMemory.data(), inMemory.size());
+        stored = split.feed(inMemory.data(), inMemory.size());
     }
-    stored = stored && feeder.finish();
+    stored = stored && split.finish();
     if (list && list->failed()) {
         logLine("ZLE OTWARTY");
         return 1;
@@ -274,7 +235,7 @@ int readWordList(FileReader* list, std::string_view inMemory) {
 
     std::snprintf(messageBuffer, scratchBufferSize, "Otwarto w %ld sekund\n", end - start);
     logText(messageBuffer);
-    std::snprintf(messageBuffer, scratchBufferSize, "W sumie %d\n", feeder.chunks());
+    std::snprintf(messageBuffer, scratchBufferSize, "W sumie %d\n", split.chunks());
     logText(messageBuffer);
     logText("Ostatnie slowo: ");
     logLine(wordCount > 0 ? WordTable[wordCount - 1].bytes : "");
@@ -291,26 +252,26 @@ int readWordList(FileReader* list, std::string_view inMemory) {
 // Slots for the trie of the table's words. Each byte of a word adds at most
 // one node (an empty word one), but lists of real words share most of their
 // prefixes and take about one node for six bytes: the store starts at a
-// third of the bound, at most nodeStoreCapacity, and grows when a list needs
-// more.
-std::uint32_t nodeStoreEstimate() {
-    std::uint64_t bound = 1;
-    for (std::uint32_t word = 0; word < wordCount; ++word)
-        bound += std::max<std::size_t>(std::strlen(WordTable[word].bytes), 1);
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(bound, std::min<std::uint64_t>(bound / 3 + 4096, nodeStoreCapacity)));
+// third of that bound, at most nodeStoreCapacity, and grows when a list
+// needs more. It never starts above the bound on prefixes, which a list
+// sorted by bytes meets exactly.
+std::uint32_t nodeStoreEstimate(const WordListSplitter& split) {
+    std::uint64_t bytes = split.byteBound() + 1;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        {bytes, bytes / 3 + 4096, std::uint64_t{nodeStoreCapacity}, split.prefixBound() + 1}));
 }
 
 // Every word of the table into a new trie. 0 when built; 1 after "ZA MALO PAMIECI".
-int insertWords() {
+int insertWords(const WordListSplitter& split) {
     logLine("Robie DAWGA");
     long start = wallClockSeconds();
-    if (!initNodeStore(nodeStoreEstimate())) {
+    if (!initNodeStore(nodeStoreEstimate(split))) {
         logLine("ZA MALO PAMIECI");
         return 1;
     }
     TrieBuilder builder;
     for (std::uint32_t word = 0; word < wordCount; ++word) {
-        if (!builder.insertWord(WordTable[word].bytes)) {
+        if (!builder.insertSlot(WordTable[word])) {
             logLine("ZA MALO PAMIECI");
             return 1;
         }
@@ -332,14 +293,16 @@ int buildTrie() {
         logLine("ZLE OTWARTY");
         return 1;
     }
-    if (readWordList(&list, {}) != 0) return 1;
-    return insertWords();
+    WordListSplitter split;
+    if (readWordList(&list, {}, split) != 0) return 1;
+    return insertWords(split);
 }
 
 int buildTrieFromList(std::string&& bytes) {
-    int read = readWordList(nullptr, bytes);
+    WordListSplitter split;
+    int read = readWordList(nullptr, bytes, split);
     // The table holds the words now: the list's memory is better spent on the trie.
     std::string().swap(bytes);
     if (read != 0) return 1;
-    return insertWords();
+    return insertWords(split);
 }
