@@ -107,22 +107,24 @@ public:
         auto word = reinterpret_cast<const unsigned char*>(text);
         auto length = static_cast<std::uint32_t>(std::strlen(text));
         std::uint32_t known = 0;
-        while (known < pathLength_ && known < length && word_.bytes[known] == text[known]) ++known;
+        while (known < pathLength_ && known < length && last_->bytes[known] == text[known]) ++known;
         if (!insert(word, length, known)) return false;
         // A word too long for the path is inserted without it.
         pathLength_ = length <= longestWord ? length : 0;
         word_ = WordSlot{};
         if (pathLength_ != 0) std::memcpy(word_.bytes, word, length);
+        last_ = &word_;
         return true;
     }
 
-    // insertWord for a word of the table, compared a slot at a time.
+    // insertWord for a word of the table, which stays in place while the
+    // builder lives, compared a slot at a time.
     bool insertSlot(const WordSlot& slot) {
         std::uint32_t length = slotLength(slot);
-        std::uint32_t known = sharedPrefixLength(slot, length, word_, pathLength_);
+        std::uint32_t known = sharedPrefixLength(slot, length, *last_, pathLength_);
         if (!insert(reinterpret_cast<const unsigned char*>(slot.bytes), length, known)) return false;
         pathLength_ = length;
-        word_ = slot;
+        last_ = &slot;
         return true;
     }
 
@@ -188,7 +190,8 @@ private:
     }
 
     std::uint32_t pathLength_ = 0;  // 0 while no path is kept
-    WordSlot word_{};               // the word the path spells, NUL-padded
+    WordSlot word_{};               // the last word given as text
+    const WordSlot* last_ = &word_; // the word the path spells, NUL-padded
     std::uint32_t path_[longestWord];
 };
 

@@ -44,7 +44,7 @@ int saveGraph(bool toFile) {
         std::vector<unsigned char> block(std::size_t{blockRecords} * graphRecordSize);
         unsigned char next[4];
         unsigned char child[4];
-        for (std::uint32_t first = 0; first < nodeCount; first += std::min(blockRecords, nodeCount - first)) {
+        for (std::uint32_t first = 0; first < nodeCount;) {
             std::uint32_t records = std::min(blockRecords, nodeCount - first);
             unsigned char* record = block.data();
             for (std::uint32_t node = first; node < first + records; ++node, record += graphRecordSize) {
@@ -53,6 +53,7 @@ int saveGraph(bool toFile) {
                 packGraphRecord(node, next, child, record);
             }
             file.write(block.data(), std::size_t{records} * graphRecordSize);
+            first += records;
         }
     });
 }
