@@ -45,27 +45,6 @@ void appendToOpenWord(const char* bytes, std::size_t length) {
     openWordLength += static_cast<std::uint32_t>(length);
 }
 
-// The walk of findPrefix, resumed after `position` bytes matched with
-// `result` as the last matched node.
-std::uint32_t walkPrefix(const unsigned char* word, std::uint32_t length, std::uint32_t position,
-                         std::uint32_t result, std::uint32_t current, std::uint32_t& matchedLength,
-                         std::uint32_t* path) {
-    matchedLength = position;
-    while (position < length && current != 0) {
-        const GraphNode& node = NodeStore[current];
-        if (node.letter == word[position]) {
-            result = current;
-            if (path) path[position] = current;
-            ++position;
-            ++matchedLength;
-            current = node.firstChild;
-        } else {
-            current = node.nextSibling;
-        }
-    }
-    return result;
-}
-
 }  // namespace
 
 bool splitChunk(const char* bytes, long length) {
@@ -92,27 +71,61 @@ std::uint32_t findPrefix(const char* word, std::uint32_t& matchedLength) {
     matchedLength = 0;
     if (nodeCount == 1) return 0;
     auto bytes = reinterpret_cast<const unsigned char*>(word);
-    return walkPrefix(bytes, static_cast<std::uint32_t>(std::strlen(word)), 0, 0, 1, matchedLength, nullptr);
+    auto length = static_cast<std::uint32_t>(std::strlen(word));
+    std::uint32_t result = 0;
+    std::uint32_t current = 1;
+    while (matchedLength < length && current != 0) {
+        const GraphNode& node = NodeStore[current];
+        if (node.letter == bytes[matchedLength]) {
+            result = current;
+            ++matchedLength;
+            current = node.firstChild;
+        } else {
+            current = node.nextSibling;
+        }
+    }
+    return result;
 }
 
 namespace {
 
+// The letters of one node's children, as a set of bytes.
+struct ChildLetters {
+    std::uint64_t bits[4] = {};
+    bool has(unsigned char letter) const { return (bits[letter >> 6] >> (letter & 63)) & 1; }
+    void add(unsigned char letter) { bits[letter >> 6] |= std::uint64_t{1} << (letter & 63); }
+};
+
 // Inserts words into the trie in the NodeStore, one builder for one trie
 // from its initNodeStore on. Sorted lists share long prefixes, so it keeps
 // the path of the word inserted last: most of a word's walk is already known.
+// Where a word leaves that path it usually needs a letter the node there
+// does not have yet, which only a walk over all its children would show,
+// one cache miss a child: so the builder keeps the letters of the children
+// of the nodes on its path, from when it created them or walked all their
+// children, and adds each child it links in; and the node of each letter in
+// the root list.
 class TrieBuilder {
 public:
+    TrieBuilder() = default;
+    TrieBuilder(const TrieBuilder&) = delete;  // last_ may point into it
+    TrieBuilder& operator=(const TrieBuilder&) = delete;
+
     // False when the store could not grow.
     bool insertWord(const char* text) {
         auto word = reinterpret_cast<const unsigned char*>(text);
         auto length = static_cast<std::uint32_t>(std::strlen(text));
+        if (length > longestWord) {
+            // Too long for the path: inserted without it.
+            pathLength_ = 0;
+            return insertWithoutPath(text, length);
+        }
         std::uint32_t known = 0;
         while (known < pathLength_ && known < length && last_->bytes[known] == text[known]) ++known;
         if (!insert(word, length, known)) return false;
-        // A word too long for the path is inserted without it.
-        pathLength_ = length <= longestWord ? length : 0;
+        pathLength_ = length;
         word_ = WordSlot{};
-        if (pathLength_ != 0) std::memcpy(word_.bytes, word, length);
+        std::memcpy(word_.bytes, word, length);
         last_ = &word_;
         return true;
     }
@@ -129,48 +142,93 @@ public:
     }
 
 private:
-    // The word's first `known` bytes are those of the path kept.
-    bool insert(const unsigned char* word, std::uint32_t length, std::uint32_t known) {
-        std::uint32_t* path = length <= longestWord ? path_ : nullptr;
-        std::uint32_t position = 0;
-        std::uint32_t parent = findParent(word, length, known, position, path);
-        // Exactly the nodes this word adds, so that a store sized for the
-        // list is never grown.
+    // Exactly the nodes a word adds, so that a store sized for the list is
+    // never grown.
+    static bool reserveFor(std::uint32_t parent, std::uint32_t length, std::uint32_t position) {
         std::uint64_t added = parent == 0 ? std::max<std::uint32_t>(length, 1) : length - position;
         std::uint64_t needed = std::uint64_t{nodeCount} + added;
-        if (needed > NodeStore.size() && !reserveNodes(needed)) return false;
+        return needed <= NodeStore.size() || reserveNodes(needed);
+    }
+
+    // A word of at most 15 bytes whose first `known` bytes are those of the path kept.
+    bool insert(const unsigned char* word, std::uint32_t length, std::uint32_t known) {
+        std::uint32_t position = known;
+        std::uint32_t parent = known > 0 ? path_[known - 1] : 0;  // 0: the root list
+        while (position < length) {
+            unsigned char letter = word[position];
+            std::uint32_t found = 0;
+            if (position == 0) {
+                found = rootNodesKnown_ ? rootNodes_[letter] : findChild(0, letter, nullptr);
+            } else {
+                ChildLetters& letters = letters_[position - 1];
+                bool& lettersKnown = lettersKnown_[position - 1];
+                if (lettersKnown && !letters.has(letter)) break;
+                if (!lettersKnown) letters = ChildLetters{};
+                found = findChild(parent, letter, lettersKnown ? nullptr : &letters);
+                if (found == 0) lettersKnown = true;  // the walk saw every child
+            }
+            if (found == 0) break;
+            path_[position] = found;
+            lettersKnown_[position] = false;
+            parent = found;
+            ++position;
+        }
+        if (!reserveFor(parent, length, position)) return false;
         if (parent == 0) {
             parent = addRootNode(word[0]);
+            path_[0] = parent;
+            letters_[0] = ChildLetters{};
+            lettersKnown_[0] = true;
             position = 1;
-            if (path) path[0] = parent;
         }
         for (; position < length; ++position) {
+            if (lettersKnown_[position - 1]) letters_[position - 1].add(word[position]);
             parent = addChild(parent, word[position]);
-            if (path) path[position] = parent;
+            path_[position] = parent;
+            letters_[position] = ChildLetters{};
+            lettersKnown_[position] = true;
         }
         NodeStore[parent].isWordEnd = 1;
         return true;
     }
 
-    // The walk of findPrefix, from where the last word's path parts from this one.
-    std::uint32_t findParent(const unsigned char* word, std::uint32_t length, std::uint32_t known, std::uint32_t& matched,
-                             std::uint32_t* path) const {
-        if (known > 0) {
-            std::uint32_t last = path_[known - 1];
-            return walkPrefix(word, length, known, last, NodeStore[last].firstChild, matched, path);
+    // The rules as they read, for a word longer than the path.
+    bool insertWithoutPath(const char* text, std::uint32_t length) {
+        auto word = reinterpret_cast<const unsigned char*>(text);
+        std::uint32_t position = 0;
+        std::uint32_t parent = findPrefix(text, position);
+        if (!reserveFor(parent, length, position)) return false;
+        if (parent == 0) {
+            parent = addRootNode(word[0]);
+            position = 1;
         }
-        if (nodeCount == 1) return 0;
-        return walkPrefix(word, length, 0, 0, 1, matched, path);
+        for (; position < length; ++position) parent = addChild(parent, word[position]);
+        NodeStore[parent].isWordEnd = 1;
+        return true;
+    }
+
+    // The child of parent (0: the root list) that holds letter, or 0; seen
+    // gets the letters of the children passed.
+    static std::uint32_t findChild(std::uint32_t parent, unsigned char letter, ChildLetters* seen) {
+        std::uint32_t current = parent != 0 ? NodeStore[parent].firstChild : nodeCount > 1 ? 1 : 0;
+        while (current != 0) {
+            const GraphNode& node = NodeStore[current];
+            if (node.letter == letter) return current;
+            if (seen) seen->add(node.letter);
+            current = node.nextSibling;
+        }
+        return 0;
     }
 
     // A new node in the root list, directly after node 1 (node 1 itself in an empty trie).
-    static std::uint32_t addRootNode(unsigned char letter) {
+    std::uint32_t addRootNode(unsigned char letter) {
         std::uint32_t created = nodeCount++;
         NodeStore[created].letter = letter;
         if (created != 1) {
             NodeStore[created].nextSibling = NodeStore[1].nextSibling;
             NodeStore[1].nextSibling = created;
         }
+        if (rootNodes_[letter] == 0) rootNodes_[letter] = created;
         return created;
     }
 
@@ -193,6 +251,14 @@ private:
     WordSlot word_{};               // the last word given as text
     const WordSlot* last_ = &word_; // the word the path spells, NUL-padded
     std::uint32_t path_[longestWord];
+    // The children's letters of path_[k], where known.
+    ChildLetters letters_[longestWord];
+    bool lettersKnown_[longestWord] = {};
+    // The root list's node for each first letter, known only in a trie the
+    // builder fills from empty. Each empty word adds a root node of its own,
+    // so that this list, unlike all others, can grow long.
+    std::uint32_t rootNodes_[256] = {};
+    bool rootNodesKnown_ = nodeCount == 1;
 };
 
 }  // namespace
