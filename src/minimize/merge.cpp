@@ -247,8 +247,11 @@ void markLive(std::uint32_t node) {
         NodeStore[node].isLive = 1;
         ++liveCount;
         std::uint32_t child = NodeStore[node].firstChild;
+        std::uint32_t sibling = NodeStore[node].nextSibling;
+        // The sibling comes in while the walk is below the child.
+        __builtin_prefetch(&NodeStore[sibling]);
         if (NodeStore[child].isLive == 0) markLive(child);
-        node = NodeStore[node].nextSibling;
+        node = sibling;
     } while (NodeStore[node].isLive == 0);
 }
 
