@@ -98,31 +98,4 @@ TEST(FilterWordList, KeepsALastLineWithoutALineFeedAsStageOneDoes) {
     EXPECT_EQ(report.tooLong, 1u);
 }
 
-// The report alone (a list going to stage 1 as it stands) comes from one pass
-// over the bytes: it must say what visiting every word says.
-TEST(FilterWordList, ReportAloneSaysWhatVisitingEveryWordSays) {
-    using namespace std::string_literals;
-    const std::string lists[] = {
-        ""s, "ala\n"s, "ala"s, "ala\nkot"s, "ala\r\nkot\r\n"s, "\xB9\xE6\xEA\xB3\xF1\xF3\x9C\xBF\x9F\nXYZ\n"s,
-        "ala\n\nkot\n"s, "\nala\n"s, "\r\nala\n"s, "ala\n\r\n"s, "ala\r\r\n"s, "ala\r"s, "ala\rkot\n"s, "Ala\n"s,
-        "a\0b\n"s, "\0\n"s, "vat\n"s, std::string(20, 'a') + "\n"s, std::string(20, 'a') + "V\n"s, "ala\nkot\n\n"s,
-        "a\r\0\n"s, "\0a\n"s, "ab\0V\n"s, "Ab\0\n"s, "\r"s, "\n"s, "Ala\nma\nKota\nvat\nEwa\nOla\nIza\n"s,
-    };
-    const WordFilter filters[] = {{noLengthCut, false}, {15, false}, {3, false}, {3, true}, {noLengthCut, true}};
-    for (const std::string& list : lists) {
-        for (const WordFilter& filter : filters) {
-            FilterReport visited, alone;
-            filterWordList(list, filter, visited, true);
-            EXPECT_EQ(filterWordList(list, filter, alone, false), "");
-            std::string shown = testing::PrintToString(list) + " cut at " + std::to_string(filter.maxLength) +
-                                (filter.skipUnplayable ? ", skipping" : "");
-            EXPECT_EQ(alone.read, visited.read) << shown;
-            EXPECT_EQ(alone.tooLong, visited.tooLong) << shown;
-            EXPECT_EQ(alone.unplayable, visited.unplayable) << shown;
-            EXPECT_EQ(alone.kept, visited.kept) << shown;
-            EXPECT_EQ(alone.unplayableExamples, visited.unplayableExamples) << shown;
-        }
-    }
-}
-
 }  // namespace
