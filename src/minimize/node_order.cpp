@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
-#include <utility>
 
 #include "graph/node_store.h"
 #include "graph/work_buffers.h"
@@ -47,7 +46,11 @@ struct NodeRange {
 };
 
 // The nodes 1 to nodeCount - 1, in a lower and an upper half.
-std::pair<NodeRange, NodeRange> halvesOfNodes() {
+struct NodeHalves {
+    NodeRange lower, upper;
+};
+
+NodeHalves halvesOfNodes() {
     const std::uint32_t nodes = nodeCount > 1 ? nodeCount : 1;
     const std::uint32_t middle = 1 + (nodes - 1) / 2;
     return {{1, middle}, {middle, nodes}};
@@ -62,9 +65,9 @@ void placeNodes(NodeRange nodes, std::vector<std::uint32_t>& starts) {
 }
 
 void sortByCounting(std::uint32_t largestKey) {
-    const auto [lower, upper] = halvesOfNodes();
+    const NodeHalves halves = halvesOfNodes();
     std::vector<std::uint32_t> lowerStarts(std::size_t{largestKey} + 1, 0), upperStarts(std::size_t{largestKey} + 1, 0);
-    runSideBySide([&] { countKeys(lower, lowerStarts); }, [&] { countKeys(upper, upperStarts); });
+    runSideBySide([&] { countKeys(halves.lower, lowerStarts); }, [&] { countKeys(halves.upper, upperStarts); });
     std::uint32_t placed = 0;
     for (std::size_t key = 0; key <= largestKey; ++key) {
         std::uint32_t lowerCount = lowerStarts[key], upperCount = upperStarts[key];
@@ -72,7 +75,7 @@ void sortByCounting(std::uint32_t largestKey) {
         upperStarts[key] = placed + lowerCount;
         placed += lowerCount + upperCount;
     }
-    runSideBySide([&] { placeNodes(lower, lowerStarts); }, [&] { placeNodes(upper, upperStarts); });
+    runSideBySide([&] { placeNodes(halves.lower, lowerStarts); }, [&] { placeNodes(halves.upper, upperStarts); });
 }
 
 std::uint32_t largestKeyOf(NodeRange nodes) {
@@ -86,9 +89,9 @@ std::uint32_t largestKeyOf(NodeRange nodes) {
 void sortNodeOrder() {
     logLine("  Rozpoczynam sortowanie wezlow");
     long start = wallClockSeconds();
-    const auto [lower, upper] = halvesOfNodes();
+    const NodeHalves halves = halvesOfNodes();
     std::uint32_t lowerLargest = 0, upperLargest = 0;
-    runSideBySide([&] { lowerLargest = largestKeyOf(lower); }, [&] { upperLargest = largestKeyOf(upper); });
+    runSideBySide([&] { lowerLargest = largestKeyOf(halves.lower); }, [&] { upperLargest = largestKeyOf(halves.upper); });
     const std::uint32_t largestKey = std::max(lowerLargest, upperLargest);
     if (largestKey < countingLimit) {
         sortByCounting(largestKey);
