@@ -54,3 +54,16 @@ bool isStage1Graph() {
         return false;
     }
 }
+
+bool LinkCheck::start(std::uint32_t nodes) {
+    nodes_ = nodes;
+    added_ = surplus_ = 0;
+    broken_ = false;
+    try {
+        targets_.assign((std::size_t{nodes} + 63) / 64, 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        nodes_ = 0;
+        return false;
+    }
+}

@@ -65,7 +65,7 @@ void logKeptGraphRead() {
     logGraphCount();
 }
 
-int readGraphFile() {
+int readGraphFile(LinkCheck* links) {
     FileReader file;
     if (!file.open(pathGraph)) {
         logLine("ZLE OTWARTY");
@@ -75,7 +75,8 @@ int readGraphFile() {
     std::uint64_t expected = file.size() ? *file.size() / graphRecordSize : 0;
     // Every record is unpacked onto an initial node, so the nodes the file
     // fills need no reset of their own.
-    if (expected > 0xFFFFFFFFu || !initNodeStoreAbove(static_cast<std::uint32_t>(expected), static_cast<std::uint32_t>(expected))) {
+    if (expected > 0xFFFFFFFFu || !initNodeStoreAbove(static_cast<std::uint32_t>(expected), static_cast<std::uint32_t>(expected)) ||
+        (links && expected > 0 && !links->start(static_cast<std::uint32_t>(expected)))) {
         logLine("ZA MALO PAMIECI");
         return 1;
     }
@@ -89,7 +90,15 @@ int readGraphFile() {
             outOfMemory = true;
             break;
         }
-        for (std::size_t record = 0; record < records; ++record) unpackGraphRecord(&block[record * graphRecordSize]);
+        if (!links) {
+            for (std::size_t record = 0; record < records; ++record) unpackGraphRecord(&block[record * graphRecordSize]);
+            continue;
+        }
+        for (std::size_t record = 0; record < records; ++record) {
+            unpackGraphRecord(&block[record * graphRecordSize]);
+            const GraphNode& node = NodeStore[nodeCount - 1];
+            links->add(nodeCount - 1, node.nextSibling, node.firstChild);
+        }
     }
     // A file that shrank while being read, or a load cut short, leaves slots
     // it was to fill.
@@ -103,14 +112,5 @@ int readGraphFile() {
         return 1;
     }
     logGraphCount();
-    return 0;
-}
-
-int readStage1GraphFile() {
-    if (readGraphFile() != 0) return 1;
-    if (!isStage1Graph()) {
-        logLine("ZLY PLIK DAWGA");
-        return 1;
-    }
     return 0;
 }
