@@ -57,7 +57,8 @@ bool isStage1Graph() {
 
 bool LinkCheck::start(std::uint32_t nodes) {
     nodes_ = nodes;
-    added_ = surplus_ = 0;
+    added_ = 0;
+    surplus_ = false;
     broken_ = false;
     try {
         targets_.assign((std::size_t{nodes} + 63) / 64, 0);
@@ -66,4 +67,33 @@ bool LinkCheck::start(std::uint32_t nodes) {
         nodes_ = 0;
         return false;
     }
+}
+
+void LinkCheck::add(std::uint32_t first, std::uint32_t end) {
+    if (first != added_ || end > nodes_) surplus_ = true;
+    if (first != added_ || first >= end || end > nodes_) return;
+    added_ = end;
+    std::uint32_t node = first;
+    bool broken = broken_;
+    if (node == 0) {
+        broken |= NodeStore[0].nextSibling != 0 || NodeStore[0].firstChild != 0;
+        ++node;
+    }
+    // Without branches on the links, which a trie gives no pattern: a link
+    // outside the graph marks node 0, whose bit nothing reads.
+    std::uint64_t* targets = targets_.data();
+    const std::uint32_t nodes = nodes_;
+    auto mark = [targets, nodes](std::uint32_t target) {
+        std::uint32_t inside = target < nodes ? target : 0;
+        std::uint64_t bit = std::uint64_t{1} << (inside % 64);
+        std::uint64_t word = targets[inside / 64];
+        targets[inside / 64] = word | bit;
+        return (target >= nodes) | ((inside != 0) & ((word & bit) != 0));
+    };
+    for (; node < end; ++node) {
+        const GraphNode& current = NodeStore[node];
+        broken |= mark(current.nextSibling);
+        broken |= mark(current.firstChild) | ((current.firstChild != 0) & (current.firstChild <= node));
+    }
+    broken_ = broken;
 }

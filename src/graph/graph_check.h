@@ -25,26 +25,12 @@ public:
     // For a graph of `nodes` nodes, added from node 0 up. False when memory ran out.
     bool start(std::uint32_t nodes);
 
-    void add(std::uint32_t node, std::uint32_t nextSibling, std::uint32_t firstChild) {
-        if (node >= nodes_) {
-            ++surplus_;
-            return;
-        }
-        ++added_;
-        if (node == 0) {
-            broken_ |= nextSibling != 0 || firstChild != 0;
-            return;
-        }
-        if (nextSibling >= nodes_ || firstChild >= nodes_) {
-            broken_ = true;
-            return;
-        }
-        if (firstChild != 0) broken_ |= firstChild <= node || !markTarget(firstChild);
-        if (nextSibling != 0) broken_ |= !markTarget(nextSibling);
-    }
+    // Nodes first to end - 1 as they stand in the NodeStore, following the
+    // ones added before.
+    void add(std::uint32_t first, std::uint32_t end);
 
     // Whether every one of the `nodes` nodes, and no other, was added.
-    bool covers(std::uint32_t nodeCount) const { return nodes_ != 0 && nodeCount == nodes_ && added_ == nodes_ && surplus_ == 0; }
+    bool covers(std::uint32_t nodeCount) const { return nodes_ != 0 && nodeCount == nodes_ && added_ == nodes_ && !surplus_; }
 
     // Whether the nodes added passed; meaningful when covers.
     bool passed() const { return !broken_ && !isTarget(1); }
@@ -52,18 +38,9 @@ public:
 private:
     bool isTarget(std::uint32_t node) const { return nodes_ > node && (targets_[node / 64] >> (node % 64) & 1) != 0; }
 
-    // False when the node was a target already.
-    bool markTarget(std::uint32_t node) {
-        std::uint64_t bit = std::uint64_t{1} << (node % 64);
-        std::uint64_t& word = targets_[node / 64];
-        bool first = (word & bit) == 0;
-        word |= bit;
-        return first;
-    }
-
     std::uint32_t nodes_ = 0;
-    std::uint64_t added_ = 0;
-    std::uint64_t surplus_ = 0;
+    std::uint64_t added_ = 0;  // nodes from 0 on
+    bool surplus_ = false;     // a node beyond them
     bool broken_ = false;
     LargeVector<std::uint64_t> targets_;  // a bit a node: some link names it
 };

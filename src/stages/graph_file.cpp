@@ -90,14 +90,12 @@ int readGraphFile(LinkCheck* links) {
             outOfMemory = true;
             break;
         }
-        if (!links) {
-            for (std::size_t record = 0; record < records; ++record) unpackGraphRecord(&block[record * graphRecordSize]);
-            continue;
-        }
-        for (std::size_t record = 0; record < records; ++record) {
-            unpackGraphRecord(&block[record * graphRecordSize]);
-            const GraphNode& node = NodeStore[nodeCount - 1];
-            links->add(nodeCount - 1, node.nextSibling, node.firstChild);
+        // The check takes the nodes in small runs, while they are in the cache.
+        constexpr std::size_t run = 512;
+        for (std::size_t first = 0; first < records; first += run) {
+            std::size_t end = std::min(records, first + run);
+            for (std::size_t record = first; record < end; ++record) unpackGraphRecord(&block[record * graphRecordSize]);
+            if (links) links->add(static_cast<std::uint32_t>(nodeCount - (end - first)), nodeCount);
         }
     }
     // A file that shrank while being read, or a load cut short, leaves slots
