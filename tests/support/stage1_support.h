@@ -1,5 +1,5 @@
-// Shared by the stage-1 tests: the stored part of a node, a trie built the
-// plain way for comparison, and one stage-1 run on a list given as text.
+// Shared by the graph and stage tests: the stored part of a node, a trie
+// built the plain way for comparison, and one stage-1 run on a list given as text.
 #pragma once
 
 #include <cstdint>
