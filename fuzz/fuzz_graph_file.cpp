@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
+#include "graph/graph_check.h"
 #include "graph/work_buffers.h"
+#include "stages/graph_file.h"
 #include "stages/stages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool ordered = runStage2() == 0;
     checkFolderHolds(names);
+    // Stage 2 checks the graph while loading it and computing its signatures:
+    // the verdict of the check in one piece.
+    check(ordered == (readGraphFile() == 0 && isStage1Graph()), "stage 2 and isStage1Graph judge the graph differently");
     check(readFileBytes(graph) == Bytes(data, data + size), "stage 2 changed its graph file");
     if (!ordered) {
         checkRefusalLogged();

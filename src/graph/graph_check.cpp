@@ -20,39 +20,35 @@ bool isStage1Graph() {
     if (NodeStore[0].nextSibling != 0 || NodeStore[0].firstChild != 0) return false;
     if (n == 1) return true;
 
-    try {
-        LargeVector<unsigned char> incoming(n, 0);
-        for (std::uint32_t node = 1; node < n; ++node) {
-            const GraphNode& current = NodeStore[node];
-            if (current.nextSibling >= n || current.firstChild >= n) return false;
-            if (current.firstChild != 0) {
-                if (current.firstChild <= node || incoming[current.firstChild]++ != 0) return false;
-            }
-            if (current.nextSibling != 0 && incoming[current.nextSibling]++ != 0) return false;
+    LargeVector<unsigned char> incoming(n, 0);
+    for (std::uint32_t node = 1; node < n; ++node) {
+        const GraphNode& current = NodeStore[node];
+        if (current.nextSibling >= n || current.firstChild >= n) return false;
+        if (current.firstChild != 0) {
+            if (current.firstChild <= node || incoming[current.firstChild]++ != 0) return false;
         }
-        if (incoming[1] != 0) return false;
-
-        LargeVector<unsigned char> depth(n, 0);  // 0: not reached
-        std::uint32_t reached = 0;
-        auto walkList = [&](std::uint32_t head, std::uint32_t parent, unsigned listDepth) {
-            if (listDepth > longestWord) return false;
-            for (std::uint32_t member = head; member != 0; member = NodeStore[member].nextSibling) {
-                if (member < head || member <= parent) return false;
-                depth[member] = static_cast<unsigned char>(listDepth);
-                ++reached;
-            }
-            return true;
-        };
-        if (!walkList(1, 0, 1)) return false;
-        for (std::uint32_t parent = 1; parent < n; ++parent) {
-            std::uint32_t head = NodeStore[parent].firstChild;
-            if (head == 0 || depth[parent] == 0) continue;
-            if (!walkList(head, parent, depth[parent] + 1u)) return false;
-        }
-        return reached == n - 1;
-    } catch (const std::bad_alloc&) {
-        return false;
+        if (current.nextSibling != 0 && incoming[current.nextSibling]++ != 0) return false;
     }
+    if (incoming[1] != 0) return false;
+
+    LargeVector<unsigned char> depth(n, 0);  // 0: not reached
+    std::uint32_t reached = 0;
+    auto walkList = [&](std::uint32_t head, std::uint32_t parent, unsigned listDepth) {
+        if (listDepth > longestWord) return false;
+        for (std::uint32_t member = head; member != 0; member = NodeStore[member].nextSibling) {
+            if (member < head || member <= parent) return false;
+            depth[member] = static_cast<unsigned char>(listDepth);
+            ++reached;
+        }
+        return true;
+    };
+    if (!walkList(1, 0, 1)) return false;
+    for (std::uint32_t parent = 1; parent < n; ++parent) {
+        std::uint32_t head = NodeStore[parent].firstChild;
+        if (head == 0 || depth[parent] == 0) continue;
+        if (!walkList(head, parent, depth[parent] + 1u)) return false;
+    }
+    return reached == n - 1;
 }
 
 bool LinkCheck::start(std::uint32_t nodes) {

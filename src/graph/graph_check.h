@@ -11,7 +11,8 @@
 // node 0 has no links; every node from 2 on is reached exactly once from
 // node 1 (no cycle, no shared list); every child has a larger index than its
 // parent; no list member has a smaller index than its list's head; no path is
-// deeper than 15 letters.
+// deeper than 15 letters. Throws std::bad_alloc when its two byte arrays
+// cannot be had: a graph is never called bad for want of memory.
 bool isStage1Graph();
 
 // The part of isStage1Graph that looks at one node at a time, taken as a
