@@ -82,6 +82,7 @@ int readGraphFile(LinkCheck* links) {
     }
     nodeCount = 0;
 
+    PagesFaultedIn faulting = NodeStore.faultInMeanwhile(0, static_cast<std::size_t>(expected));
     RecordReader reader(file, graphRecordSize);
     bool outOfMemory = false;
     for (std::span<const unsigned char> block; !(block = reader.next()).empty();) {
