@@ -121,3 +121,34 @@ bool isOrderOfGraph() {
     }
     return true;
 }
+
+bool OrderCheck::start() {
+    nodes_ = nodeCount;
+    added_ = 0;
+    previousKey_ = 0;
+    broken_ = nodes_ == 0;
+    try {
+        seen_.assign((std::size_t{nodes_} + 63) / 64, 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void OrderCheck::add(std::span<const std::uint32_t> entries) {
+    added_ += entries.size();
+    if (broken_) return;
+    const std::size_t ahead = 16;  // as in isOrderOfGraph
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        std::uint32_t node = entries[position];
+        if (position + ahead < entries.size() && entries[position + ahead] < nodes_)
+            __builtin_prefetch(&NodeStore[entries[position + ahead]]);
+        std::uint64_t bit = std::uint64_t{1} << (node % 64);
+        if (node == 0 || node >= nodes_ || (seen_[node / 64] & bit) != 0 || NodeStore[node].subtreeKey < previousKey_) {
+            broken_ = true;
+            return;
+        }
+        seen_[node / 64] |= bit;
+        previousKey_ = NodeStore[node].subtreeKey;
+    }
+}
