@@ -3,9 +3,7 @@
 // isOrderOfGraph, and the folded sweep the signatures of the plain one.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <thread>
@@ -212,23 +210,6 @@ TEST(FoldedChecks, AgreeOnChangedStage1Graphs) {
     }
     EXPECT_GT(accepted, 20u);
     EXPECT_GT(refused, 20u);
-}
-
-// Writes bytes into a FIFO once a reader has opened it.
-void feedFifo(const std::filesystem::path& fifo, Bytes bytes) {
-    int descriptor = -1;
-    for (int attempt = 0; attempt < 10'000 && descriptor < 0; ++attempt) {
-        descriptor = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (descriptor < 0) return;
-    ::fcntl(descriptor, F_SETFL, 0);
-    for (std::size_t at = 0; at < bytes.size();) {
-        long written = ::write(descriptor, bytes.data() + at, bytes.size() - at);
-        if (written <= 0) break;
-        at += static_cast<std::size_t>(written);
-    }
-    ::close(descriptor);
 }
 
 // A FIFO has no size to tell the node count up front: the stages check its

@@ -184,26 +184,6 @@ TEST_P(WithoutReadPermission, IsRefusedAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Inputs, WithoutReadPermission, testing::ValuesIn(inputs),
                          [](const testing::TestParamInfo<Input>& info) { return info.param.name; });
 
-// Writes bytes into a FIFO in small pieces with pauses, once a reader has
-// opened it; gives up after ten seconds without one.
-void feedFifo(const std::filesystem::path& fifo, Bytes bytes) {
-    int descriptor = -1;
-    for (int attempt = 0; attempt < 10'000 && descriptor < 0; ++attempt) {
-        descriptor = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (descriptor < 0) return;
-    ::fcntl(descriptor, F_SETFL, 0);
-    for (std::size_t at = 0; at < bytes.size();) {
-        std::size_t part = std::min<std::size_t>(bytes.size() - at, 1 + at % 3001);
-        long written = ::write(descriptor, bytes.data() + at, part);
-        if (written <= 0) break;
-        at += static_cast<std::size_t>(written);
-        if (at % 7 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ::close(descriptor);
-}
-
 class FifoAsInput : public testing::TestWithParam<Input> {};
 
 // Read to its end, a FIFO gives the stage what the same bytes in a file give.
