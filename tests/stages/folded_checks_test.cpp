@@ -28,9 +28,26 @@ struct Verdicts {
     bool folded;
 };
 
+// Whether the folded sweep gave the signatures and figures of the plain one.
+void expectPlainSignatures(const SignatureFigures& folded) {
+    std::vector<GraphNode> checked(NodeStore.data(), NodeStore.data() + nodeCount);
+    SignatureFigures plain;
+    computeSignatures(&plain);
+    for (std::uint32_t node = 0; node < nodeCount; ++node) {
+        EXPECT_EQ(checked[node].height, NodeStore[node].height) << node;
+        EXPECT_EQ(checked[node].childLetterSum, NodeStore[node].childLetterSum) << node;
+        EXPECT_EQ(checked[node].subtreeKey, NodeStore[node].subtreeKey) << node;
+        EXPECT_EQ(checked[node].nodeKey, NodeStore[node].nodeKey) << node;
+    }
+    EXPECT_EQ(folded.leaves, plain.leaves);
+    EXPECT_TRUE(std::equal(std::begin(folded.heightCounts), std::end(folded.heightCounts), std::begin(plain.heightCounts)));
+    EXPECT_EQ(folded.nodes, plain.nodes);
+    EXPECT_EQ(folded.letterSumTotal, plain.letterSumTotal);
+    EXPECT_EQ(folded.largestLetterSum, plain.largestLetterSum);
+}
+
 // isStage1Graph on the file as loaded, then the folded checks on the same
-// file; for a graph both accept, the signatures of the folded sweep must be
-// those of the plain one.
+// file, the links checked as the loader fills the store.
 Verdicts verdictsOn(const ConversionFiles& files, const std::vector<GraphRecord>& records) {
     writeBytes(files.graph, graphFileBytes(records));
     EXPECT_EQ(readGraphFile(), 0);
@@ -41,23 +58,28 @@ Verdicts verdictsOn(const ConversionFiles& files, const std::vector<GraphRecord>
     EXPECT_EQ(links.covers(nodeCount), !records.empty());
     SignatureFigures folded;
     const bool accepted = links.covers(nodeCount) && links.passed() && computeCheckedSignatures(folded);
-    if (accepted && reference) {
-        std::vector<GraphNode> checked(NodeStore.data(), NodeStore.data() + nodeCount);
-        EXPECT_EQ(readGraphFile(), 0);
-        SignatureFigures plain;
-        computeSignatures(&plain);
-        for (std::uint32_t node = 0; node < nodeCount; ++node) {
-            EXPECT_EQ(checked[node].height, NodeStore[node].height) << node;
-            EXPECT_EQ(checked[node].childLetterSum, NodeStore[node].childLetterSum) << node;
-            EXPECT_EQ(checked[node].subtreeKey, NodeStore[node].subtreeKey) << node;
-            EXPECT_EQ(checked[node].nodeKey, NodeStore[node].nodeKey) << node;
-        }
-        EXPECT_EQ(folded.leaves, plain.leaves);
-        EXPECT_TRUE(std::equal(std::begin(folded.heightCounts), std::end(folded.heightCounts), std::begin(plain.heightCounts)));
-        EXPECT_EQ(folded.nodes, plain.nodes);
-        EXPECT_EQ(folded.letterSumTotal, plain.letterSumTotal);
-        EXPECT_EQ(folded.largestLetterSum, plain.largestLetterSum);
+    if (accepted && reference) expectPlainSignatures(folded);
+    return {reference, accepted};
+}
+
+// The same for records put straight into the store, for many small graphs.
+Verdicts verdictsInStore(const std::vector<GraphRecord>& records) {
+    const std::uint32_t count = static_cast<std::uint32_t>(records.size());
+    EXPECT_TRUE(initNodeStore(count));
+    for (std::uint32_t node = 0; node < count; ++node) {
+        NodeStore[node].nextSibling = records[node].nextSibling;
+        NodeStore[node].firstChild = records[node].firstChild;
+        NodeStore[node].isWordEnd = records[node].isWordEnd ? 1 : 0;
+        NodeStore[node].letter = records[node].letter;
     }
+    nodeCount = count;
+    const bool reference = isStage1Graph();
+    LinkCheck links;
+    EXPECT_TRUE(links.start(count));
+    links.add(0, count);
+    SignatureFigures folded;
+    const bool accepted = links.covers(count) && links.passed() && computeCheckedSignatures(folded);
+    if (accepted && reference) expectPlainSignatures(folded);
     return {reference, accepted};
 }
 
@@ -145,17 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
 // Small graphs with links at random, mostly refused, some accepted.
 TEST(FoldedChecks, AgreeOnRandomSmallGraphs) {
     CapturedLogs logs;
-    ConversionFiles files;
+    ConversionFiles files;  // the work buffers the log lines need
     RandomWords random(12);
     std::size_t accepted = 0, refused = 0;
-    for (std::uint32_t nodes = 1; nodes <= 7; ++nodes) {
-        for (int graph = 0; graph < 800; ++graph) {
+    for (std::uint32_t nodes = 1; nodes <= 8; ++nodes) {
+        for (int graph = 0; graph < 5000; ++graph) {
             std::vector<GraphRecord> records;
             auto link = [&] { return random.chance(40) ? 0 : random.below(nodes + 1); };
             for (std::uint32_t node = 0; node < nodes; ++node)
                 records.push_back({link(), link(), random.chance(50), static_cast<unsigned char>(random.pick("abc"))});
             if (random.chance(80)) records[0] = nodeZero();
-            Verdicts verdicts = verdictsOn(files, records);
+            Verdicts verdicts = verdictsInStore(records);
             ASSERT_EQ(verdicts.folded, verdicts.reference) << "nodes " << nodes << ", graph " << graph;
             ++(verdicts.reference ? accepted : refused);
         }
