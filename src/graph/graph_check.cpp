@@ -54,7 +54,7 @@ bool isStage1Graph() {
 bool LinkCheck::start(std::uint32_t nodes) {
     nodes_ = nodes;
     added_ = 0;
-    surplus_ = false;
+    outOfTurn_ = false;
     broken_ = false;
     try {
         targets_.assign((std::size_t{nodes} + 63) / 64, 0);
@@ -66,7 +66,7 @@ bool LinkCheck::start(std::uint32_t nodes) {
 }
 
 void LinkCheck::add(std::uint32_t first, std::uint32_t end) {
-    if (first != added_ || end > nodes_) surplus_ = true;
+    if (first != added_ || end > nodes_) outOfTurn_ = true;
     if (first != added_ || first >= end || end > nodes_) return;
     added_ = end;
     std::uint32_t node = first;

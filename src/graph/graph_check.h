@@ -30,8 +30,8 @@ public:
     // ones added before.
     void add(std::uint32_t first, std::uint32_t end);
 
-    // Whether every one of the `nodes` nodes, and no other, was added.
-    bool covers(std::uint32_t nodeCount) const { return nodes_ != 0 && nodeCount == nodes_ && added_ == nodes_ && !surplus_; }
+    // Whether the graph loaded holds `count` nodes, each added once, in order.
+    bool covers(std::uint32_t count) const { return nodes_ != 0 && count == nodes_ && added_ == nodes_ && !outOfTurn_; }
 
     // Whether the nodes added passed; meaningful when covers.
     bool passed() const { return !broken_ && !isTarget(1); }
@@ -41,7 +41,7 @@ private:
 
     std::uint32_t nodes_ = 0;
     std::uint64_t added_ = 0;  // nodes from 0 on
-    bool surplus_ = false;     // a node beyond them
+    bool outOfTurn_ = false;   // a node added out of order or beyond them
     bool broken_ = false;
     LargeVector<std::uint64_t> targets_;  // a bit a node: some link names it
 };

@@ -28,7 +28,7 @@ void logKeptGraphRead();
 
 class LinkCheck;
 
-// Loads pathGraph into the NodeStore, links as they stand, each record passed
+// Loads pathGraph into the NodeStore, links as they stand, every node added
 // to links (started for the count the file's size gives) when given. 0 when
 // loaded; 1 after "ZLE OTWARTY" (the store untouched when the file did not
 // open) or "ZA MALO PAMIECI".

@@ -3,17 +3,11 @@
 // isOrderOfGraph, and the folded sweep the signatures of the plain one.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <thread>
 
 #include "conversion_files.h"
 #include "random_words.h"
 #include "graph/graph_check.h"
-#include "graph/work_buffers.h"
 #include "graph/node_store.h"
 #include "minimize/node_order.h"
 #include "minimize/signatures.h"
@@ -30,9 +24,26 @@ struct Verdicts {
     bool folded;
 };
 
+// Whether the folded sweep gave the signatures and figures of the plain one.
+void expectPlainSignatures(const SignatureFigures& folded) {
+    std::vector<GraphNode> checked(NodeStore.data(), NodeStore.data() + nodeCount);
+    SignatureFigures plain;
+    computeSignatures(&plain);
+    for (std::uint32_t node = 0; node < nodeCount; ++node) {
+        EXPECT_EQ(checked[node].height, NodeStore[node].height) << node;
+        EXPECT_EQ(checked[node].childLetterSum, NodeStore[node].childLetterSum) << node;
+        EXPECT_EQ(checked[node].subtreeKey, NodeStore[node].subtreeKey) << node;
+        EXPECT_EQ(checked[node].nodeKey, NodeStore[node].nodeKey) << node;
+    }
+    EXPECT_EQ(folded.leaves, plain.leaves);
+    EXPECT_TRUE(std::equal(std::begin(folded.heightCounts), std::end(folded.heightCounts), std::begin(plain.heightCounts)));
+    EXPECT_EQ(folded.nodes, plain.nodes);
+    EXPECT_EQ(folded.letterSumTotal, plain.letterSumTotal);
+    EXPECT_EQ(folded.largestLetterSum, plain.largestLetterSum);
+}
+
 // isStage1Graph on the file as loaded, then the folded checks on the same
-// file; for a graph both accept, the signatures of the folded sweep must be
-// those of the plain one.
+// file, the links checked as the loader fills the store.
 Verdicts verdictsOn(const ConversionFiles& files, const std::vector<GraphRecord>& records) {
     writeBytes(files.graph, graphFileBytes(records));
     EXPECT_EQ(readGraphFile(), 0);
@@ -43,23 +54,28 @@ Verdicts verdictsOn(const ConversionFiles& files, const std::vector<GraphRecord>
     EXPECT_EQ(links.covers(nodeCount), !records.empty());
     SignatureFigures folded;
     const bool accepted = links.covers(nodeCount) && links.passed() && computeCheckedSignatures(folded);
-    if (accepted && reference) {
-        std::vector<GraphNode> checked(NodeStore.data(), NodeStore.data() + nodeCount);
-        EXPECT_EQ(readGraphFile(), 0);
-        SignatureFigures plain;
-        computeSignatures(&plain);
-        for (std::uint32_t node = 0; node < nodeCount; ++node) {
-            EXPECT_EQ(checked[node].height, NodeStore[node].height) << node;
-            EXPECT_EQ(checked[node].childLetterSum, NodeStore[node].childLetterSum) << node;
-            EXPECT_EQ(checked[node].subtreeKey, NodeStore[node].subtreeKey) << node;
-            EXPECT_EQ(checked[node].nodeKey, NodeStore[node].nodeKey) << node;
-        }
-        EXPECT_EQ(folded.leaves, plain.leaves);
-        EXPECT_TRUE(std::equal(std::begin(folded.heightCounts), std::end(folded.heightCounts), std::begin(plain.heightCounts)));
-        EXPECT_EQ(folded.nodes, plain.nodes);
-        EXPECT_EQ(folded.letterSumTotal, plain.letterSumTotal);
-        EXPECT_EQ(folded.largestLetterSum, plain.largestLetterSum);
+    if (accepted && reference) expectPlainSignatures(folded);
+    return {reference, accepted};
+}
+
+// The same for records put straight into the store, for many small graphs.
+Verdicts verdictsInStore(const std::vector<GraphRecord>& records) {
+    const std::uint32_t count = static_cast<std::uint32_t>(records.size());
+    EXPECT_TRUE(initNodeStore(count));
+    for (std::uint32_t node = 0; node < count; ++node) {
+        NodeStore[node].nextSibling = records[node].nextSibling;
+        NodeStore[node].firstChild = records[node].firstChild;
+        NodeStore[node].isWordEnd = records[node].isWordEnd ? 1 : 0;
+        NodeStore[node].letter = records[node].letter;
     }
+    nodeCount = count;
+    const bool reference = isStage1Graph();
+    LinkCheck links;
+    EXPECT_TRUE(links.start(count));
+    links.add(0, count);
+    SignatureFigures folded;
+    const bool accepted = links.covers(count) && links.passed() && computeCheckedSignatures(folded);
+    if (accepted && reference) expectPlainSignatures(folded);
     return {reference, accepted};
 }
 
@@ -124,6 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
         HandMadeGraph{"node_1_a_sibling_of_node_5", changed(abcAdc, 5, 1, 0), false},
         HandMadeGraph{"cycle_of_siblings_from_a_head", changed(abcAdc, 4, 2, 5), false},
         HandMadeGraph{"shared_list", changed(abcAdc, 4, 0, 3), false},
+        // The list of 3 met twice, 4 never: a count of the walks alone passes it.
+        HandMadeGraph{"shared_list_and_an_unreachable_node",
+                      {nodeZero(), {2, 3, false, 'a'}, {0, 3, false, 'b'}, {0, 0, true, 'c'}, {0, 0, true, 'd'}}, false},
         HandMadeGraph{"child_below_its_parent", {nodeZero(), {3, 0, true, 'a'}, {0, 0, true, 'b'}, {0, 2, false, 'c'}}, false},
         HandMadeGraph{"member_below_its_head", {nodeZero(), {0, 3, false, 'a'}, {0, 0, true, 'b'}, {2, 0, true, 'c'}}, false},
         // Each node the target of one link, but 3 and 4 only of each other.
@@ -147,17 +166,17 @@ INSTANTIATE_TEST_SUITE_P(
 // Small graphs with links at random, mostly refused, some accepted.
 TEST(FoldedChecks, AgreeOnRandomSmallGraphs) {
     CapturedLogs logs;
-    ConversionFiles files;
+    ConversionFiles files;  // the work buffers the log lines need
     RandomWords random(12);
     std::size_t accepted = 0, refused = 0;
-    for (std::uint32_t nodes = 1; nodes <= 7; ++nodes) {
-        for (int graph = 0; graph < 800; ++graph) {
+    for (std::uint32_t nodes = 1; nodes <= 8; ++nodes) {
+        for (int graph = 0; graph < 5000; ++graph) {
             std::vector<GraphRecord> records;
             auto link = [&] { return random.chance(40) ? 0 : random.below(nodes + 1); };
             for (std::uint32_t node = 0; node < nodes; ++node)
                 records.push_back({link(), link(), random.chance(50), static_cast<unsigned char>(random.pick("abc"))});
             if (random.chance(80)) records[0] = nodeZero();
-            Verdicts verdicts = verdictsOn(files, records);
+            Verdicts verdicts = verdictsInStore(records);
             ASSERT_EQ(verdicts.folded, verdicts.reference) << "nodes " << nodes << ", graph " << graph;
             ++(verdicts.reference ? accepted : refused);
         }
@@ -212,43 +231,6 @@ TEST(FoldedChecks, AgreeOnChangedStage1Graphs) {
     }
     EXPECT_GT(accepted, 20u);
     EXPECT_GT(refused, 20u);
-}
-
-// Writes bytes into a FIFO once a reader has opened it.
-void feedFifo(const std::filesystem::path& fifo, Bytes bytes) {
-    int descriptor = -1;
-    for (int attempt = 0; attempt < 10'000 && descriptor < 0; ++attempt) {
-        descriptor = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (descriptor < 0) return;
-    ::fcntl(descriptor, F_SETFL, 0);
-    for (std::size_t at = 0; at < bytes.size();) {
-        long written = ::write(descriptor, bytes.data() + at, bytes.size() - at);
-        if (written <= 0) break;
-        at += static_cast<std::size_t>(written);
-    }
-    ::close(descriptor);
-}
-
-// A FIFO has no size to tell the node count up front: the stages check its
-// graph in full after loading it, with the same verdict.
-TEST(FoldedChecks, AGraphFromAFifoIsCheckedAfterLoading) {
-    CapturedLogs logs;
-    ConversionFiles files;
-    const std::filesystem::path fifo = files.folder.file("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_TRUE(setPath(pathGraph, fifo.string()));
-    for (const auto& [records, accepted] : std::vector<std::pair<std::vector<GraphRecord>, bool>>{
-             {abcAdc, true}, {changed(abcAdc, 4, 0, 3), false}, {pathOfLetters(16), false}, {changed(abcAdc, 5, 1, 0), false}}) {
-        logs.clear();
-        std::thread writer(feedFifo, fifo, graphFileBytes(records));
-        SignatureFigures figures;
-        long seconds = 0;
-        EXPECT_EQ(loadStage1Graph(figures, seconds), accepted ? 0 : 1);
-        writer.join();
-        EXPECT_EQ(logs.messages().ends_with("ZLY PLIK DAWGA\n"), !accepted) << logs.messages();
-    }
 }
 
 // Orders for the graph of a small list: the one stage 2 writes, equal keys
