@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
+#include "graph/graph_check.h"
 #include "graph/work_buffers.h"
+#include "stages/graph_file.h"
 #include "stages/stages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,8 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(setPath(pathGraph, graph) && setPath(pathOrder, order) && setPath(pathDictionary, dictionary), "paths refused");
     const std::vector<std::string> names{"slowa.nsk", "slowa.sas", "slownik.slo"};
 
+    // Stage 2 checks the graph while loading it and computing its signatures:
+    // it must come to the verdict of the check in one piece.
+    const bool stage1Graph = readGraphFile() == 0 && isStage1Graph();
+    startInput();
     bool ordered = runStage2() == 0;
     checkFolderHolds(names);
+    check(ordered == stage1Graph, "stage 2 and isStage1Graph judge the graph differently");
     check(readFileBytes(graph) == Bytes(data, data + size), "stage 2 changed its graph file");
     if (!ordered) {
         checkRefusalLogged();

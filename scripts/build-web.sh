@@ -5,6 +5,7 @@
 # site, to be served as static files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # more at once can run a many-core machine out of memory
 site=${1:-out/web}
 build=build-web
 command -v emcc >/dev/null || scripts/setup.sh emscripten
@@ -13,7 +14,7 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # The site's files readable by whichever user serves them.
 umask 022
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$jobs"
 mkdir -p "$site"
 cp web/*.html web/*.css web/*.js "$site"/
 cp graf/icon1.ico "$site"/favicon.ico

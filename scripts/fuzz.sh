@@ -7,6 +7,7 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # more at once can run a many-core machine out of memory
 seconds=${1:-60}
 shift || true
 targets=("$@")
@@ -15,7 +16,7 @@ targets=("$@")
 scripts/setup.sh clang libclang-rt-14-dev
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DSLO_FUZZ=ON -DSLO_BUILD_GUI=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target fuzz_targets >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzz_targets >/dev/null
 
 findings=build-fuzz/findings
 mkdir -p "$findings"
@@ -36,12 +37,11 @@ run_target() {
   fi
 }
 
-parallel=$(nproc)
 failed=0
 pids=()
 for target in "${targets[@]}"; do
   run_target "$target" & pids+=($!)
-  if [ ${#pids[@]} -ge "$parallel" ]; then
+  if [ ${#pids[@]} -ge "$jobs" ]; then
     wait "${pids[0]}" || failed=1
     pids=("${pids[@]:1}")
   fi

@@ -6,6 +6,7 @@
 # out/web-screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # more at once can run a many-core machine out of memory
 
 packages=()
 command -v emcc >/dev/null || packages+=(emscripten)
@@ -25,7 +26,7 @@ fi
 
 # The native slo the page is compared with.
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target slo -j"$(nproc)"
+cmake --build build --target slo -j"$jobs"
 
 scripts/build-web.sh out/web
 

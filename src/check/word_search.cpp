@@ -9,8 +9,22 @@ namespace {
 constexpr char blankByte = '?';
 constexpr char runByte = '*';
 
-std::string notALetter(unsigned char byte, const char* where) {
-    return std::string(where) + " holds '" + static_cast<char>(byte) + "', which is not a letter of the game";
+// Hands every byte of a pattern or a rack to take, which answers false for a
+// byte it has no use for; an empty one and such a byte are refused.
+template <class Take>
+bool takeEachByte(std::string_view bytes, const char* what, std::string& problem, Take take) {
+    if (bytes.empty()) {
+        problem = std::string("the ") + what + " is empty";
+        return false;
+    }
+    for (unsigned char byte : bytes) {
+        if (!take(byte)) {
+            problem = std::string("the ") + what + " holds '" + static_cast<char>(byte) +
+                      "', which is not a letter of the game";
+            return false;
+        }
+    }
+    return true;
 }
 
 // The pattern positions a walk can stand at, one bit each: a word of at most
@@ -95,12 +109,8 @@ struct Search {
 }  // namespace
 
 std::optional<WordPattern> parseWordPattern(std::string_view bytes, std::string& problem) {
-    if (bytes.empty()) {
-        problem = "the pattern is empty";
-        return std::nullopt;
-    }
     WordPattern pattern;
-    for (unsigned char byte : bytes) {
+    const bool read = takeEachByte(bytes, "pattern", problem, [&pattern](unsigned char byte) {
         if (byte == runByte) {
             if (pattern.items.empty() || pattern.items.back() != WordPattern::anyRun) pattern.items.push_back(WordPattern::anyRun);
         } else if (byte == blankByte) {
@@ -108,20 +118,17 @@ std::optional<WordPattern> parseWordPattern(std::string_view bytes, std::string&
         } else if (letterCode(byte) != 0) {
             pattern.items.push_back(letterCode(byte));
         } else {
-            problem = notALetter(byte, "the pattern");
-            return std::nullopt;
+            return false;
         }
-    }
+        return true;
+    });
+    if (!read) return std::nullopt;
     return pattern;
 }
 
 std::optional<Rack> parseRack(std::string_view bytes, std::string& problem) {
-    if (bytes.empty()) {
-        problem = "the rack is empty";
-        return std::nullopt;
-    }
     Rack rack;
-    for (unsigned char byte : bytes) {
+    const bool read = takeEachByte(bytes, "rack", problem, [&rack](unsigned char byte) {
         if (byte == blankByte) {
             ++rack.blanks;
         } else if (letterCode(byte) != 0) {
@@ -129,10 +136,11 @@ std::optional<Rack> parseRack(std::string_view bytes, std::string& problem) {
             std::uint8_t& count = rack.letters[letterCode(byte)];
             if (count < longestWord) ++count;
         } else {
-            problem = notALetter(byte, "the rack");
-            return std::nullopt;
+            return false;
         }
-    }
+        return true;
+    });
+    if (!read) return std::nullopt;
     return rack;
 }
 

@@ -22,9 +22,13 @@ std::string_view trieLetters(std::string_view word) {
     return letters.empty() ? std::string_view(nul, 1) : letters;
 }
 
+// The letters of trieLetters, walked once: a list's millions of words pass here.
 bool isPlayableWord(std::string_view word) {
-    for (unsigned char letter : trieLetters(word))
+    if (word.empty() || word[0] == '\0') return false;
+    for (unsigned char letter : word) {
+        if (letter == '\0') break;
         if (letterCode(letter) == 0) return false;
+    }
     return true;
 }
 

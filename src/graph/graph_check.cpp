@@ -20,37 +20,76 @@ bool isStage1Graph() {
     if (NodeStore[0].nextSibling != 0 || NodeStore[0].firstChild != 0) return false;
     if (n == 1) return true;
 
-    try {
-        LargeVector<unsigned char> incoming(n, 0);
-        for (std::uint32_t node = 1; node < n; ++node) {
-            const GraphNode& current = NodeStore[node];
-            if (current.nextSibling >= n || current.firstChild >= n) return false;
-            if (current.firstChild != 0) {
-                if (current.firstChild <= node || incoming[current.firstChild]++ != 0) return false;
-            }
-            if (current.nextSibling != 0 && incoming[current.nextSibling]++ != 0) return false;
+    LargeVector<unsigned char> incoming(n, 0);
+    for (std::uint32_t node = 1; node < n; ++node) {
+        const GraphNode& current = NodeStore[node];
+        if (current.nextSibling >= n || current.firstChild >= n) return false;
+        if (current.firstChild != 0) {
+            if (current.firstChild <= node || incoming[current.firstChild]++ != 0) return false;
         }
-        if (incoming[1] != 0) return false;
+        if (current.nextSibling != 0 && incoming[current.nextSibling]++ != 0) return false;
+    }
+    if (incoming[1] != 0) return false;
 
-        LargeVector<unsigned char> depth(n, 0);  // 0: not reached
-        std::uint32_t reached = 0;
-        auto walkList = [&](std::uint32_t head, std::uint32_t parent, unsigned listDepth) {
-            if (listDepth > longestWord) return false;
-            for (std::uint32_t member = head; member != 0; member = NodeStore[member].nextSibling) {
-                if (member < head || member <= parent) return false;
-                depth[member] = static_cast<unsigned char>(listDepth);
-                ++reached;
-            }
-            return true;
-        };
-        if (!walkList(1, 0, 1)) return false;
-        for (std::uint32_t parent = 1; parent < n; ++parent) {
-            std::uint32_t head = NodeStore[parent].firstChild;
-            if (head == 0 || depth[parent] == 0) continue;
-            if (!walkList(head, parent, depth[parent] + 1u)) return false;
+    LargeVector<unsigned char> depth(n, 0);  // 0: not reached
+    std::uint32_t reached = 0;
+    auto walkList = [&](std::uint32_t head, std::uint32_t parent, unsigned listDepth) {
+        if (listDepth > longestWord) return false;
+        for (std::uint32_t member = head; member != 0; member = NodeStore[member].nextSibling) {
+            if (member < head || member <= parent) return false;
+            depth[member] = static_cast<unsigned char>(listDepth);
+            ++reached;
         }
-        return reached == n - 1;
+        return true;
+    };
+    if (!walkList(1, 0, 1)) return false;
+    for (std::uint32_t parent = 1; parent < n; ++parent) {
+        std::uint32_t head = NodeStore[parent].firstChild;
+        if (head == 0 || depth[parent] == 0) continue;
+        if (!walkList(head, parent, depth[parent] + 1u)) return false;
+    }
+    return reached == n - 1;
+}
+
+bool LinkCheck::start(std::uint32_t nodes) {
+    nodes_ = nodes;
+    added_ = 0;
+    outOfTurn_ = false;
+    broken_ = false;
+    try {
+        targets_.assign((std::size_t{nodes} + 63) / 64, 0);
+        return true;
     } catch (const std::bad_alloc&) {
+        nodes_ = 0;
         return false;
     }
+}
+
+void LinkCheck::add(std::uint32_t first, std::uint32_t end) {
+    if (first != added_ || end > nodes_) outOfTurn_ = true;
+    if (first != added_ || first >= end || end > nodes_) return;
+    added_ = end;
+    std::uint32_t node = first;
+    bool broken = broken_;
+    if (node == 0) {
+        broken |= NodeStore[0].nextSibling != 0 || NodeStore[0].firstChild != 0;
+        ++node;
+    }
+    // Without branches on the links, which a trie gives no pattern: a link
+    // outside the graph marks node 0, whose bit nothing reads.
+    std::uint64_t* targets = targets_.data();
+    const std::uint32_t nodes = nodes_;
+    auto mark = [targets, nodes](std::uint32_t target) {
+        std::uint32_t inside = target < nodes ? target : 0;
+        std::uint64_t bit = std::uint64_t{1} << (inside % 64);
+        std::uint64_t word = targets[inside / 64];
+        targets[inside / 64] = word | bit;
+        return (target >= nodes) | ((inside != 0) & ((word & bit) != 0));
+    };
+    for (; node < end; ++node) {
+        const GraphNode& current = NodeStore[node];
+        broken |= mark(current.nextSibling);
+        broken |= mark(current.firstChild) | ((current.firstChild != 0) & (current.firstChild <= node));
+    }
+    broken_ = broken;
 }

@@ -43,6 +43,12 @@ public:
         return true;
     }
 
+    // Records [from, to) faulted in on another processor while the returned
+    // scope lasts, for a caller that is about to write them all.
+    PagesFaultedIn faultInMeanwhile(std::size_t from, std::size_t to) {
+        return PagesFaultedIn(records_ + from, (to - from) * sizeof(Record));
+    }
+
     void release() {
         if (mapped_ != 0) {
             markUsable(records_, mapped_);

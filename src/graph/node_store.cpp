@@ -19,6 +19,7 @@ bool reserveNodes(std::uint64_t count) {
     std::uint64_t grown = std::max<std::uint64_t>(count, old + old / 4);
     grown = std::min(grown, largestStore);
     if (!NodeStore.resize(grown)) return false;
+    PagesFaultedIn faulting = NodeStore.faultInMeanwhile(old, grown);
     std::fill(NodeStore.data() + old, NodeStore.data() + grown, initialGraphNode);
     return true;
 }
@@ -27,6 +28,7 @@ bool initNodeStoreAbove(std::uint32_t filledByCaller, std::uint32_t minimumNodes
     std::size_t wanted = std::max<std::size_t>(minimumNodes, 1);
     if (NodeStore.size() < wanted && !NodeStore.resize(wanted)) return false;
     std::size_t from = std::min<std::size_t>(filledByCaller, NodeStore.size());
+    PagesFaultedIn faulting = NodeStore.faultInMeanwhile(from, NodeStore.size());
     std::fill(NodeStore.data() + from, NodeStore.data() + NodeStore.size(), initialGraphNode);
     nodeCount = 1;
     return true;

@@ -317,8 +317,8 @@ MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, Minima
     report = MinimalLayoutReport{};
     records.clear();
     if (nodeCount <= 1) return MinimalLayoutResult::noWords;
-    if (!isStage1Graph()) return MinimalLayoutResult::notATrie;
     try {
+        if (!isStage1Graph()) return MinimalLayoutResult::notATrie;
         // Besides one record of each distinct list, the sentinel and the two
         // zero records.
         constexpr std::size_t frame = 3;

@@ -8,6 +8,7 @@
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
+#include "platform/side_by_side.h"
 
 LargeVector<std::uint32_t> nodeOrder;
 
@@ -35,14 +36,52 @@ int compareSubtreeKeys(const void* first, const void* second) {
 namespace {
 
 // Keys of a checked graph stay below 15 x 47879, so counting them beats a
-// comparison sort; it also keeps equal keys in index order by itself.
+// comparison sort; it also keeps equal keys in index order by itself. The
+// nodes are counted and placed in two halves side by side: the lower half's
+// nodes of a key go before the upper half's, the order one pass gives.
 constexpr std::uint32_t countingLimit = 1u << 24;
 
+struct NodeRange {
+    std::uint32_t first, end;
+};
+
+// The nodes 1 to nodeCount - 1, in a lower and an upper half.
+struct NodeHalves {
+    NodeRange lower, upper;
+};
+
+NodeHalves halvesOfNodes() {
+    const std::uint32_t nodes = nodeCount > 1 ? nodeCount : 1;
+    const std::uint32_t middle = 1 + (nodes - 1) / 2;
+    return {{1, middle}, {middle, nodes}};
+}
+
+void countKeys(NodeRange nodes, std::vector<std::uint32_t>& counts) {
+    for (std::uint32_t node = nodes.first; node < nodes.end; ++node) ++counts[NodeStore[node].subtreeKey];
+}
+
+void placeNodes(NodeRange nodes, std::vector<std::uint32_t>& starts) {
+    for (std::uint32_t node = nodes.first; node < nodes.end; ++node) nodeOrder[starts[NodeStore[node].subtreeKey]++] = node;
+}
+
 void sortByCounting(std::uint32_t largestKey) {
-    std::vector<std::uint32_t> starts(std::size_t{largestKey} + 2, 0);
-    for (std::uint32_t node = 1; node < nodeCount; ++node) ++starts[NodeStore[node].subtreeKey + 1];
-    for (std::size_t key = 1; key < starts.size(); ++key) starts[key] += starts[key - 1];
-    for (std::uint32_t node = 1; node < nodeCount; ++node) nodeOrder[starts[NodeStore[node].subtreeKey]++] = node;
+    const NodeHalves halves = halvesOfNodes();
+    std::vector<std::uint32_t> lowerStarts(std::size_t{largestKey} + 1, 0), upperStarts(std::size_t{largestKey} + 1, 0);
+    runSideBySide([&] { countKeys(halves.lower, lowerStarts); }, [&] { countKeys(halves.upper, upperStarts); });
+    std::uint32_t placed = 0;
+    for (std::size_t key = 0; key <= largestKey; ++key) {
+        std::uint32_t lowerCount = lowerStarts[key], upperCount = upperStarts[key];
+        lowerStarts[key] = placed;
+        upperStarts[key] = placed + lowerCount;
+        placed += lowerCount + upperCount;
+    }
+    runSideBySide([&] { placeNodes(halves.lower, lowerStarts); }, [&] { placeNodes(halves.upper, upperStarts); });
+}
+
+std::uint32_t largestKeyOf(NodeRange nodes) {
+    std::uint32_t largest = 0;
+    for (std::uint32_t node = nodes.first; node < nodes.end; ++node) largest = std::max(largest, NodeStore[node].subtreeKey);
+    return largest;
 }
 
 }  // namespace
@@ -50,8 +89,10 @@ void sortByCounting(std::uint32_t largestKey) {
 void sortNodeOrder() {
     logLine("  Rozpoczynam sortowanie wezlow");
     long start = wallClockSeconds();
-    std::uint32_t largestKey = 0;
-    for (std::uint32_t node = 1; node < nodeCount; ++node) largestKey = std::max(largestKey, NodeStore[node].subtreeKey);
+    const NodeHalves halves = halvesOfNodes();
+    std::uint32_t lowerLargest = 0, upperLargest = 0;
+    runSideBySide([&] { lowerLargest = largestKeyOf(halves.lower); }, [&] { upperLargest = largestKeyOf(halves.upper); });
+    const std::uint32_t largestKey = std::max(lowerLargest, upperLargest);
     if (largestKey < countingLimit) {
         sortByCounting(largestKey);
     } else {
@@ -79,4 +120,35 @@ bool isOrderOfGraph() {
         previousKey = NodeStore[node].subtreeKey;
     }
     return true;
+}
+
+bool OrderCheck::start() {
+    nodes_ = nodeCount;
+    added_ = 0;
+    previousKey_ = 0;
+    broken_ = nodes_ == 0;
+    try {
+        seen_.assign((std::size_t{nodes_} + 63) / 64, 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void OrderCheck::add(std::span<const std::uint32_t> entries) {
+    added_ += entries.size();
+    if (broken_) return;
+    const std::size_t ahead = 16;  // as in isOrderOfGraph
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        std::uint32_t node = entries[position];
+        if (position + ahead < entries.size() && entries[position + ahead] < nodes_)
+            __builtin_prefetch(&NodeStore[entries[position + ahead]]);
+        std::uint64_t bit = std::uint64_t{1} << (node % 64);
+        if (node == 0 || node >= nodes_ || (seen_[node / 64] & bit) != 0 || NodeStore[node].subtreeKey < previousKey_) {
+            broken_ = true;
+            return;
+        }
+        seen_[node / 64] |= bit;
+        previousKey_ = NodeStore[node].subtreeKey;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "graph/letter_code.h"
 #include "graph/node_store.h"
+#include "graph/word_table.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
@@ -109,14 +110,25 @@ void computeKeys() {
     logKeysDone(wallClockSeconds() - start);
 }
 
-void computeSignatures(SignatureFigures* kept) {
-    SignatureFigures figures;
-    figures.nodes = nodeCount;
-    long start = wallClockSeconds();
+namespace {
+
+// The sweep of computeSignatures. Checking, it also refuses (false, at the
+// first fault) what of isStage1Graph a LinkCheck leaves: with no node the
+// target of two links, no walk along a list can run into itself, and as
+// every member lies above the list's parent, a link cycle would need ever
+// higher parents. So the graph is a tree from the root list exactly when
+// the walks meet every node from 1 on, each once; its paths then stay within
+// 15 letters exactly when no height passes 14.
+static_assert(greatestHeight + 1 == longestWord);
+
+template <bool checking>
+bool sweep(SignatureFigures& figures) {
+    const std::uint32_t n = figures.nodes;
+    std::uint32_t reached = 0;
     // Children lie above their parents: one sweep down from the top index
     // finds each child list complete, for the height, the letter sum and
     // the keys of its parent alike.
-    for (std::uint32_t node = figures.nodes; node-- > 0;) {
+    for (std::uint32_t node = n; node-- > 0;) {
         GraphNode& current = NodeStore[node];
         std::int32_t height = 0;
         std::uint32_t sum = 0;
@@ -124,9 +136,17 @@ void computeSignatures(SignatureFigures* kept) {
             ++figures.leaves;
         } else {
             std::int32_t highest = 0;
-            for (std::uint32_t child = current.firstChild; child != 0; child = NodeStore[child].nextSibling) {
+            const std::uint32_t head = current.firstChild;
+            for (std::uint32_t child = head; child != 0; child = NodeStore[child].nextSibling) {
+                if constexpr (checking) {
+                    if (child < head || child <= node) return false;
+                    ++reached;
+                }
                 highest = std::max(highest, NodeStore[child].height);
                 sum += static_cast<std::uint32_t>(letterCode(NodeStore[child].letter));
+            }
+            if constexpr (checking) {
+                if (highest + 1 > greatestHeight) return false;
             }
             height = std::min(highest + 1, greatestHeight);
         }
@@ -139,8 +159,29 @@ void computeSignatures(SignatureFigures* kept) {
         figures.letterSumTotal += sum;
         figures.largestLetterSum = std::max(figures.largestLetterSum, sum);
     }
+    if constexpr (checking) {
+        if (n > 1)
+            for (std::uint32_t member = 1; member != 0; member = NodeStore[member].nextSibling) ++reached;
+        return reached == n - 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+void computeSignatures(SignatureFigures* kept) {
+    SignatureFigures figures;
+    figures.nodes = nodeCount;
+    long start = wallClockSeconds();
+    sweep<false>(figures);
     logComputedSignatures(figures, wallClockSeconds() - start);
     if (kept) *kept = figures;
+}
+
+bool computeCheckedSignatures(SignatureFigures& figures) {
+    figures = SignatureFigures{};
+    figures.nodes = nodeCount;
+    return figures.nodes != 0 && sweep<true>(figures);
 }
 
 void logComputedSignatures(const SignatureFigures& figures, long keySeconds) {

@@ -30,5 +30,11 @@ void computeKeys();
 // The three sweeps in one: the same fields, figures and log lines.
 void computeSignatures(SignatureFigures* kept = nullptr);
 
+// computeSignatures without its log lines, on a graph loaded through a
+// LinkCheck that passed: false, the signatures unfinished, when the sweep
+// finds the graph one that stage 1 could not have written (the rest of
+// isStage1Graph).
+bool computeCheckedSignatures(SignatureFigures& figures);
+
 // The lines the three sweeps logged for figures, the keys taking keySeconds.
 void logComputedSignatures(const SignatureFigures& figures, long keySeconds = 0);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
@@ -27,6 +28,25 @@ void* reserveLargeMemory(std::size_t bytes);
 void* growLargeMemory(void* block, std::size_t bytes, std::size_t newBytes);
 
 void releaseLargeMemory(void* block, std::size_t bytes);
+
+// Faults in the pages of bytes [start, start + size) on another processor,
+// from the end down, while the caller goes on to write them from the start:
+// the first touch of fresh pages costs as much as the work on millions of
+// nodes, and the other processor would otherwise sit idle. Only the pages are
+// made present, their bytes are left alone, so it races with nothing the
+// caller writes. The scope ends by waiting for the other processor. Where
+// the system cannot (no such call, no thread to be had), it does nothing.
+class PagesFaultedIn {
+public:
+    PagesFaultedIn(void* start, std::size_t size);
+    ~PagesFaultedIn();
+    PagesFaultedIn(const PagesFaultedIn&) = delete;
+    PagesFaultedIn& operator=(const PagesFaultedIn&) = delete;
+
+private:
+    struct Worker;
+    std::unique_ptr<Worker> worker_;
+};
 
 // Under AddressSanitizer a reserved tail past the last record is marked
 // unusable, so that a read or write past the end is caught; elsewhere these

@@ -8,3 +8,8 @@ void* reserveLargeMemory(std::size_t bytes) { return std::malloc(bytes); }
 void* growLargeMemory(void* block, std::size_t, std::size_t newBytes) { return std::realloc(block, newBytes); }
 
 void releaseLargeMemory(void* block, std::size_t) { std::free(block); }
+
+// Heap memory is handed out by the allocator page by page as it sees fit.
+struct PagesFaultedIn::Worker {};
+PagesFaultedIn::PagesFaultedIn(void*, std::size_t) {}
+PagesFaultedIn::~PagesFaultedIn() = default;

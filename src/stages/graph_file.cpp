@@ -74,7 +74,7 @@ void logKeptGraphRead() {
     logGraphCount();
 }
 
-int readGraphFile() {
+int readGraphFile(LinkCheck* links) {
     FileReader file;
     if (!file.open(pathGraph)) {
         logLine("ZLE OTWARTY");
@@ -84,12 +84,14 @@ int readGraphFile() {
     std::uint64_t expected = file.size() ? *file.size() / graphRecordSize : 0;
     // Every record is unpacked onto an initial node, so the nodes the file
     // fills need no reset of their own.
-    if (expected > 0xFFFFFFFFu || !initNodeStoreAbove(static_cast<std::uint32_t>(expected), static_cast<std::uint32_t>(expected))) {
+    if (expected > 0xFFFFFFFFu || !initNodeStoreAbove(static_cast<std::uint32_t>(expected), static_cast<std::uint32_t>(expected)) ||
+        (links && expected > 0 && !links->start(static_cast<std::uint32_t>(expected)))) {
         logLine("ZA MALO PAMIECI");
         return 1;
     }
     nodeCount = 0;
 
+    PagesFaultedIn faulting = NodeStore.faultInMeanwhile(0, static_cast<std::size_t>(expected));
     RecordReader reader(file, graphRecordSize);
     bool outOfMemory = false;
     for (std::span<const unsigned char> block; !(block = reader.next()).empty();) {
@@ -98,7 +100,13 @@ int readGraphFile() {
             outOfMemory = true;
             break;
         }
-        for (std::size_t record = 0; record < records; ++record) unpackGraphRecord(&block[record * graphRecordSize]);
+        // The check takes the nodes in small runs, while they are in the cache.
+        constexpr std::size_t run = 512;
+        for (std::size_t first = 0; first < records; first += run) {
+            std::size_t end = std::min(records, first + run);
+            for (std::size_t record = first; record < end; ++record) unpackGraphRecord(&block[record * graphRecordSize]);
+            if (links) links->add(static_cast<std::uint32_t>(nodeCount - (end - first)), nodeCount);
+        }
     }
     // A file that shrank while being read, or a load cut short, leaves slots
     // it was to fill.
@@ -112,14 +120,5 @@ int readGraphFile() {
         return 1;
     }
     logGraphCount();
-    return 0;
-}
-
-int readStage1GraphFile() {
-    if (readGraphFile() != 0) return 1;
-    if (!isStage1Graph()) {
-        logLine("ZLY PLIK DAWGA");
-        return 1;
-    }
     return 0;
 }

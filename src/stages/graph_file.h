@@ -26,11 +26,10 @@ int handOnGraphFile();
 // readGraphFile's log lines, for the graph kept in the NodeStore.
 void logKeptGraphRead();
 
-// Loads pathGraph into the NodeStore, links as they stand. 0 when loaded;
-// 1 after "ZLE OTWARTY" (the store untouched when the file did not open)
-// or "ZA MALO PAMIECI".
-int readGraphFile();
+class LinkCheck;
 
-// readGraphFile for stages 2 and 3, refusing with "ZLY PLIK DAWGA" a graph
-// that stage 1 could not have written, before anything walks it.
-int readStage1GraphFile();
+// Loads pathGraph into the NodeStore, links as they stand, every node added
+// to links (started for the count the file's size gives) when given. 0 when
+// loaded; 1 after "ZLE OTWARTY" (the store untouched when the file did not
+// open) or "ZA MALO PAMIECI".
+int readGraphFile(LinkCheck* links = nullptr);

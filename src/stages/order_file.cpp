@@ -36,7 +36,7 @@ void logKeptOrderRead() {
     logLine("Wczytalem sasiadow z DAWGA w 0 sekund");
 }
 
-int readOrderFile() {
+int readOrderFile(OrderCheck* check) {
     long start = wallClockSeconds();
     logLine("*** Wczytuje sasiadow z DAWGa na dysk");
     FileReader file;
@@ -44,8 +44,11 @@ int readOrderFile() {
     if (complete) {
         RecordReader reader(file, orderRecordSize);
         std::size_t entry = 0;
-        for (std::span<const unsigned char> block; entry < nodeOrder.size() && !(block = reader.next(nodeOrder.size() - entry)).empty();)
+        for (std::span<const unsigned char> block; entry < nodeOrder.size() && !(block = reader.next(nodeOrder.size() - entry)).empty();) {
+            const std::size_t first = entry;
             for (std::size_t at = 0; at < block.size(); at += orderRecordSize) nodeOrder[entry++] = decodeSignedBigEndian32(&block[at]);
+            if (check) check->add(std::span<const std::uint32_t>(nodeOrder).subspan(first, entry - first));
+        }
         complete = entry == nodeOrder.size() && !file.failed();
     }
     if (!complete) {

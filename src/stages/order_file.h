@@ -17,7 +17,10 @@ int handOnOrderFile();
 // readOrderFile's log lines, for the order kept in memory.
 void logKeptOrderRead();
 
-// Reads nodeCount - 1 entries from pathOrder into nodeOrder; bytes after them
-// are ignored. 0 when read; 1 after "ZLY PLIK SASIADOW" when the file cannot
-// be opened or read or holds fewer entries.
-int readOrderFile();
+class OrderCheck;
+
+// Reads nodeCount - 1 entries from pathOrder into nodeOrder, each block
+// passed to check (started) when given; bytes after them are ignored. 0 when
+// read; 1 after "ZLY PLIK SASIADOW" when the file cannot be opened or read
+// or holds fewer entries.
+int readOrderFile(OrderCheck* check = nullptr);

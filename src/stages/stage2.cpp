@@ -5,6 +5,7 @@
 #include "log/wall_clock.h"
 #include "minimize/node_order.h"
 #include "minimize/signatures.h"
+#include "stages/checked_graph.h"
 #include "stages/distinct_files.h"
 #include "stages/graph_file.h"
 #include "stages/memory_guard.h"
@@ -34,8 +35,11 @@ int stage2() {
     if (!filesAreDistinct({pathGraph}, {pathOrder})) return 1;
     long start = wallClockSeconds();
     logOrderStageStart();
-    if (readStage1GraphFile() != 0) return 1;
-    if (computeOrder(nullptr) != 0) return 1;
+    SignatureFigures figures;
+    long sweepSeconds = 0;
+    if (loadStage1Graph(figures, sweepSeconds) != 0 || !allocateNodeOrder()) return 1;
+    logComputedSignatures(figures, sweepSeconds);
+    sortNodeOrder();
     int written = writeOrderFile();
     releaseNodeOrder();
     if (written != 0) return 1;

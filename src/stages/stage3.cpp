@@ -8,6 +8,7 @@
 #include "minimize/merge.h"
 #include "minimize/node_order.h"
 #include "minimize/signatures.h"
+#include "stages/checked_graph.h"
 #include "stages/dictionary_file.h"
 #include "stages/distinct_files.h"
 #include "stages/graph_file.h"
@@ -44,13 +45,22 @@ int compactAndWrite() {
 
 namespace {
 
-int compact() {
-    if (refuseEmptyGraph() != 0 || readOrderFile() != 0) return 1;
-    computeSignatures();
-    if (!isOrderOfGraph()) {
+// The signatures are computed, so the order is checked as it is read; the
+// verdict waits until the signature lines are logged.
+int readOrderOfGraph(const SignatureFigures& figures, long sweepSeconds) {
+    OrderCheck order;
+    bool checkedOnRead = order.start();
+    if (readOrderFile(checkedOnRead ? &order : nullptr) != 0) return 1;
+    logComputedSignatures(figures, sweepSeconds);
+    if (!(checkedOnRead ? order.passed() : isOrderOfGraph())) {
         logLine("ZLY PLIK SASIADOW");
         return 1;
     }
+    return 0;
+}
+
+int compact(const SignatureFigures& figures, long sweepSeconds) {
+    if (refuseEmptyGraph() != 0 || readOrderOfGraph(figures, sweepSeconds) != 0) return 1;
     return compactAndWrite();
 }
 
@@ -58,9 +68,10 @@ int stage3() {
     if (!filesAreDistinct({pathGraph, pathOrder}, {pathDictionary})) return 1;
     long start = wallClockSeconds();
     logCompactStageStart();
-    if (readStage1GraphFile() != 0) return 1;
-    if (!allocateNodeOrder()) return 1;
-    int result = compact();
+    SignatureFigures figures;
+    long sweepSeconds = 0;
+    if (loadStage1Graph(figures, sweepSeconds) != 0 || !allocateNodeOrder()) return 1;
+    int result = compact(figures, sweepSeconds);
     releaseNodeOrder();
     if (result != 0) return result;
     logCompactStageDone(start);

@@ -2,6 +2,7 @@
 // crash, hang or corrupt, kept as fixtures in fixtures/ and replayed here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,14 @@
 #include "test_support.h"
 
 namespace {
+
+// A fixture's file name without its extension and dashes, as a test name.
+std::string fixtureTestName(const char* fixture) {
+    std::string name = fixture;
+    name = name.substr(0, name.find('.'));
+    name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+    return name;
+}
 
 std::vector<DictionaryRecord> recordsOf(const std::string& fixture) {
     std::vector<DictionaryRecord> records;
@@ -31,6 +40,8 @@ struct WalkCase {
     std::size_t words;
     const char* problem;
 };
+
+void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.fixture; }
 
 class DictionaryWalk : public testing::TestWithParam<WalkCase> {};
 
@@ -52,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         // No path ends in a word: nothing to list, and every run is walked once a depth.
         WalkCase{"barren-paths.slo", 100'000'000, true, 0, ""},
         // One word end at the bottom: 8^11 words, the limit stops the walk.
-        WalkCase{"many-words.slo", 1000, false, 1000, "more than 1000 words"}));
+        WalkCase{"many-words.slo", 1000, false, 1000, "more than 1000 words"}),
+    [](const testing::TestParamInfo<WalkCase>& info) { return fixtureTestName(info.param.fixture); });
 
 // Word lists whose dictionary lacked words, each through the three stages.
 class ListThroughTheStages : public testing::TestWithParam<const char*> {};
@@ -87,11 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
     // Siblings without a letter code (A, I, 1, 2 are all code 0) made the
     // lists {x, x} and {x, leaf} look equal, and "12" was lost.
     testing::Values("codeless-siblings.txt"),
-    [](const testing::TestParamInfo<const char*>& info) {
-        std::string name = info.param;
-        name = name.substr(0, name.find('.'));
-        name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-        return name;
-    });
+    [](const testing::TestParamInfo<const char*>& info) { return fixtureTestName(info.param); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Heights, child letter sums, keys and the node order, with their log lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "conversion_files.h"
@@ -94,6 +95,22 @@ TEST(Signatures, EqualKeysStayInIndexOrder) {
     EXPECT_EQ(NodeStore[2].subtreeKey, 47883u);
     EXPECT_EQ(NodeStore[4].subtreeKey, 47883u);
     EXPECT_EQ(NodeStore[3].nodeKey, NodeStore[5].nodeKey);
+}
+
+TEST(Signatures, TheOrderIsTheStableSortOfTheKeys) {
+    // Enough nodes that runs of equal keys cross from the lower half of the
+    // nodes into the upper one, which are placed side by side.
+    RandomWords random(20261222);
+    std::vector<std::string> words;
+    for (int count = 0; count < 3000; ++count) words.push_back(random.word("abcde", 1 + random.below(6)));
+    CapturedLogs logs;
+    ConversionFiles files;
+    signWords(files, words, logs);
+    std::vector<std::uint32_t> expected(nodeCount - 1);
+    for (std::uint32_t node = 1; node < nodeCount; ++node) expected[node - 1] = node;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](std::uint32_t a, std::uint32_t b) { return NodeStore[a].subtreeKey < NodeStore[b].subtreeKey; });
+    EXPECT_EQ(orderNow(), expected);
 }
 
 TEST(Signatures, HeightsOfAPathOfTwentyNodesStopAtFourteen) {

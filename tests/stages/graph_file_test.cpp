@@ -74,10 +74,7 @@ TEST(GraphFile, A25ByteFileLoadsTwoNodesAndIgnoresFiveBytes) {
     EXPECT_EQ(logs.errors(), "");
     EXPECT_EQ(nodeCount, 2u);
     EXPECT_EQ(storedNodes(), (std::vector<NodeLinks>{{'Z', 0, 0, 0}, {0xB9, 1, 128, 0xFEFEFEFF}}));
-    const GraphNode& unread = NodeStore[2];
-    EXPECT_EQ(NodeLinks({unread.letter, unread.isWordEnd, unread.nextSibling, unread.firstChild}),
-              NodeLinks({'Z', 0, 0, 0}));
-    expectInitialFields(2);
+    expectInitialNode(2);  // the slot after the last record read
 }
 
 TEST(GraphFile, AnEmptyFileLoadsNoNode) {

@@ -101,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedGraph{"child_below_its_parent", {nodeZero(), {3, 0, true, 'a'}, {0, 0, true, 'b'}, {0, 2, false, 'c'}}, 0},
         MalformedGraph{"member_below_its_head", {nodeZero(), {0, 3, false, 'a'}, {0, 0, true, 'b'}, {2, 0, true, 'c'}}, 0},
         MalformedGraph{"node_that_no_list_reaches", {nodeZero(), {0, 0, true, 'a'}, {0, 0, true, 'b'}}, 0},
+        // Every node the target of one link, but 2 and 3 only of each other.
+        MalformedGraph{"unreachable_sibling_cycle", {nodeZero(), {0, 0, true, 'a'}, {3, 0, true, 'b'}, {2, 0, true, 'c'}}, 0},
+        MalformedGraph{"node_1_a_sibling_in_a_list", {nodeZero(), {0, 2, false, 'a'}, {1, 0, true, 'b'}}, 0},
         MalformedGraph{"path_of_16_letters", pathOfLetters(16), 0},
         MalformedGraph{"no_records", {}, 0},
         MalformedGraph{"less_than_one_record", {}, 9}),

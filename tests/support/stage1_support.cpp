@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "graph/node_store.h"
 #include "graph/word_table.h"
@@ -136,35 +137,46 @@ std::thread feedPipe(const std::filesystem::path& path, const Bytes& bytes, std:
 }
 #endif
 
-void expectInitialFields(std::uint32_t index) {
+namespace {
+
+// A node that no stage has written, as the tests expect it field by field.
+constexpr GraphNode freshNode{'Z', 0, 0, 0, 0, 0, 0, 0, 0, -1};
+
+bool linksAreFresh(const GraphNode& node) {
+    return node.letter == freshNode.letter && node.isWordEnd == freshNode.isWordEnd &&
+           node.nextSibling == freshNode.nextSibling && node.firstChild == freshNode.firstChild;
+}
+
+bool computedFieldsAreFresh(const GraphNode& node) {
+    return node.subtreeKey == freshNode.subtreeKey && node.nodeKey == freshNode.nodeKey &&
+           node.compactIndex == freshNode.compactIndex && node.isLive == freshNode.isLive &&
+           node.childLetterSum == freshNode.childLetterSum && node.height == freshNode.height;
+}
+
+std::string describe(std::uint32_t index) {
     const GraphNode& node = NodeStore[index];
-    EXPECT_EQ(node.subtreeKey, 0u) << index;
-    EXPECT_EQ(node.nodeKey, 0u) << index;
-    EXPECT_EQ(node.compactIndex, 0u) << index;
-    EXPECT_EQ(node.isLive, 0) << index;
-    EXPECT_EQ(node.childLetterSum, 0u) << index;
-    EXPECT_EQ(node.height, -1) << index;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "node %u: letter 0x%02X, end %d, next %u, child %u, subtree key %u, node key %u, compact index %u, "
+                  "live %d, child letter sum %u, height %d",
+                  index, node.letter, node.isWordEnd, node.nextSibling, node.firstChild, node.subtreeKey, node.nodeKey,
+                  node.compactIndex, node.isLive, node.childLetterSum, node.height);
+    return text;
+}
+
+}  // namespace
+
+void expectInitialFields(std::uint32_t index) {
+    EXPECT_TRUE(computedFieldsAreFresh(NodeStore[index])) << describe(index);
 }
 
 void expectInitialNode(std::uint32_t index) {
-    const GraphNode& node = NodeStore[index];
-    EXPECT_EQ(node.letter, 'Z') << index;
-    EXPECT_EQ(node.isWordEnd, 0) << index;
-    EXPECT_EQ(node.nextSibling, 0u) << index;
-    EXPECT_EQ(node.firstChild, 0u) << index;
-    expectInitialFields(index);
+    EXPECT_TRUE(linksAreFresh(NodeStore[index]) && computedFieldsAreFresh(NodeStore[index])) << describe(index);
 }
 
 std::size_t nodesNotInitialFrom(std::size_t first) {
     std::size_t differing = 0;
-    for (std::size_t k = first; k < NodeStore.size(); ++k) {
-        const GraphNode& node = NodeStore[k];
-        const GraphNode& initial = initialGraphNode;
-        differing += !(node.letter == initial.letter && node.isWordEnd == initial.isWordEnd && node.nextSibling == initial.nextSibling &&
-                       node.firstChild == initial.firstChild && node.subtreeKey == initial.subtreeKey &&
-                       node.nodeKey == initial.nodeKey && node.compactIndex == initial.compactIndex &&
-                       node.isLive == initial.isLive && node.childLetterSum == initial.childLetterSum &&
-                       node.height == initial.height);
-    }
+    for (std::size_t k = first; k < NodeStore.size(); ++k)
+        differing += !(linksAreFresh(NodeStore[k]) && computedFieldsAreFresh(NodeStore[k]));
     return differing;
 }

@@ -24,7 +24,7 @@ std::ostream& operator<<(std::ostream& out, const NodeLinks& node);
 // expected at its initial value; expectInitialNode expects every field there.
 void expectInitialFields(std::uint32_t index);
 void expectInitialNode(std::uint32_t index);
-// How many nodes from index first on differ from initialGraphNode.
+// How many nodes from index first on are not as a fresh node.
 std::size_t nodesNotInitialFrom(std::size_t first);
 
 // Nodes 0 to nodeCount - 1 of the NodeStore.

@@ -241,4 +241,37 @@ TEST_P(FifoAsInput, IsReadToItsEnd) {
 INSTANTIATE_TEST_SUITE_P(Inputs, FifoAsInput, testing::ValuesIn(inputs),
                          [](const testing::TestParamInfo<Input>& info) { return info.param.name; });
 
+// A FIFO has no size to tell the node count before loading, so the graph is
+// checked after it, not record by record: the same refusals.
+TEST(FifoAsGraph, OfAGraphStage1CouldNotHaveWrittenIsRefused) {
+    Conversion run;
+    const GraphRecord nodeZero{0, 0, false, 'Z'};
+    std::vector<GraphRecord> deep = {nodeZero};
+    for (std::uint32_t node = 1; node <= 16; ++node) deep.push_back({0, node < 16 ? node + 1 : 0, node == 16, 'a'});
+    const std::vector<std::vector<GraphRecord>> graphs = {
+        {nodeZero, {0, 2, false, 'a'}, {1, 0, true, 'b'}},                                    // node 1 a sibling
+        {nodeZero, {2, 3, false, 'a'}, {0, 3, false, 'b'}, {0, 0, true, 'c'}},                // a shared list
+        // A shared list and a node nothing reaches: as many visits as nodes.
+        {nodeZero, {2, 3, false, 'a'}, {0, 3, false, 'b'}, {0, 0, true, 'c'}, {0, 0, true, 'd'}},
+        {nodeZero, {0, 0, true, 'a'}, {3, 0, true, 'b'}, {2, 0, true, 'c'}},                  // an unreachable cycle
+        deep,                                                                                 // 16 letters
+    };
+    const std::filesystem::path fifo = run.folder.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(setPath(pathGraph, fifo.string()));
+    for (Stage stage : {Stage::two, Stage::three}) {
+        for (const std::vector<GraphRecord>& graph : graphs) {
+            SCOPED_TRACE(std::string(stageName(stage)) + ", " + std::to_string(graph.size()) + " nodes");
+            writeBytes(outputOf(run, stage), oldOutput);
+            run.logs.clear();
+            std::thread writer(feedFifo, fifo, graphFileBytes(graph));
+            int result = runStage(stage);
+            writer.join();
+            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(endsWithLine(run.logs.messages(), "ZLY PLIK DAWGA")) << run.logs.messages();
+            EXPECT_EQ(readBytes(outputOf(run, stage)), oldOutput);
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,10 @@
 #include <sys/mman.h>
 
+#include <atomic>
+#include <cstdint>
+#include <system_error>
+#include <thread>
+
 #include "platform/large_memory.h"
 
 namespace {
@@ -12,6 +17,14 @@ void* askForHugePages(void* memory, std::size_t bytes) {
     return memory;
 }
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it, and nothing is faulted in
+#endif
+
+// Smaller ranges are faulted in quicker than a thread starts.
+constexpr std::size_t faultInFrom = std::size_t{16} << 20;
+constexpr std::size_t faultInStep = 2 * largeMemoryGranule;
+
 }  // namespace
 
 void* reserveLargeMemory(std::size_t bytes) {
@@ -23,3 +36,39 @@ void* growLargeMemory(void* block, std::size_t bytes, std::size_t newBytes) {
 }
 
 void releaseLargeMemory(void* block, std::size_t bytes) { ::munmap(block, bytes); }
+
+struct PagesFaultedIn::Worker {
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+PagesFaultedIn::PagesFaultedIn(void* start, std::size_t size) {
+    // madvise takes whole pages; the caller's own writes touch the parts at either edge.
+    constexpr std::uintptr_t page = 4096;
+    std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(start) + page - 1) / page * page;
+    std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(start) + size) / page * page;
+    if (last <= first || last - first < faultInFrom) return;
+    auto bytes = reinterpret_cast<char*>(first);
+    size = last - first;
+    auto worker = std::make_unique<Worker>();
+    try {
+        worker->thread = std::thread([bytes, size, &stop = worker->stop] {
+            // The caller writes from the start: meet it from the end. A step
+            // the caller has already touched costs next to nothing.
+            for (std::size_t end = size; end > 0 && !stop.load(std::memory_order_relaxed);) {
+                std::size_t begin = end > faultInStep ? end - faultInStep : 0;
+                if (::madvise(bytes + begin, end - begin, MADV_POPULATE_WRITE) != 0) return;
+                end = begin;
+            }
+        });
+    } catch (const std::system_error&) {
+        return;  // no thread to be had (a limit on processes or memory): the caller faults alone
+    }
+    worker_ = std::move(worker);
+}
+
+PagesFaultedIn::~PagesFaultedIn() {
+    if (!worker_) return;
+    worker_->stop = true;
+    worker_->thread.join();
+}

@@ -1,0 +1,7 @@
+// Where a program has one thread only (the web page's module).
+#include "platform/side_by_side.h"
+
+void runSideBySide(const std::function<void()>& first, const std::function<void()>& second) {
+    first();
+    second();
+}

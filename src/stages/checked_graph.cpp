@@ -1,0 +1,23 @@
+#include "stages/checked_graph.h"
+
+#include "graph/graph_check.h"
+#include "graph/node_store.h"
+#include "log/message_log.h"
+#include "log/wall_clock.h"
+#include "minimize/signatures.h"
+#include "stages/graph_file.h"
+
+int loadStage1Graph(SignatureFigures& figures, long& sweepSeconds) {
+    LinkCheck links;
+    if (readGraphFile(&links) != 0) return 1;
+    // A file whose size did not tell its records (a pipe, or a file that
+    // changed while read) was not checked as it came in.
+    bool linked = links.covers(nodeCount) ? links.passed() : isStage1Graph();
+    long start = wallClockSeconds();
+    if (!linked || !computeCheckedSignatures(figures)) {
+        logLine("ZLY PLIK DAWGA");
+        return 1;
+    }
+    sweepSeconds = wallClockSeconds() - start;
+    return 0;
+}
