@@ -234,6 +234,7 @@ TEST(FoldedChecks, AgreeOnChangedStage1Graphs) {
     EXPECT_GT(refused, 20u);
 }
 
+#ifndef _WIN32
 // A FIFO has no size to tell the node count up front: the stages check its
 // graph in full after loading it, with the same verdict.
 TEST(FoldedChecks, AGraphFromAFifoIsCheckedAfterLoading) {
@@ -253,6 +254,7 @@ TEST(FoldedChecks, AGraphFromAFifoIsCheckedAfterLoading) {
         EXPECT_EQ(logs.messages().ends_with("ZLY PLIK DAWGA\n"), !accepted) << logs.messages();
     }
 }
+#endif
 
 // Orders for the graph of a small list: the one stage 2 writes, equal keys
 // swapped, and faults of every kind; read through the file with the check

@@ -156,6 +156,7 @@ std::filesystem::path sourcePath(const std::string& relative) { return std::file
 
 std::string systemReason(int error) { return " (error " + std::to_string(error) + ": " + std::strerror(error) + ")"; }
 
+#ifndef _WIN32
 void feedFifo(const std::filesystem::path& fifo, Bytes bytes) {
     int descriptor = -1;
     for (int attempt = 0; attempt < 10'000 && descriptor < 0; ++attempt) {
@@ -173,3 +174,4 @@ void feedFifo(const std::filesystem::path& fifo, Bytes bytes) {
     }
     ::close(descriptor);
 }
+#endif
