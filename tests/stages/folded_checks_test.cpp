@@ -3,15 +3,11 @@
 // isOrderOfGraph, and the folded sweep the signatures of the plain one.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <thread>
 
 #include "conversion_files.h"
 #include "random_words.h"
 #include "graph/graph_check.h"
-#include "graph/work_buffers.h"
 #include "graph/node_store.h"
 #include "minimize/node_order.h"
 #include "minimize/signatures.h"
@@ -144,6 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
         HandMadeGraph{"node_1_a_sibling_of_node_5", changed(abcAdc, 5, 1, 0), false},
         HandMadeGraph{"cycle_of_siblings_from_a_head", changed(abcAdc, 4, 2, 5), false},
         HandMadeGraph{"shared_list", changed(abcAdc, 4, 0, 3), false},
+        // The list of 3 met twice, 4 never: a count of the walks alone passes it.
+        HandMadeGraph{"shared_list_and_an_unreachable_node",
+                      {nodeZero(), {2, 3, false, 'a'}, {0, 3, false, 'b'}, {0, 0, true, 'c'}, {0, 0, true, 'd'}}, false},
         HandMadeGraph{"child_below_its_parent", {nodeZero(), {3, 0, true, 'a'}, {0, 0, true, 'b'}, {0, 2, false, 'c'}}, false},
         HandMadeGraph{"member_below_its_head", {nodeZero(), {0, 3, false, 'a'}, {0, 0, true, 'b'}, {2, 0, true, 'c'}}, false},
         // Each node the target of one link, but 3 and 4 only of each other.
@@ -233,28 +232,6 @@ TEST(FoldedChecks, AgreeOnChangedStage1Graphs) {
     EXPECT_GT(accepted, 20u);
     EXPECT_GT(refused, 20u);
 }
-
-#ifndef _WIN32
-// A FIFO has no size to tell the node count up front: the stages check its
-// graph in full after loading it, with the same verdict.
-TEST(FoldedChecks, AGraphFromAFifoIsCheckedAfterLoading) {
-    CapturedLogs logs;
-    ConversionFiles files;
-    const std::filesystem::path fifo = files.folder.file("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_TRUE(setPath(pathGraph, fifo.string()));
-    for (const auto& [records, accepted] : std::vector<std::pair<std::vector<GraphRecord>, bool>>{
-             {abcAdc, true}, {changed(abcAdc, 4, 0, 3), false}, {pathOfLetters(16), false}, {changed(abcAdc, 5, 1, 0), false}}) {
-        logs.clear();
-        std::thread writer(feedFifo, fifo, graphFileBytes(records));
-        SignatureFigures figures;
-        long seconds = 0;
-        EXPECT_EQ(loadStage1Graph(figures, seconds), accepted ? 0 : 1);
-        writer.join();
-        EXPECT_EQ(logs.messages().ends_with("ZLY PLIK DAWGA\n"), !accepted) << logs.messages();
-    }
-}
-#endif
 
 // Orders for the graph of a small list: the one stage 2 writes, equal keys
 // swapped, and faults of every kind; read through the file with the check

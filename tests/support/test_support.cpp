@@ -1,17 +1,13 @@
 #include "test_support.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
-#include <thread>
 
 #include "check/dictionary_reader.h"
 #include "graph/work_buffers.h"
@@ -155,23 +151,3 @@ std::vector<std::string> gameWordsOf(const std::vector<std::string>& words) {
 std::filesystem::path sourcePath(const std::string& relative) { return std::filesystem::path(SLO_SOURCE_DIR) / relative; }
 
 std::string systemReason(int error) { return " (error " + std::to_string(error) + ": " + std::strerror(error) + ")"; }
-
-#ifndef _WIN32
-void feedFifo(const std::filesystem::path& fifo, Bytes bytes) {
-    int descriptor = -1;
-    for (int attempt = 0; attempt < 10'000 && descriptor < 0; ++attempt) {
-        descriptor = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (descriptor < 0) return;
-    ::fcntl(descriptor, F_SETFL, 0);
-    for (std::size_t at = 0; at < bytes.size();) {
-        std::size_t part = std::min<std::size_t>(bytes.size() - at, 1 + at % 3001);
-        long written = ::write(descriptor, bytes.data() + at, part);
-        if (written <= 0) break;
-        at += static_cast<std::size_t>(written);
-        if (at % 7 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ::close(descriptor);
-}
-#endif

@@ -78,9 +78,3 @@ std::string systemReason(int error);
 
 // The source tree, for shipped files such as the sample list.
 std::filesystem::path sourcePath(const std::string& relative);
-
-#ifndef _WIN32
-// Writes bytes into a FIFO in small pieces with pauses, once a reader has
-// opened it; gives up after ten seconds without one.
-void feedFifo(const std::filesystem::path& fifo, Bytes bytes);
-#endif

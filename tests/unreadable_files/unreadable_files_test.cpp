@@ -184,6 +184,26 @@ TEST_P(WithoutReadPermission, IsRefusedAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Inputs, WithoutReadPermission, testing::ValuesIn(inputs),
                          [](const testing::TestParamInfo<Input>& info) { return info.param.name; });
 
+// Writes bytes into a FIFO in small pieces with pauses, once a reader has
+// opened it; gives up after ten seconds without one.
+void feedFifo(const std::filesystem::path& fifo, Bytes bytes) {
+    int descriptor = -1;
+    for (int attempt = 0; attempt < 10'000 && descriptor < 0; ++attempt) {
+        descriptor = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (descriptor < 0) return;
+    ::fcntl(descriptor, F_SETFL, 0);
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t part = std::min<std::size_t>(bytes.size() - at, 1 + at % 3001);
+        long written = ::write(descriptor, bytes.data() + at, part);
+        if (written <= 0) break;
+        at += static_cast<std::size_t>(written);
+        if (at % 7 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(descriptor);
+}
+
 class FifoAsInput : public testing::TestWithParam<Input> {};
 
 // Read to its end, a FIFO gives the stage what the same bytes in a file give.
@@ -220,5 +240,38 @@ TEST_P(FifoAsInput, IsReadToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FifoAsInput, testing::ValuesIn(inputs),
                          [](const testing::TestParamInfo<Input>& info) { return info.param.name; });
+
+// A FIFO has no size to tell the node count before loading, so the graph is
+// checked after it, not record by record: the same refusals.
+TEST(FifoAsGraph, OfAGraphStage1CouldNotHaveWrittenIsRefused) {
+    Conversion run;
+    const GraphRecord nodeZero{0, 0, false, 'Z'};
+    std::vector<GraphRecord> deep = {nodeZero};
+    for (std::uint32_t node = 1; node <= 16; ++node) deep.push_back({0, node < 16 ? node + 1 : 0, node == 16, 'a'});
+    const std::vector<std::vector<GraphRecord>> graphs = {
+        {nodeZero, {0, 2, false, 'a'}, {1, 0, true, 'b'}},                                    // node 1 a sibling
+        {nodeZero, {2, 3, false, 'a'}, {0, 3, false, 'b'}, {0, 0, true, 'c'}},                // a shared list
+        // A shared list and a node nothing reaches: as many visits as nodes.
+        {nodeZero, {2, 3, false, 'a'}, {0, 3, false, 'b'}, {0, 0, true, 'c'}, {0, 0, true, 'd'}},
+        {nodeZero, {0, 0, true, 'a'}, {3, 0, true, 'b'}, {2, 0, true, 'c'}},                  // an unreachable cycle
+        deep,                                                                                 // 16 letters
+    };
+    const std::filesystem::path fifo = run.folder.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(setPath(pathGraph, fifo.string()));
+    for (Stage stage : {Stage::two, Stage::three}) {
+        for (const std::vector<GraphRecord>& graph : graphs) {
+            SCOPED_TRACE(std::string(stageName(stage)) + ", " + std::to_string(graph.size()) + " nodes");
+            writeBytes(outputOf(run, stage), oldOutput);
+            run.logs.clear();
+            std::thread writer(feedFifo, fifo, graphFileBytes(graph));
+            int result = runStage(stage);
+            writer.join();
+            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(endsWithLine(run.logs.messages(), "ZLY PLIK DAWGA")) << run.logs.messages();
+            EXPECT_EQ(readBytes(outputOf(run, stage)), oldOutput);
+        }
+    }
+}
 
 }  // namespace
