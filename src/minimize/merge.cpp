@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
-#include <optional>
+#include <vector>
 
 #include "graph/letter_code.h"
 #include "graph/node_store.h"
@@ -32,66 +32,48 @@ bool sameNode(const GraphNode& x, const GraphNode& y) {
     return x.nodeKey == y.nodeKey && letterCode(x.letter) == letterCode(y.letter) && (x.isWordEnd != 0) == (y.isWordEnd != 0);
 }
 
-std::uint64_t matchKey(const GraphNode& node) {
-    return (std::uint64_t{node.nodeKey} << 8) | (static_cast<std::uint64_t>(letterCode(node.letter)) << 1) |
-           (node.isWordEnd != 0 ? 1u : 0u);
+// What a list member is compared by: the identity of the list below it (0 for
+// none), its letter code and its end flag, in one integer. Its nodeKey
+// follows from these three, since the keys are computed from the letter
+// codes, end flags and heights below, so it need not be kept.
+using Member = std::uint64_t;
+
+Member memberOf(const GraphNode& node, std::uint32_t below) {
+    return (std::uint64_t{below} << 7) | (static_cast<std::uint64_t>(letterCode(node.letter)) << 1) | (node.isWordEnd != 0 ? 1u : 0u);
 }
 
-// What a list member is compared by: key, letter code and end flag packed in
-// key, and the identity of the list below it (0 for none).
-struct Member {
-    std::uint64_t key;
-    std::uint32_t below;
-    bool operator<(const Member& other) const { return key != other.key ? key < other.key : below < other.below; }
-    bool operator==(const Member& other) const = default;
-};
-
-std::uint64_t hashOfMember(const Member& member) { return mix(member.key) ^ (std::uint64_t{member.below} << 1); }
+std::uint64_t hashOfMember(const Member& member) { return member; }  // the interner mixes it in
 
 // Identities of the child lists, so that a window finds its identical lists
 // without comparing every pair. Two lists get one identity exactly when
 // sameChildLists takes them for equal: the same head key, and the same
-// members (key, letter code, end flag and the identity of the list below), in
-// any order. Each list is interned by its sorted members, tagged with its
-// head key.
+// members in any order. Each list is interned by its sorted members, tagged
+// with its head key. Until the dead are marked, compactIndex of a parent
+// holds the identity of its child list.
 class ListIdentities {
 public:
-    // What a window needs of a node's child list, kept by the parent so that
-    // one look-up serves.
-    struct ChildList {
-        std::uint32_t head;      // 0 for a node without children
-        std::uint32_t headKey;   // nodeKey of the head
-        std::uint32_t identity;  // 0 for no list
-    };
-
-    // False when memory ran out.
-    bool compute() {
-        const std::uint32_t n = nodeCount;
-        try {
-            childList_.assign(n, ChildList{0, 0, 0});
-            std::vector<Member> members;
-            for (std::uint32_t parent = n; parent-- > 1;) {
-                std::uint32_t head = NodeStore[parent].firstChild;
-                if (head == 0) continue;
-                members.clear();
-                for (std::uint32_t member = head; member != 0; member = NodeStore[member].nextSibling)
-                    members.push_back({matchKey(NodeStore[member]), childList_[member].identity});
-                std::sort(members.begin(), members.end());
-                std::uint32_t headKey = NodeStore[head].nodeKey;
-                childList_[parent] = {head, headKey, lists_.intern(members, headKey)};
-            }
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        return true;
+    // Children lie above their parents: from the top index down, every list
+    // finds the lists below its members done.
+    void compute() {
+        for (std::uint32_t parent = nodeCount; parent-- > 1;)
+            if (NodeStore[parent].firstChild != 0) NodeStore[parent].compactIndex = listOf(NodeStore[parent].firstChild);
     }
 
-    const ChildList& childListOf(std::uint32_t parent) const { return childList_[parent]; }
-    void prefetch(std::uint32_t parent) const { __builtin_prefetch(&childList_[parent]); }
-
 private:
-    LargeVector<ChildList> childList_;
+    std::uint32_t listOf(std::uint32_t head) {
+        members_.clear();
+        for (std::uint32_t member = head; member != 0; member = NodeStore[member].nextSibling)
+            members_.push_back(memberOf(NodeStore[member], NodeStore[member].compactIndex));
+        if (members_.size() == 2) {
+            if (members_[1] < members_[0]) std::swap(members_[0], members_[1]);
+        } else if (members_.size() > 2) {
+            std::sort(members_.begin(), members_.end());
+        }
+        return lists_.intern(members_, NodeStore[head].nodeKey);
+    }
+
     ListInterner<Member, hashOfMember> lists_;
+    std::vector<Member> members_;
 };
 
 // First holders of each list identity within one window; sized for the
@@ -125,36 +107,47 @@ private:
     std::vector<std::size_t> used_;
 };
 
+struct MergeCounts {
+    std::uint32_t merged = 0;
+    std::uint32_t redirected = 0;
+};
+
 // In a window, the earliest list of each identity keeps it and every later
 // one is replaced by it: sameChildLists is an equivalence, so that is what
-// comparing every pair in window order with canMerge decides.
-std::uint32_t mergeWindow(const ListIdentities& identities, std::uint32_t first, std::uint32_t last, WindowKeepers& keepers) {
-    std::uint32_t merged = 0;
+// comparing every pair in window order with canMerge decides. Each list has
+// one parent, which is pointed at the kept list at once; node 1 keeps its
+// link.
+void mergeWindow(std::uint32_t first, std::uint32_t last, WindowKeepers& keepers, MergeCounts& counts) {
     for (std::uint32_t position = first; position <= last; ++position) {
-        // The lists of a window lie all over the store: ask for them early.
-        if (position + prefetchDistance <= last) identities.prefetch(nodeOrder[position + prefetchDistance]);
-        const ListIdentities::ChildList& list = identities.childListOf(nodeOrder[position]);
+        const std::uint32_t parent = nodeOrder[position];
+        const std::uint32_t head = NodeStore[parent].firstChild;
         // Comparing stops at the first leaf; a checked order never has one here.
-        if (list.head == 0) break;
-        std::uint32_t keeper = keepers.keeperOf(list.identity, list.head);
-        if (keeper != 0) {
-            setReplacement(keeper, list.head);
-            ++merged;
+        if (head == 0) break;
+        std::uint32_t keeper = keepers.keeperOf(NodeStore[parent].compactIndex, head);
+        if (keeper == 0) continue;
+        ++counts.merged;
+        if (parent != 1) {
+            NodeStore[parent].firstChild = keeper;
+            ++counts.redirected;
         }
     }
     keepers.clear();
-    return merged;
 }
 
-// The last position of the run of equal subtreeKey that starts at first.
-std::uint32_t endOfRun(std::uint32_t first, std::uint32_t lastPosition) {
+// The last position of the window that starts at first: the run of equal
+// subtreeKey, cut after 1001 positions. Asks early for the nodes of the
+// window, which lie all over the store.
+std::uint32_t endOfWindow(std::uint32_t first, std::uint32_t lastPosition) {
     const std::uint32_t key = NodeStore[nodeOrder[first]].subtreeKey;
-    std::uint32_t runEnd = first;
-    while (runEnd + 1 <= lastPosition && NodeStore[nodeOrder[runEnd + 1]].subtreeKey == key) {
-        if (runEnd + prefetchDistance <= lastPosition) __builtin_prefetch(&NodeStore[nodeOrder[runEnd + prefetchDistance]]);
-        ++runEnd;
+    const std::uint32_t reach = lastPosition - first > windowReach ? first + windowReach : lastPosition;
+    std::uint32_t last = first;
+    while (last + 1 <= reach) {
+        if (last + prefetchDistance <= lastPosition) __builtin_prefetch(&NodeStore[nodeOrder[last + prefetchDistance]]);
+        const GraphNode& next = NodeStore[nodeOrder[last + 1]];
+        if (next.subtreeKey != key) break;
+        ++last;
     }
-    return runEnd;
+    return last;
 }
 
 void logWindow(std::uint32_t merged, std::uint32_t first, std::uint32_t last) {
@@ -165,51 +158,29 @@ void logWindow(std::uint32_t merged, std::uint32_t first, std::uint32_t last) {
     logLine(messageBuffer);
 }
 
-// Every window of the order, from the first node with children on: sets
-// replacement, returns how many lists were replaced; nothing when memory ran
-// out.
-std::optional<std::uint32_t> mergeWindows() {
-    ListIdentities identities;
-    if (!identities.compute()) return std::nullopt;
-    std::uint32_t merged = 0;
+// Every window of the order, from the first node with children on: points
+// the parents of replaced lists at the kept ones and counts both.
+void mergeWindows(MergeCounts& counts) {
     const std::uint32_t lastPosition = nodeCount - 2;  // nodeCount >= 2 here
-    std::uint32_t first = 0;
-    while (first < lastPosition && NodeStore[nodeOrder[first]].height == 0) ++first;
-    if (NodeStore[nodeOrder[first]].height == 0) first = lastPosition + 1;
+    // Heights rise with subtreeKey (heightWeight passes every letter sum),
+    // so the leaves make up the front of the order: no need to visit them.
+    const auto isLeaf = [](std::uint32_t node) { return NodeStore[node].height == 0; };
+    const auto leavesEnd = std::partition_point(nodeOrder.begin(), nodeOrder.begin() + lastPosition, isLeaf);
+    std::uint32_t first = static_cast<std::uint32_t>(leavesEnd - nodeOrder.begin());
+    if (isLeaf(nodeOrder[first])) first = lastPosition + 1;
 
     WindowKeepers keepers;
-    std::uint32_t runEnd = 0;  // last position of the run of equal keys that first is in
     while (first < lastPosition) {
-        // A long run is cut into many windows: find its end once, not per window.
-        if (first > runEnd || NodeStore[nodeOrder[runEnd]].subtreeKey != NodeStore[nodeOrder[first]].subtreeKey)
-            runEnd = endOfRun(first, lastPosition);
-        std::uint32_t last = runEnd - first > windowReach ? first + windowReach : runEnd;
-        if (first % 100 == 0) logWindow(merged, first, last);
-        merged += mergeWindow(identities, first, last, keepers);
+        std::uint32_t last = endOfWindow(first, lastPosition);
+        if (first % 100 == 0) logWindow(counts.merged, first, last);
+        mergeWindow(first, last, keepers, counts);
         first = last + 1;
     }
-    return merged;
-}
-
-// Points every parent of a replaced list at the list that takes its place.
-void redirectChildren() {
-    std::uint32_t redirected = 0;
-    for (std::uint32_t node = 2; node < nodeCount; ++node) {
-        std::uint32_t kept = replacement[NodeStore[node].firstChild];
-        if (kept != 0) {
-            NodeStore[node].firstChild = kept;
-            ++redirected;
-        }
-    }
-    std::snprintf(messageBuffer, scratchBufferSize, "  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(redirected));
-    logText(messageBuffer);
-    // Only heads are replaced, and a head is never a next sibling.
-    for (std::uint32_t node = 0; node < nodeCount; ++node)
-        if (replacement[NodeStore[node].nextSibling] != 0) logLine("BLAD !!!");
 }
 
 // Marks what the root list reaches live, and clears every other node but
-// the two at the start; returns how many were cleared.
+// the two at the start; returns how many were cleared. Every compactIndex is
+// back to 0 afterwards.
 std::uint32_t markDead() {
     logLine(windows1250("  Odnajduję martwe węzły "));
     liveCount = 0;
@@ -218,9 +189,12 @@ std::uint32_t markDead() {
                   nodeCount - liveCount, liveCount);
     logLine(messageBuffer);
 
+    NodeStore[0].compactIndex = 0;
+    NodeStore[1].compactIndex = 0;
     std::uint32_t dead = 0;
     for (std::uint32_t node = 2; node < nodeCount; ++node) {
         GraphNode& current = NodeStore[node];
+        current.compactIndex = 0;
         if (current.isLive != 0) continue;
         current.letter = 'X';
         current.nextSibling = 0;
@@ -228,6 +202,10 @@ std::uint32_t markDead() {
         ++dead;
     }
     return dead;
+}
+
+void clearIdentities() {
+    for (std::uint32_t node = 0; node < nodeCount; ++node) NodeStore[node].compactIndex = 0;
 }
 
 }  // namespace
@@ -269,36 +247,36 @@ void markLive(std::uint32_t node) {
         NodeStore[node].isLive = 1;
         ++liveCount;
         std::uint32_t child = NodeStore[node].firstChild;
+        std::uint32_t sibling = NodeStore[node].nextSibling;
+        // The sibling comes in while the walk is below the child.
+        __builtin_prefetch(&NodeStore[sibling]);
         if (NodeStore[child].isLive == 0) markLive(child);
-        node = NodeStore[node].nextSibling;
+        node = sibling;
     } while (NodeStore[node].isLive == 0);
 }
 
 bool mergeAndPrune() {
-    try {
-        replacement.assign(nodeCount, 0);
-    } catch (const std::bad_alloc&) {
-        logLine("ZA MALO PAMIECI");
-        return false;
-    }
     logLine("  Rozpoczynam laczenie wezlow");
     long start = wallClockSeconds();
-    std::optional<std::uint32_t> merged = mergeWindows();
-    if (!merged) {
-        replacement = {};
+    MergeCounts counts;
+    try {
+        ListIdentities().compute();
+    } catch (const std::bad_alloc&) {
+        clearIdentities();
         logLine("ZA MALO PAMIECI");
         return false;
     }
 
+    mergeWindows(counts);
     logLine("  Rozpoczynam usuwanie wezlow");
     std::snprintf(messageBuffer, scratchBufferSize,
-                  windows1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia %ld"), static_cast<long>(*merged));
+                  windows1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia %ld"), static_cast<long>(counts.merged));
     logLine(messageBuffer);
-    redirectChildren();
+    std::snprintf(messageBuffer, scratchBufferSize, "  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(counts.redirected));
+    logText(messageBuffer);
     std::uint32_t dead = markDead();
     std::snprintf(messageBuffer, scratchBufferSize, "  Polaczylem sasiadow w %ld sekund - usunalem %ld \n", wallClockSeconds() - start,
                   static_cast<long>(dead));
     logText(messageBuffer);
-    replacement = {};
     return true;
 }

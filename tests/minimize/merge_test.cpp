@@ -9,6 +9,7 @@
 #include "minimize/compact_graph.h"
 #include "minimize/merge.h"
 #include "minimize/node_order.h"
+#include "random_words.h"
 #include "reference_merge.h"
 #include "stages/stages.h"
 
@@ -233,3 +234,70 @@ TEST(CompactLayout, ASecondSmallerRunLeavesZeroRecordsAfterItsLastPosition) {
               hex("00 00 00 00 4B  00 00 00 02 27  00 00 00 04 03  00 00 00 04 2C  00 00 00 00 76"
                   "  00 00 00 00 00  00 00 00 00 00"));
 }
+
+namespace {
+
+struct ListingCase {
+    const char* name;
+    std::uint32_t seed;
+    std::size_t words;
+    std::string alphabet;
+    std::size_t longest;
+};
+
+void PrintTo(const ListingCase& param, std::ostream* out) { *out << param.name; }
+
+// The child pass as a plain walk over the live nodes in index order, on the
+// records as the placement left them: the child positions, and the listing
+// lines, each showing its record as the walk has left it so far.
+std::pair<std::vector<std::uint32_t>, std::vector<std::string>> plainChildPass() {
+    std::vector<CompactNode> records(CompactGraph.begin(), CompactGraph.begin() + liveCount);
+    for (std::size_t position = 1; position < records.size(); ++position) records[position].childPosition = 0;
+    std::vector<std::string> listing;
+    std::uint32_t count = 0;
+    for (std::uint32_t node = 1; node < nodeCount; ++node) {
+        if (NodeStore[node].isLive == 0) continue;
+        records[NodeStore[node].compactIndex].childPosition = NodeStore[NodeStore[node].firstChild].compactIndex;
+        if (++count >= 100) continue;
+        const CompactNode& shown = records[count];
+        char line[100];
+        std::snprintf(line, sizeof line, "WZ: %u)syn %u %c  kon %d ost %d", count, shown.childPosition, shown.letter, shown.isWordEnd,
+                      shown.isLastSibling);
+        listing.push_back(line);
+    }
+    std::vector<std::uint32_t> positions;
+    for (const CompactNode& record : records) positions.push_back(record.childPosition);
+    return {positions, listing};
+}
+
+class CompactLayoutListing : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(CompactLayoutListing, ShowsEachRecordAsTheWalkInIndexOrderLeavesIt) {
+    const ListingCase& example = GetParam();
+    RandomWords random(example.seed);
+    std::vector<std::string> words;
+    for (std::size_t word = 0; word < example.words; ++word)
+        words.push_back(random.word(example.alphabet, 1 + random.below(static_cast<std::uint32_t>(example.longest))));
+    LayoutRun layout;
+    layout.run(words);
+    const auto [positions, listing] = plainChildPass();
+    for (std::uint32_t position = 1; position < liveCount; ++position)
+        EXPECT_EQ(CompactGraph[position].childPosition, positions[position]) << position;
+    EXPECT_EQ(logLinesStartingWith(layout.logs.messages(), "WZ: "), listing);
+    // Some line shows a child position before the walk has set it.
+    bool shownBeforeSet = false;
+    for (std::uint32_t count = 1; count <= listing.size(); ++count) {
+        const std::string unset = "WZ: " + std::to_string(count) + ")syn 0 ";
+        shownBeforeSet = shownBeforeSet || (positions[count] != 0 && listing[count - 1].rfind(unset, 0) == 0);
+    }
+    EXPECT_TRUE(shownBeforeSet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RandomLists, CompactLayoutListing,
+    ::testing::Values(ListingCase{"fewer_than_99_live_nodes", 7, 12, "abcd", 5},
+                      ListingCase{"many_merges_over_few_letters", 8, 3000, "abAZXv", 8},
+                      ListingCase{"all_bytes", 9, 500, allListBytes(), 15}),
+    [](const ::testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
+
+}  // namespace
