@@ -12,6 +12,7 @@
 namespace {
 
 TEST(RunSideBySide, RunsBothToTheEnd) {
+    // 64-bit sums: long has 32 bits on Windows.
     std::vector<std::int64_t> lower(1'000'000), upper(1'000'000);
     runSideBySide([&] { std::iota(lower.begin(), lower.end(), 0); }, [&] { std::iota(upper.begin(), upper.end(), 1'000'000); });
     EXPECT_EQ(lower.back(), 999'999);
