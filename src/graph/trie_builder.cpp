@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graph/node_store.h"
+#include "graph/word_list_splitter.h"
 #include "graph/word_table.h"
 #include "graph/work_buffers.h"
 #include "io/file_reader.h"
@@ -19,8 +20,7 @@ bool openWordTooLong = false;
 void progressCheck() {
     // A word too long to keep takes no index: the next word shows its own.
     if (openWordTooLong || wordCount % 100000 != 0) return;
-    std::snprintf(progressBuffer, scratchBufferSize, "%i)%s\n", static_cast<int>(wordCount), WordTable[wordCount].bytes);
-    logText(progressBuffer);
+    logProgressLine(wordCount, WordTable[wordCount].bytes);
 }
 
 bool completeWord() {
@@ -35,10 +35,6 @@ bool completeWord() {
     return prepareOpenSlot();
 }
 
-// Lists saved by many editors end without a line feed: the bytes after the
-// last one are a word too.
-bool completeLastLine() { return (openWordLength == 0 && !openWordTooLong) || completeWord(); }
-
 void appendToOpenWord(const char* bytes, std::size_t length) {
     std::size_t room = longestWord - openWordLength;
     if (length > room) {
@@ -47,27 +43,6 @@ void appendToOpenWord(const char* bytes, std::size_t length) {
     }
     std::memcpy(WordTable[wordCount].bytes + openWordLength, bytes, length);
     openWordLength += static_cast<std::uint32_t>(length);
-}
-
-// The walk of findPrefix, resumed after `position` bytes matched with
-// `result` as the last matched node.
-std::uint32_t walkPrefix(const unsigned char* word, std::uint32_t length, std::uint32_t position,
-                         std::uint32_t result, std::uint32_t current, std::uint32_t& matchedLength,
-                         std::uint32_t* path) {
-    matchedLength = position;
-    while (position < length && current != 0) {
-        const GraphNode& node = NodeStore[current];
-        if (node.letter == word[position]) {
-            result = current;
-            if (path) path[position] = current;
-            ++position;
-            ++matchedLength;
-            current = node.firstChild;
-        } else {
-            current = node.nextSibling;
-        }
-    }
-    return result;
 }
 
 }  // namespace
@@ -96,61 +71,164 @@ std::uint32_t findPrefix(const char* word, std::uint32_t& matchedLength) {
     matchedLength = 0;
     if (nodeCount == 1) return 0;
     auto bytes = reinterpret_cast<const unsigned char*>(word);
-    return walkPrefix(bytes, static_cast<std::uint32_t>(std::strlen(word)), 0, 0, 1, matchedLength, nullptr);
+    auto length = static_cast<std::uint32_t>(std::strlen(word));
+    std::uint32_t result = 0;
+    std::uint32_t current = 1;
+    while (matchedLength < length && current != 0) {
+        const GraphNode& node = NodeStore[current];
+        if (node.letter == bytes[matchedLength]) {
+            result = current;
+            ++matchedLength;
+            current = node.firstChild;
+        } else {
+            current = node.nextSibling;
+        }
+    }
+    return result;
 }
 
 namespace {
 
+// The letters of one node's children, as a set of bytes.
+struct ChildLetters {
+    std::uint64_t bits[4] = {};
+    bool has(unsigned char letter) const { return (bits[letter >> 6] >> (letter & 63)) & 1; }
+    void add(unsigned char letter) { bits[letter >> 6] |= std::uint64_t{1} << (letter & 63); }
+};
+
 // Inserts words into the trie in the NodeStore, one builder for one trie
 // from its initNodeStore on. Sorted lists share long prefixes, so it keeps
 // the path of the word inserted last: most of a word's walk is already known.
+// Where a word leaves that path it usually needs a letter the node there
+// does not have yet, which only a walk over all its children would show,
+// one cache miss a child: so the builder keeps the letters of the children
+// of the nodes on its path, from when it created them or walked all their
+// children, and adds each child it links in; and the node of each letter in
+// the root list.
 class TrieBuilder {
 public:
+    TrieBuilder() = default;
+    TrieBuilder(const TrieBuilder&) = delete;  // last_ may point into it
+    TrieBuilder& operator=(const TrieBuilder&) = delete;
+
     // False when the store could not grow.
     bool insertWord(const char* text) {
         auto word = reinterpret_cast<const unsigned char*>(text);
-        std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
-        if (!reserveNodes(std::uint64_t{nodeCount} + length + 1)) return false;
-        // A word too long for the path is inserted without it.
-        std::uint32_t* path = length <= longestWord ? path_ : nullptr;
-        std::uint32_t position = 0;
-        std::uint32_t parent = findParent(word, length, position, path);
-        if (parent == 0) {
-            parent = addRootNode(word[0]);
-            position = 1;
-            if (path) path[0] = parent;
+        auto length = static_cast<std::uint32_t>(std::strlen(text));
+        if (length > longestWord) {
+            // Too long for the path: inserted without it.
+            pathLength_ = 0;
+            return insertWithoutPath(text, length);
         }
-        for (; position < length; ++position) {
-            parent = addChild(parent, word[position]);
-            if (path) path[position] = parent;
-        }
-        NodeStore[parent].isWordEnd = 1;
-        pathLength_ = path ? length : 0;
-        if (path) std::memcpy(word_, word, length);
+        std::uint32_t known = 0;
+        while (known < pathLength_ && known < length && last_->bytes[known] == text[known]) ++known;
+        if (!insert(word, length, known)) return false;
+        pathLength_ = length;
+        word_ = WordSlot{};
+        std::memcpy(word_.bytes, word, length);
+        last_ = &word_;
+        return true;
+    }
+
+    // insertWord for a word of the table, which stays in place while the
+    // builder lives, compared a slot at a time.
+    bool insertSlot(const WordSlot& slot) {
+        std::uint32_t length = slotLength(slot);
+        std::uint32_t known = sharedPrefixLength(slot, length, *last_, pathLength_);
+        if (!insert(reinterpret_cast<const unsigned char*>(slot.bytes), length, known)) return false;
+        pathLength_ = length;
+        last_ = &slot;
         return true;
     }
 
 private:
-    // The walk of findPrefix, from where the last word's path parts from this one.
-    std::uint32_t findParent(const unsigned char* word, std::uint32_t length, std::uint32_t& matched, std::uint32_t* path) const {
-        std::uint32_t known = 0;
-        while (known < pathLength_ && known < length && word_[known] == word[known]) ++known;
-        if (known > 0) {
-            std::uint32_t last = path_[known - 1];
-            return walkPrefix(word, length, known, last, NodeStore[last].firstChild, matched, path);
+    // Exactly the nodes a word adds, so that a store sized for the list is
+    // never grown.
+    static bool reserveFor(std::uint32_t parent, std::uint32_t length, std::uint32_t position) {
+        std::uint64_t added = parent == 0 ? std::max<std::uint32_t>(length, 1) : length - position;
+        std::uint64_t needed = std::uint64_t{nodeCount} + added;
+        return needed <= NodeStore.size() || reserveNodes(needed);
+    }
+
+    // A word of at most 15 bytes whose first `known` bytes are those of the path kept.
+    bool insert(const unsigned char* word, std::uint32_t length, std::uint32_t known) {
+        std::uint32_t position = known;
+        std::uint32_t parent = known > 0 ? path_[known - 1] : 0;  // 0: the root list
+        while (position < length) {
+            unsigned char letter = word[position];
+            std::uint32_t found = 0;
+            if (position == 0) {
+                found = rootNodesKnown_ ? rootNodes_[letter] : findChild(0, letter, nullptr);
+            } else {
+                ChildLetters& letters = letters_[position - 1];
+                bool& lettersKnown = lettersKnown_[position - 1];
+                if (lettersKnown && !letters.has(letter)) break;
+                if (!lettersKnown) letters = ChildLetters{};
+                found = findChild(parent, letter, lettersKnown ? nullptr : &letters);
+                if (found == 0) lettersKnown = true;  // the walk saw every child
+            }
+            if (found == 0) break;
+            path_[position] = found;
+            lettersKnown_[position] = false;
+            parent = found;
+            ++position;
         }
-        if (nodeCount == 1) return 0;
-        return walkPrefix(word, length, 0, 0, 1, matched, path);
+        if (!reserveFor(parent, length, position)) return false;
+        if (parent == 0) {
+            parent = addRootNode(word[0]);
+            path_[0] = parent;
+            letters_[0] = ChildLetters{};
+            lettersKnown_[0] = true;
+            position = 1;
+        }
+        for (; position < length; ++position) {
+            if (lettersKnown_[position - 1]) letters_[position - 1].add(word[position]);
+            parent = addChild(parent, word[position]);
+            path_[position] = parent;
+            letters_[position] = ChildLetters{};
+            lettersKnown_[position] = true;
+        }
+        NodeStore[parent].isWordEnd = 1;
+        return true;
+    }
+
+    // The rules as they read, for a word longer than the path.
+    bool insertWithoutPath(const char* text, std::uint32_t length) {
+        auto word = reinterpret_cast<const unsigned char*>(text);
+        std::uint32_t position = 0;
+        std::uint32_t parent = findPrefix(text, position);
+        if (!reserveFor(parent, length, position)) return false;
+        if (parent == 0) {
+            parent = addRootNode(word[0]);
+            position = 1;
+        }
+        for (; position < length; ++position) parent = addChild(parent, word[position]);
+        NodeStore[parent].isWordEnd = 1;
+        return true;
+    }
+
+    // The child of parent (0: the root list) that holds letter, or 0; seen
+    // gets the letters of the children passed.
+    static std::uint32_t findChild(std::uint32_t parent, unsigned char letter, ChildLetters* seen) {
+        std::uint32_t current = parent != 0 ? NodeStore[parent].firstChild : nodeCount > 1 ? 1 : 0;
+        while (current != 0) {
+            const GraphNode& node = NodeStore[current];
+            if (node.letter == letter) return current;
+            if (seen) seen->add(node.letter);
+            current = node.nextSibling;
+        }
+        return 0;
     }
 
     // A new node in the root list, directly after node 1 (node 1 itself in an empty trie).
-    static std::uint32_t addRootNode(unsigned char letter) {
+    std::uint32_t addRootNode(unsigned char letter) {
         std::uint32_t created = nodeCount++;
         NodeStore[created].letter = letter;
         if (created != 1) {
             NodeStore[created].nextSibling = NodeStore[1].nextSibling;
             NodeStore[1].nextSibling = created;
         }
+        if (rootNodes_[letter] == 0) rootNodes_[letter] = created;
         return created;
     }
 
@@ -170,8 +248,17 @@ private:
     }
 
     std::uint32_t pathLength_ = 0;  // 0 while no path is kept
-    unsigned char word_[longestWord];
+    WordSlot word_{};               // the last word given as text
+    const WordSlot* last_ = &word_; // the word the path spells, NUL-padded
     std::uint32_t path_[longestWord];
+    // The children's letters of path_[k], where known.
+    ChildLetters letters_[longestWord];
+    bool lettersKnown_[longestWord] = {};
+    // The root list's node for each first letter, known only in a trie the
+    // builder fills from empty. Each empty word adds a root node of its own,
+    // so that this list, unlike all others, can grow long.
+    std::uint32_t rootNodes_[256] = {};
+    bool rootNodesKnown_ = nodeCount == 1;
 };
 
 }  // namespace
@@ -180,88 +267,31 @@ bool insertWord(const char* word) { return TrieBuilder().insertWord(word); }
 
 namespace {
 
-// Feeds the list to splitChunk in 1024-byte chunks, counted on the bytes
-// after a CR directly before an LF has been dropped, so that CR LF and LF
-// lists give the same chunks, words and log. Reads large blocks underneath.
-class ChunkFeeder {
-public:
-    bool feed(const char* bytes, std::size_t length) {
-        std::size_t at = 0;
-        if (pendingCarriageReturn_ && length > 0) {
-            pendingCarriageReturn_ = false;
-            if (bytes[0] != '\n' && !put("\r", 1)) return false;
-        }
-        while (at < length) {
-            auto carriageReturn = static_cast<const char*>(std::memchr(bytes + at, '\r', length - at));
-            std::size_t spanEnd = carriageReturn ? static_cast<std::size_t>(carriageReturn - bytes) : length;
-            if (!put(bytes + at, spanEnd - at)) return false;
-            if (!carriageReturn) break;
-            if (spanEnd + 1 == length) {
-                pendingCarriageReturn_ = true;
-                break;
-            }
-            if (bytes[spanEnd + 1] != '\n' && !put("\r", 1)) return false;
-            at = spanEnd + 1;
-        }
-        return true;
-    }
-
-    bool finish() {
-        if (pendingCarriageReturn_ && !put("\r", 1)) return false;
-        ++chunks_;
-        return splitChunk(readBuffer, static_cast<long>(filled_)) && completeLastLine();
-    }
-
-    int chunks() const { return chunks_; }
-
-private:
-    bool put(const char* bytes, std::size_t length) {
-        while (length > 0) {
-            std::size_t part = std::min(length, chunkSize - filled_);
-            std::memcpy(readBuffer + filled_, bytes, part);
-            filled_ += part;
-            bytes += part;
-            length -= part;
-            if (filled_ < chunkSize) break;
-            filled_ = 0;
-            ++chunks_;
-            if (!splitChunk(readBuffer, chunkSize)) return false;
-        }
-        return true;
-    }
-
-    static constexpr std::size_t chunkSize = 1024;
-    std::size_t filled_ = 0;
-    int chunks_ = 0;
-    bool pendingCarriageReturn_ = false;
-};
-
 // The list's bytes into the WordTable, from the file or from memory. 0 when
 // read; 1 after "ZLE OTWARTY" or "ZA MALO PAMIECI".
-int readWordList(FileReader* list, std::string_view inMemory) {
-    if (!resetWordTable()) {
+int readWordList(FileReader* list, std::string_view inMemory, WordListSplitter& split) {
+    if (!split.start()) {
         logLine("ZA MALO PAMIECI");
         return 1;
     }
     openWordTooLong = false;
 
     long start = wallClockSeconds();
-    ChunkFeeder feeder;
     bool stored = true;
     if (list) {
         std::vector<char> block(1 << 20);
         for (;;) {
             std::size_t got = list->read(block.data(), block.size());
             if (got == 0) break;
-            if (!feeder.feed(block.data(), got)) {
+            if (!split.feed(block.data(), got)) {
                 stored = false;
                 break;
             }
         }
     } else {
-        stored = feeder.feed(inMemory.data(), inMemory.size());
+        stored = split.feed(inMemory.data(), inMemory.size());
     }
-    stored = stored && feeder.finish();
+    stored = stored && split.finish();
     if (list && list->failed()) {
         logLine("ZLE OTWARTY");
         return 1;
@@ -274,7 +304,7 @@ int readWordList(FileReader* list, std::string_view inMemory) {
 
     std::snprintf(messageBuffer, scratchBufferSize, "Otwarto w %ld sekund\n", end - start);
     logText(messageBuffer);
-    std::snprintf(messageBuffer, scratchBufferSize, "W sumie %d\n", feeder.chunks());
+    std::snprintf(messageBuffer, scratchBufferSize, "W sumie %d\n", split.chunks());
     logText(messageBuffer);
     logText("Ostatnie slowo: ");
     logLine(wordCount > 0 ? WordTable[wordCount - 1].bytes : "");
@@ -291,26 +321,26 @@ int readWordList(FileReader* list, std::string_view inMemory) {
 // Slots for the trie of the table's words. Each byte of a word adds at most
 // one node (an empty word one), but lists of real words share most of their
 // prefixes and take about one node for six bytes: the store starts at a
-// third of the bound, at most nodeStoreCapacity, and grows when a list needs
-// more.
-std::uint32_t nodeStoreEstimate() {
-    std::uint64_t bound = 1;
-    for (std::uint32_t word = 0; word < wordCount; ++word)
-        bound += std::max<std::size_t>(std::strlen(WordTable[word].bytes), 1);
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(bound, std::min<std::uint64_t>(bound / 3 + 4096, nodeStoreCapacity)));
+// third of that bound, at most nodeStoreCapacity, and grows when a list
+// needs more. It never starts above the bound on prefixes, which a list
+// sorted by bytes meets exactly.
+std::uint32_t nodeStoreEstimate(const WordListSplitter& split) {
+    std::uint64_t bytes = split.byteBound() + 1;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        {bytes, bytes / 3 + 4096, std::uint64_t{nodeStoreCapacity}, split.prefixBound() + 1}));
 }
 
 // Every word of the table into a new trie. 0 when built; 1 after "ZA MALO PAMIECI".
-int insertWords() {
+int insertWords(const WordListSplitter& split) {
     logLine("Robie DAWGA");
     long start = wallClockSeconds();
-    if (!initNodeStore(nodeStoreEstimate())) {
+    if (!initNodeStore(nodeStoreEstimate(split))) {
         logLine("ZA MALO PAMIECI");
         return 1;
     }
     TrieBuilder builder;
     for (std::uint32_t word = 0; word < wordCount; ++word) {
-        if (!builder.insertWord(WordTable[word].bytes)) {
+        if (!builder.insertSlot(WordTable[word])) {
             logLine("ZA MALO PAMIECI");
             return 1;
         }
@@ -332,14 +362,16 @@ int buildTrie() {
         logLine("ZLE OTWARTY");
         return 1;
     }
-    if (readWordList(&list, {}) != 0) return 1;
-    return insertWords();
+    WordListSplitter split;
+    if (readWordList(&list, {}, split) != 0) return 1;
+    return insertWords(split);
 }
 
 int buildTrieFromList(std::string&& bytes) {
-    int read = readWordList(nullptr, bytes);
+    WordListSplitter split;
+    int read = readWordList(nullptr, bytes, split);
     // The table holds the words now: the list's memory is better spent on the trie.
     std::string().swap(bytes);
     if (read != 0) return 1;
-    return insertWords();
+    return insertWords(split);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "graph/graph_check.h"
 #include "graph/node_store.h"
@@ -37,14 +38,22 @@ namespace {
 
 int saveGraph(bool toFile) {
     return saveStageFile(pathGraph, toFile, "*** Zapisuje DAWGa na dysk", "Zapisalem DAWGA w %ld sekund \n", [](SafeFileWriter& file) {
+        // Records are packed where they are written from, a block at a time:
+        // millions of them, each copied again would cost more than its encoding.
+        constexpr std::uint32_t blockRecords = 4096;
+        std::vector<unsigned char> block(std::size_t{blockRecords} * graphRecordSize);
         unsigned char next[4];
         unsigned char child[4];
-        unsigned char record[graphRecordSize];
-        for (std::uint32_t node = 0; node < nodeCount; ++node) {
-            encodeSignedBigEndian32(NodeStore[node].nextSibling, next);
-            encodeSignedBigEndian32(NodeStore[node].firstChild, child);
-            packGraphRecord(node, next, child, record);
-            file.write(record, graphRecordSize);
+        for (std::uint32_t first = 0; first < nodeCount;) {
+            std::uint32_t records = std::min(blockRecords, nodeCount - first);
+            unsigned char* record = block.data();
+            for (std::uint32_t node = first; node < first + records; ++node, record += graphRecordSize) {
+                encodeSignedBigEndian32(NodeStore[node].nextSibling, next);
+                encodeSignedBigEndian32(NodeStore[node].firstChild, child);
+                packGraphRecord(node, next, child, record);
+            }
+            file.write(block.data(), std::size_t{records} * graphRecordSize);
+            first += records;
         }
     });
 }

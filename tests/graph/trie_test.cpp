@@ -117,16 +117,37 @@ std::vector<std::string> randomWords(std::mt19937& random, int count, std::size_
     return words;
 }
 
+void expectNodesOf(const ReferenceTrie& reference, const char* shape) {
+    ASSERT_EQ(nodeCount, reference.nodes().size()) << shape;
+    std::vector<NodeLinks> built = storedNodes();
+    for (std::size_t k = 0; k < built.size(); ++k) ASSERT_EQ(built[k], reference.nodes()[k]) << shape << ", node " << k;
+}
+
+// Through the word table, where one builder inserts the whole list, keeping
+// the path of the word before, the children's letters along it and the root
+// list's nodes.
+void expectSameTrieFromTheTable(const std::vector<std::string>& words, const char* shape) {
+    ReferenceTrie reference;
+    std::string list;
+    for (const std::string& word : words) {
+        list += word + "\n";
+        if (word.size() <= 15) reference.insert(word);
+    }
+    ASSERT_TRUE(allocateWorkBuffers());
+    CapturedLogs logs;
+    ASSERT_EQ(buildTrieFromList(std::move(list)), 0) << shape;
+    expectNodesOf(reference, shape);
+}
+
 void expectSameTrie(const std::vector<std::string>& words, const char* shape) {
+    expectSameTrieFromTheTable(words, shape);
     ReferenceTrie reference;
     ASSERT_TRUE(initNodeStore());
     for (const std::string& word : words) {
         reference.insert(word);
         ASSERT_TRUE(insertWord(word.c_str()));
     }
-    ASSERT_EQ(nodeCount, reference.nodes().size()) << shape;
-    std::vector<NodeLinks> built = storedNodes();
-    for (std::size_t k = 0; k < built.size(); ++k) ASSERT_EQ(built[k], reference.nodes()[k]) << shape << ", node " << k;
+    expectNodesOf(reference, shape);
 
     std::uint32_t matched = 0;
     std::uint32_t expectedMatched = 0;
@@ -154,6 +175,16 @@ TEST(Trie, TheFastInsertionBuildsTheTrieOfThePlainRules) {
         for (const std::string& word : sorted)
             for (std::size_t length = word.size(); length > 0; --length) withPrefixes.push_back(word.substr(0, length));
         expectSameTrie(withPrefixes, "each word followed by its prefixes");
+
+        // Words return to nodes left long before, whose children the builder
+        // has to find again, behind root nodes of empty words.
+        std::vector<std::string> interleaved;
+        for (std::size_t k = 0; k < sorted.size(); ++k) {
+            interleaved.push_back(sorted[k]);
+            interleaved.push_back(sorted[sorted.size() - 1 - k]);
+            if (k % 50 == 0) interleaved.emplace_back();
+        }
+        expectSameTrie(interleaved, "sorted and reverse sorted words taking turns, empty words between");
     }
 }
 

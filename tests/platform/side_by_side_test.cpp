@@ -2,6 +2,7 @@
 // of either reaches the caller.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
@@ -11,12 +12,13 @@
 namespace {
 
 TEST(RunSideBySide, RunsBothToTheEnd) {
-    std::vector<long> lower(1'000'000), upper(1'000'000);
+    // 64-bit sums: long has 32 bits on Windows.
+    std::vector<std::int64_t> lower(1'000'000), upper(1'000'000);
     runSideBySide([&] { std::iota(lower.begin(), lower.end(), 0); }, [&] { std::iota(upper.begin(), upper.end(), 1'000'000); });
     EXPECT_EQ(lower.back(), 999'999);
     EXPECT_EQ(upper.front(), 1'000'000);
-    EXPECT_EQ(std::accumulate(lower.begin(), lower.end(), 0L) + std::accumulate(upper.begin(), upper.end(), 0L),
-              1'999'999L * 2'000'000L / 2);
+    EXPECT_EQ(std::accumulate(lower.begin(), lower.end(), std::int64_t{0}) + std::accumulate(upper.begin(), upper.end(), std::int64_t{0}),
+              std::int64_t{1'999'999} * 2'000'000 / 2);
 }
 
 TEST(RunSideBySide, AFailureOfEitherReachesTheCaller) {

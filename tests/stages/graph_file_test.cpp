@@ -313,4 +313,29 @@ TEST(GraphFile, ShortWritesStillWriteTheWholeFile) {
     EXPECT_EQ(run.graph, good.graph);
 }
 
+// The writer packs records a block at a time: counts around its blocks, each
+// record the node it stands for, against records encoded one by one.
+TEST(GraphFile, WritesEveryNodeAcrossTheWritersBlocks) {
+    for (std::uint32_t count : {1u, 4095u, 4096u, 4097u, 8192u, 12'289u}) {
+        Bytes expected;
+        std::vector<NodeLinks> nodes;
+        makeRecords(count, expected, nodes, count);
+        ASSERT_TRUE(initNodeStore(count));
+        for (std::uint32_t k = 0; k < count; ++k) {
+            NodeStore[k].letter = nodes[k].letter;
+            NodeStore[k].isWordEnd = nodes[k].isWordEnd;
+            NodeStore[k].nextSibling = nodes[k].nextSibling;
+            NodeStore[k].firstChild = nodes[k].firstChild;
+        }
+        nodeCount = count;
+        TemporaryFolder folder;
+        ASSERT_TRUE(allocateWorkBuffers());
+        ASSERT_TRUE(setPath(pathGraph, folder.file("g.nsk").string()));
+        CapturedLogs logs;
+        EXPECT_EQ(writeGraphFile(), 0) << count;
+        EXPECT_EQ(logs.messages(), "*** Zapisuje DAWGa na dysk\nZapisalem DAWGA w 0 sekund \n");
+        EXPECT_EQ(readBytes(folder.file("g.nsk")), expected) << count << " records";
+    }
+}
+
 }  // namespace

@@ -1,0 +1,149 @@
+#include "graph/word_list_splitter.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+#include "graph/work_buffers.h"
+#include "log/message_log.h"
+
+namespace {
+
+// The first line feed among 16 readable bytes, or nullptr. Most words are
+// shorter: their line end is found in the bytes loaded for their slot,
+// without a call.
+const char* lineFeedWithin16(const char* bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (int half = 0; half < 2; ++half) {
+            std::uint64_t eight;
+            std::memcpy(&eight, bytes + 8 * half, sizeof eight);
+            eight ^= 0x0A0A0A0A0A0A0A0Au;
+            std::uint64_t zeros = (eight - 0x0101010101010101u) & ~eight & 0x8080808080808080u;
+            if (zeros != 0) return bytes + 8 * half + std::countr_zero(zeros) / 8;
+        }
+        return nullptr;
+    } else {
+        return static_cast<const char*>(std::memchr(bytes, '\n', 16));
+    }
+}
+
+}  // namespace
+
+void logProgressLine(std::uint32_t index, const char* text) {
+    std::snprintf(progressBuffer, scratchBufferSize, "%i)%s\n", static_cast<int>(index), text);
+    logText(progressBuffer);
+}
+
+bool WordListSplitter::start() {
+    streamLength_ = 0;
+    byteBound_ = 0;
+    prefixBound_ = 0;
+    previous_ = WordSlot{};
+    previousLength_ = 0;
+    partialLength_ = 0;
+    return resetWordTable();
+}
+
+bool WordListSplitter::feed(const char* bytes, std::size_t length) {
+    const char* end = bytes + length;
+    const char* at = bytes;
+    if (partialLength_ > 0 && length > 0) {
+        auto lineFeed = static_cast<const char*>(std::memchr(at, '\n', length));
+        if (!lineFeed) {
+            holdPartialLine(at, length);
+            return true;
+        }
+        std::size_t rest = static_cast<std::size_t>(lineFeed - at);
+        char last = rest > 0 ? lineFeed[-1] : partialLast_;
+        std::uint64_t lineLength = partialLength_ + rest - (last == '\r' ? 1 : 0);
+        std::size_t held = static_cast<std::size_t>(std::min<std::uint64_t>(partialLength_, sizeof partial_));
+        std::memcpy(partial_ + held, at, std::min(rest, sizeof partial_ - held));
+        partialLength_ = 0;
+        if (!completeLine(partial_, lineLength, true)) return false;
+        at = lineFeed + 1;
+    }
+    while (at < end) {
+        auto left = static_cast<std::size_t>(end - at);
+        const char* lineFeed = nullptr;
+        if (left >= sizeof(WordSlot)) {
+            lineFeed = lineFeedWithin16(at);
+            if (!lineFeed) lineFeed = static_cast<const char*>(std::memchr(at + sizeof(WordSlot), '\n', left - sizeof(WordSlot)));
+        } else {
+            lineFeed = static_cast<const char*>(std::memchr(at, '\n', left));
+        }
+        if (!lineFeed) {
+            holdPartialLine(at, static_cast<std::size_t>(end - at));
+            break;
+        }
+        std::size_t lineLength = static_cast<std::size_t>(lineFeed - at);
+        if (lineLength > 0 && lineFeed[-1] == '\r') --lineLength;
+        // A word is read 16 bytes at a time; near the block's end from a copy.
+        char copy[sizeof(WordSlot)];
+        const char* word = at;
+        if (left < sizeof copy) {
+            std::memset(copy, 0, sizeof copy);
+            std::memcpy(copy, at, std::min(lineLength, sizeof copy));
+            word = copy;
+        }
+        if (!completeLine(word, lineLength, true)) return false;
+        at = lineFeed + 1;
+    }
+    return true;
+}
+
+bool WordListSplitter::finish() {
+    if (partialLength_ > 0) {
+        // Its CR stays: no LF follows it.
+        std::uint64_t length = partialLength_;
+        partialLength_ = 0;
+        if (!completeLine(partial_, length, false)) return false;
+    }
+    openWordLength = 0;
+    return prepareOpenSlot();
+}
+
+void WordListSplitter::holdPartialLine(const char* bytes, std::size_t length) {
+    std::size_t held = static_cast<std::size_t>(std::min<std::uint64_t>(partialLength_, sizeof partial_));
+    std::memcpy(partial_ + held, bytes, std::min(length, sizeof partial_ - held));
+    partialLength_ += length;
+    partialLast_ = bytes[length - 1];
+}
+
+bool WordListSplitter::completeLine(const char* word, std::uint64_t length, bool hasLineFeed) {
+    if (wordCount % 100000 == 0) {
+        // A chunk ends after the line's first toChunkEnd bytes, shown while
+        // they still fit a slot; one that ends the whole list coincides with
+        // the list's own end and shows once.
+        std::uint64_t toChunkEnd = chunkSize - streamLength_ % chunkSize;
+        bool cut = hasLineFeed ? toChunkEnd <= length : toChunkEnd < length;
+        char text[sizeof(WordSlot)] = {};
+        if (cut && toChunkEnd <= longestWord) {
+            std::memcpy(text, word, static_cast<std::size_t>(toChunkEnd));
+            logProgressLine(wordCount, text);
+        }
+        if (length <= longestWord) {
+            std::memcpy(text, word, static_cast<std::size_t>(length));
+            logProgressLine(wordCount, text);
+        }
+    }
+    streamLength_ += length + (hasLineFeed ? 1 : 0);
+    if (length > longestWord) {
+        ++skippedLongWords;
+        return true;
+    }
+    return store(word, static_cast<std::uint32_t>(length));
+}
+
+bool WordListSplitter::store(const char* word, std::uint32_t length) {
+    WordSlot slot = slotOf(word, length);
+    WordTable[wordCount] = slot;
+    std::uint32_t trieLength = slotLength(slot);
+    byteBound_ += std::max<std::uint32_t>(trieLength, 1);
+    prefixBound_ += trieLength == 0 ? 1 : trieLength - sharedPrefixLength(slot, trieLength, previous_, previousLength_);
+    previous_ = slot;
+    previousLength_ = trieLength;
+    ++wordCount;
+    // The slot being filled exists after every word, as splitChunk keeps it.
+    return wordCount < WordTable.size() || prepareOpenSlot();
+}
