@@ -274,6 +274,8 @@ bool mergeAndPrune() {
     logLine(messageBuffer);
     std::snprintf(messageBuffer, scratchBufferSize, "  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(counts.redirected));
     logText(messageBuffer);
+    // A graph from stage 1 has one link into every node: a replaced head,
+    // linked from its parent, is no node's next sibling, so no "BLAD !!!".
     std::uint32_t dead = markDead();
     std::snprintf(messageBuffer, scratchBufferSize, "  Polaczylem sasiadow w %ld sekund - usunalem %ld \n", wallClockSeconds() - start,
                   static_cast<long>(dead));
