@@ -388,6 +388,7 @@ let searchTimer = null;
 
 function readDictionary(file, name) {
   if (reader) reader.terminate();
+  clearTimeout(searchTimer);  // a search asked of the last dictionary would go to this one
   show($('dictionary-file-name'), () => fileSize({ name, size: file.size }));
   $('info').hidden = true;
   $('search').hidden = true;

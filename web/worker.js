@@ -93,8 +93,8 @@ function findWords(text, query, mode, limit) {
 }
 
 let started = null;
-self.onmessage = async (event) => {
-  const job = event.data;
+
+async function runJob(job) {
   try {
     if (!started) started = startModule(job.module);
     sloModule = await started;
@@ -102,4 +102,11 @@ self.onmessage = async (event) => {
   } catch (error) {
     send({ type: 'failed', text: String(error && error.message ? error.message : error) });
   }
+}
+
+// One job after the other: a search that arrives while the dictionary is
+// still being read waits for it instead of finding no words.
+let lastJob = Promise.resolve();
+self.onmessage = (event) => {
+  lastJob = lastJob.then(() => runJob(event.data));
 };
