@@ -46,11 +46,11 @@ void reportFilter(const ConvertOptions& options, const FilterReport& report) {
         say("The list for stage 1 holds " + std::to_string(report.kept) + " of " + std::to_string(report.read) + " words.");
 }
 
-int writeMinimal(const std::string& dictionary) {
+int writeMinimal(const NodeStore& store, const std::string& dictionary) {
     long start = wallClockSeconds();
     std::vector<CompactNode> records;
     MinimalLayoutReport report;
-    switch (buildMinimalLayout(records, report)) {
+    switch (buildMinimalLayout(store, records, report)) {
         case MinimalLayoutResult::done: break;
         case MinimalLayoutResult::noWords: complain("the list holds no words; no dictionary written"); return exitFailed;
         case MinimalLayoutResult::notATrie: complain("the graph is not one stage 1 writes; no dictionary written"); return exitFailed;
@@ -109,8 +109,9 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
                    {pathDictionary, options.dictionary}}))
         return exitFailed;
     if (options.minimal) {
-        if (runStage1Kept(words) != 0) return exitFailed;
-        return writeMinimal(options.dictionary);
+        NodeStore store;
+        if (runStage1Kept(store, words) != 0) return exitFailed;
+        return writeMinimal(store, options.dictionary);
     }
     return runConversion(words) == 0 ? 0 : exitFailed;
 }

@@ -14,15 +14,15 @@
 // cycle can pass through child links either. Walking the child lists of the
 // parents in index order then meets every node reachable from node 1 once,
 // each after its parent, so depths come out in the same pass.
-bool isStage1Graph() {
-    const std::uint32_t n = nodeCount;
-    if (n == 0 || n > NodeStore.size()) return false;
-    if (NodeStore[0].nextSibling != 0 || NodeStore[0].firstChild != 0) return false;
+bool isStage1Graph(const NodeStore& store) {
+    const std::uint32_t n = store.nodeCount;
+    if (n == 0 || n > store.size()) return false;
+    if (store[0].nextSibling != 0 || store[0].firstChild != 0) return false;
     if (n == 1) return true;
 
     LargeVector<unsigned char> incoming(n, 0);
     for (std::uint32_t node = 1; node < n; ++node) {
-        const GraphNode& current = NodeStore[node];
+        const GraphNode& current = store[node];
         if (current.nextSibling >= n || current.firstChild >= n) return false;
         if (current.firstChild != 0) {
             if (current.firstChild <= node || incoming[current.firstChild]++ != 0) return false;
@@ -35,7 +35,7 @@ bool isStage1Graph() {
     std::uint32_t reached = 0;
     auto walkList = [&](std::uint32_t head, std::uint32_t parent, unsigned listDepth) {
         if (listDepth > longestWord) return false;
-        for (std::uint32_t member = head; member != 0; member = NodeStore[member].nextSibling) {
+        for (std::uint32_t member = head; member != 0; member = store[member].nextSibling) {
             if (member < head || member <= parent) return false;
             depth[member] = static_cast<unsigned char>(listDepth);
             ++reached;
@@ -44,7 +44,7 @@ bool isStage1Graph() {
     };
     if (!walkList(1, 0, 1)) return false;
     for (std::uint32_t parent = 1; parent < n; ++parent) {
-        std::uint32_t head = NodeStore[parent].firstChild;
+        std::uint32_t head = store[parent].firstChild;
         if (head == 0 || depth[parent] == 0) continue;
         if (!walkList(head, parent, depth[parent] + 1u)) return false;
     }
@@ -65,14 +65,14 @@ bool LinkCheck::start(std::uint32_t nodes) {
     }
 }
 
-void LinkCheck::add(std::uint32_t first, std::uint32_t end) {
+void LinkCheck::add(const NodeStore& store, std::uint32_t first, std::uint32_t end) {
     if (first != added_ || end > nodes_) outOfTurn_ = true;
     if (first != added_ || first >= end || end > nodes_) return;
     added_ = end;
     std::uint32_t node = first;
     bool broken = broken_;
     if (node == 0) {
-        broken |= NodeStore[0].nextSibling != 0 || NodeStore[0].firstChild != 0;
+        broken |= store[0].nextSibling != 0 || store[0].firstChild != 0;
         ++node;
     }
     // Without branches on the links, which a trie gives no pattern: a link
@@ -87,7 +87,7 @@ void LinkCheck::add(std::uint32_t first, std::uint32_t end) {
         return (target >= nodes) | ((inside != 0) & ((word & bit) != 0));
     };
     for (; node < end; ++node) {
-        const GraphNode& current = NodeStore[node];
+        const GraphNode& current = store[node];
         broken |= mark(current.nextSibling);
         broken |= mark(current.firstChild) | ((current.firstChild != 0) & (current.firstChild <= node));
     }

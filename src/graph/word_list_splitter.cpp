@@ -35,14 +35,15 @@ void logProgressLine(std::uint32_t index, const char* text) {
     logText(progressBuffer);
 }
 
-bool WordListSplitter::start() {
+bool WordListSplitter::start(WordTable& words) {
+    words_ = &words;
     streamLength_ = 0;
     byteBound_ = 0;
     prefixBound_ = 0;
     previous_ = WordSlot{};
     previousLength_ = 0;
     partialLength_ = 0;
-    return resetWordTable();
+    return resetWordTable(words);
 }
 
 bool WordListSplitter::feed(const char* bytes, std::size_t length) {
@@ -99,8 +100,7 @@ bool WordListSplitter::finish() {
         partialLength_ = 0;
         if (!completeLine(partial_, length, false)) return false;
     }
-    openWordLength = 0;
-    return prepareOpenSlot();
+    return prepareOpenSlot(*words_);
 }
 
 void WordListSplitter::holdPartialLine(const char* bytes, std::size_t length) {
@@ -111,7 +111,8 @@ void WordListSplitter::holdPartialLine(const char* bytes, std::size_t length) {
 }
 
 bool WordListSplitter::completeLine(const char* word, std::uint64_t length, bool hasLineFeed) {
-    if (wordCount % 100000 == 0) {
+    WordTable& words = *words_;
+    if (words.wordCount % 100000 == 0) {
         // A chunk ends after the line's first toChunkEnd bytes, shown while
         // they still fit a slot; one that ends the whole list coincides with
         // the list's own end and shows once.
@@ -120,30 +121,31 @@ bool WordListSplitter::completeLine(const char* word, std::uint64_t length, bool
         char text[sizeof(WordSlot)] = {};
         if (cut && toChunkEnd <= longestWord) {
             std::memcpy(text, word, static_cast<std::size_t>(toChunkEnd));
-            logProgressLine(wordCount, text);
+            logProgressLine(words.wordCount, text);
         }
         if (length <= longestWord) {
             std::memcpy(text, word, static_cast<std::size_t>(length));
-            logProgressLine(wordCount, text);
+            logProgressLine(words.wordCount, text);
         }
     }
     streamLength_ += length + (hasLineFeed ? 1 : 0);
     if (length > longestWord) {
-        ++skippedLongWords;
+        ++words.skippedLongWords;
         return true;
     }
     return store(word, static_cast<std::uint32_t>(length));
 }
 
 bool WordListSplitter::store(const char* word, std::uint32_t length) {
+    WordTable& words = *words_;
     WordSlot slot = slotOf(word, length);
-    WordTable[wordCount] = slot;
+    words[words.wordCount] = slot;
     std::uint32_t trieLength = slotLength(slot);
     byteBound_ += std::max<std::uint32_t>(trieLength, 1);
     prefixBound_ += trieLength == 0 ? 1 : trieLength - sharedPrefixLength(slot, trieLength, previous_, previousLength_);
     previous_ = slot;
     previousLength_ = trieLength;
-    ++wordCount;
-    // The slot being filled exists after every word, as splitChunk keeps it.
-    return wordCount < WordTable.size() || prepareOpenSlot();
+    ++words.wordCount;
+    // The slot being filled exists after every word.
+    return words.wordCount < words.size() || prepareOpenSlot(words);
 }

@@ -28,16 +28,16 @@ struct MinimalLayoutReport {
 enum class MinimalLayoutResult {
     done,
     noWords,      // the trie has no root list
-    notATrie,     // the NodeStore does not hold a graph as stage 1 leaves it
+    notATrie,     // the store does not hold a graph as stage 1 leaves it
     tooLarge,     // the layout needs positions from 2,000,000 on
     outOfMemory,
 };
 
-// Lays out the trie in the NodeStore (as buildTrie or readGraphFile leaves
+// Lays out the trie in store (as buildTrie or readGraphFile leaves
 // it) as dictionary records from position 0: the sentinel, the root list's
 // run from position 1, the other runs, and two zero records. The NodeStore
 // is not changed. tooLarge, with report.records set and no records, when the
 // layout would need more than positionLimit records; the work stops as soon
 // as that is known, with report.records then the records it needs at least.
-MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, MinimalLayoutReport& report,
+MinimalLayoutResult buildMinimalLayout(const NodeStore& store, std::vector<CompactNode>& records, MinimalLayoutReport& report,
                                        std::size_t positionLimit = compactGraphCapacity);

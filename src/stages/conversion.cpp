@@ -10,45 +10,47 @@
 #include "stages/stage_steps.h"
 #include "stages/stages.h"
 
-int runStage1Kept(std::string* list) {
-    int result = list ? buildTrieFromList(std::move(*list)) : buildTrie();
+int runStage1Kept(NodeStore& store, std::string* list) {
+    int result = 0;
+    {
+        // The later steps read the words from the graph: the table's memory
+        // is better spent on theirs.
+        WordTable words;
+        result = list ? buildTrieFromList(std::move(*list), words, store) : buildTrie(words, store);
+    }
     if (result != 0) return result;
-    // The later steps read the words from the graph: the table's memory is
-    // better spent on theirs.
-    WordTable.release();
-    return handOnGraphFile();
+    return handOnGraphFile(store);
 }
 
 namespace {
 
 // Stage 3 without reading or checking what stage 2 left: the graph is the
 // one stage 1 built, the order and the signatures the ones stage 2 computed.
-int compactKept(const SignatureFigures& figures) {
-    if (refuseEmptyGraph() != 0) return 1;
+int compactKept(NodeStore& store, const NodeOrder& nodeOrder, const SignatureFigures& figures) {
+    if (refuseEmptyGraph(store) != 0) return 1;
     logKeptOrderRead();
     logComputedSignatures(figures);
-    return compactAndWrite();
+    return compactAndWrite(store, nodeOrder);
 }
 
 }  // namespace
 
 int runConversion(std::string* list) {
-    if (runStage1Kept(list) != 0) return 1;
+    NodeStore store;
+    if (runStage1Kept(store, list) != 0) return 1;
 
     long start = wallClockSeconds();
     logOrderStageStart();
-    logKeptGraphRead();
+    logKeptGraphRead(store);
+    NodeOrder nodeOrder;
     SignatureFigures figures;
-    if (computeOrder(&figures) != 0) return 1;
-    int result = handOnOrderFile();
-    if (result == 0) {
-        logOrderStageDone(start);
-        start = wallClockSeconds();
-        logCompactStageStart();
-        logKeptGraphRead();
-        result = compactKept(figures);
-    }
-    releaseNodeOrder();
+    if (computeOrder(store, nodeOrder, &figures) != 0) return 1;
+    if (handOnOrderFile(nodeOrder) != 0) return 1;
+    logOrderStageDone(start);
+    start = wallClockSeconds();
+    logCompactStageStart();
+    logKeptGraphRead(store);
+    int result = compactKept(store, nodeOrder, figures);
     if (result != 0) return result;
     logCompactStageDone(start);
     return 0;

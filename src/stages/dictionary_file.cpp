@@ -8,7 +8,6 @@
 #include "io/safe_file_writer.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
-#include "minimize/merge.h"
 #include "stages/signed_big_endian32.h"
 
 void packDictionaryRecord(const CompactNode& node, unsigned char record[dictionaryRecordSize]) {
@@ -32,10 +31,10 @@ bool writeDictionaryRecords(const char* path, const CompactNode* records, std::s
     return file.commit();
 }
 
-int writeDictionaryFile() {
+int writeDictionaryFile(const CompactGraph& compact) {
     long start = wallClockSeconds();
     logLine("*** Zapisuje kDAWGa na dysk");
-    if (!writeDictionaryRecords(pathDictionary, CompactGraph.data(), std::size_t{liveCount} + 2)) {
+    if (!writeDictionaryRecords(pathDictionary, compact.data(), compact.size())) {
         logLine("ZLE ZAPISANY");
         return 1;
     }

@@ -6,30 +6,32 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graph/node_store.h"
+
 constexpr std::size_t graphRecordSize = 10;
 
-void packGraphRecord(std::uint32_t node, const unsigned char nextSibling[4], const unsigned char firstChild[4],
+void packGraphRecord(const GraphNode& source, const unsigned char nextSibling[4], const unsigned char firstChild[4],
                      unsigned char record[graphRecordSize]);
 
-// Stores one record as node nodeCount and advances nodeCount.
-void unpackGraphRecord(const unsigned char record[graphRecordSize]);
+// Stores one record as node nodeCount of store and advances nodeCount.
+void unpackGraphRecord(NodeStore& store, const unsigned char record[graphRecordSize]);
 
 // Writes nodes 0 to nodeCount - 1 to pathGraph. 0 when written; 1 after
 // "ZLE ZAPISANY", with any earlier file left as it was.
-int writeGraphFile();
+int writeGraphFile(const NodeStore& store);
 
-// For the stages of one conversion in one run, which keep the graph in the
-// NodeStore: writeGraphFile when pathGraph names a file, otherwise only its
+// For the stages of one conversion in one run, which keep the graph in
+// memory: writeGraphFile when pathGraph names a file, otherwise only its
 // log lines.
-int handOnGraphFile();
+int handOnGraphFile(const NodeStore& store);
 
-// readGraphFile's log lines, for the graph kept in the NodeStore.
-void logKeptGraphRead();
+// readGraphFile's log lines, for the graph kept in memory.
+void logKeptGraphRead(const NodeStore& store);
 
 class LinkCheck;
 
-// Loads pathGraph into the NodeStore, links as they stand, every node added
+// Loads pathGraph into store, links as they stand, every node added
 // to links (started for the count the file's size gives) when given. 0 when
 // loaded; 1 after "ZLE OTWARTY" (the store untouched when the file did not
 // open) or "ZA MALO PAMIECI".
-int readGraphFile(LinkCheck* links = nullptr);
+int readGraphFile(NodeStore& store, LinkCheck* links = nullptr);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "graph/node_store.h"
 #include "graph/work_buffers.h"
 #include "io/file_reader.h"
 #include "io/record_reader.h"
@@ -14,9 +13,9 @@
 
 namespace {
 
-int saveOrder(bool toFile) {
+int saveOrder(const NodeOrder& nodeOrder, bool toFile) {
     return saveStageFile(pathOrder, toFile, "*** Zapisuje sasiadow z DAWGa na dysk", "Zapisalem sasiadow z DAWGA w %ld sekund\n",
-                         [](SafeFileWriter& file) {
+                         [&nodeOrder](SafeFileWriter& file) {
                              unsigned char record[orderRecordSize];
                              for (std::uint32_t entry : nodeOrder) {
                                  encodeSignedBigEndian32(entry, record);
@@ -27,16 +26,16 @@ int saveOrder(bool toFile) {
 
 }  // namespace
 
-int writeOrderFile() { return saveOrder(true); }
+int writeOrderFile(const NodeOrder& nodeOrder) { return saveOrder(nodeOrder, true); }
 
-int handOnOrderFile() { return saveOrder(pathOrder[0] != '\0'); }
+int handOnOrderFile(const NodeOrder& nodeOrder) { return saveOrder(nodeOrder, pathOrder[0] != '\0'); }
 
 void logKeptOrderRead() {
     logLine("*** Wczytuje sasiadow z DAWGa na dysk");
     logLine("Wczytalem sasiadow z DAWGA w 0 sekund");
 }
 
-int readOrderFile(OrderCheck* check) {
+int readOrderFile(NodeOrder& nodeOrder, OrderCheck* check) {
     long start = wallClockSeconds();
     logLine("*** Wczytuje sasiadow z DAWGa na dysk");
     FileReader file;

@@ -3,24 +3,25 @@
 // from; nothing in it says which.
 #pragma once
 
+#include "minimize/node_order.h"
+
 constexpr unsigned orderRecordSize = 4;
 
 // Writes nodeOrder to pathOrder. 0 when written; 1 after "ZLE ZAPISANY",
 // with any earlier file left as it was.
-int writeOrderFile();
+int writeOrderFile(const NodeOrder& nodeOrder);
 
 // For the stages of one conversion in one run, which keep nodeOrder in
 // memory: writeOrderFile when pathOrder names a file, otherwise only its log
 // lines.
-int handOnOrderFile();
+int handOnOrderFile(const NodeOrder& nodeOrder);
 
 // readOrderFile's log lines, for the order kept in memory.
 void logKeptOrderRead();
 
-class OrderCheck;
-
-// Reads nodeCount - 1 entries from pathOrder into nodeOrder, each block
-// passed to check (started) when given; bytes after them are ignored. 0 when
-// read; 1 after "ZLY PLIK SASIADOW" when the file cannot be opened or read
-// or holds fewer entries.
-int readOrderFile(OrderCheck* check = nullptr);
+// Reads as many entries as nodeOrder holds (nodeCount - 1, as
+// allocateNodeOrder sizes it) from pathOrder, each block passed to check
+// (started) when given; bytes after them are ignored. 0 when read; 1 after
+// "ZLY PLIK SASIADOW" when the file cannot be opened or read or holds fewer
+// entries.
+int readOrderFile(NodeOrder& nodeOrder, OrderCheck* check = nullptr);

@@ -9,9 +9,12 @@ namespace {
 
 int stage1() {
     if (!filesAreDistinct({pathText}, {pathGraph})) return 1;
-    int result = buildTrie();
+    WordTable words;
+    NodeStore store;
+    int result = buildTrie(words, store);
     if (result != 0) return result;
-    return writeGraphFile();
+    words.release();
+    return writeGraphFile(store);
 }
 
 }  // namespace

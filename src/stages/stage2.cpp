@@ -22,10 +22,10 @@ void logOrderStageDone(long start) {
     logLine(messageBuffer);
 }
 
-int computeOrder(SignatureFigures* kept) {
-    if (!allocateNodeOrder()) return 1;
-    computeSignatures(kept);
-    sortNodeOrder();
+int computeOrder(NodeStore& store, NodeOrder& nodeOrder, SignatureFigures* kept) {
+    if (!allocateNodeOrder(store, nodeOrder)) return 1;
+    computeSignatures(store, kept);
+    sortNodeOrder(store, nodeOrder);
     return 0;
 }
 
@@ -35,18 +35,18 @@ int stage2() {
     if (!filesAreDistinct({pathGraph}, {pathOrder})) return 1;
     long start = wallClockSeconds();
     logOrderStageStart();
+    NodeStore store;
+    NodeOrder nodeOrder;
     SignatureFigures figures;
     long sweepSeconds = 0;
-    if (loadStage1Graph(figures, sweepSeconds) != 0 || !allocateNodeOrder()) return 1;
+    if (loadStage1Graph(store, figures, sweepSeconds) != 0 || !allocateNodeOrder(store, nodeOrder)) return 1;
     logComputedSignatures(figures, sweepSeconds);
-    sortNodeOrder();
-    int written = writeOrderFile();
-    releaseNodeOrder();
-    if (written != 0) return 1;
+    sortNodeOrder(store, nodeOrder);
+    if (writeOrderFile(nodeOrder) != 0) return 1;
     logOrderStageDone(start);
     return 0;
 }
 
 }  // namespace
 
-int runStage2() { return runWithMemoryGuard(stage2, 1, releaseNodeOrder); }
+int runStage2() { return runWithMemoryGuard(stage2); }

@@ -26,53 +26,56 @@ void logCompactStageDone(long start) {
     logLine(messageBuffer);
 }
 
-int refuseEmptyGraph() {
-    if (nodeCount != 1) return 0;
+int refuseEmptyGraph(const NodeStore& store) {
+    if (store.nodeCount != 1) return 0;
     // Without a root list there is no dictionary the game could read.
     logLine("BRAK SLOW");
     return 1;
 }
 
-int compactAndWrite() {
-    if (!mergeAndPrune()) return 1;
-    if (!compactGraphFits()) {
+int compactAndWrite(NodeStore& store, const NodeOrder& nodeOrder) {
+    std::uint32_t liveCount = 0;
+    if (!mergeAndPrune(store, nodeOrder, liveCount)) return 1;
+    if (!compactGraphFits(liveCount)) {
         logLine("ZA DUZO WEZLOW");
         return 1;
     }
-    buildCompactGraph();
-    return writeDictionaryFile();
+    CompactGraph compact;
+    buildCompactGraph(store, liveCount, compact);
+    return writeDictionaryFile(compact);
 }
 
 namespace {
 
 // The signatures are computed, so the order is checked as it is read; the
 // verdict waits until the signature lines are logged.
-int readOrderOfGraph(const SignatureFigures& figures, long sweepSeconds) {
+int readOrderOfGraph(const NodeStore& store, NodeOrder& nodeOrder, const SignatureFigures& figures, long sweepSeconds) {
     OrderCheck order;
-    bool checkedOnRead = order.start();
-    if (readOrderFile(checkedOnRead ? &order : nullptr) != 0) return 1;
+    bool checkedOnRead = order.start(store);
+    if (readOrderFile(nodeOrder, checkedOnRead ? &order : nullptr) != 0) return 1;
     logComputedSignatures(figures, sweepSeconds);
-    if (!(checkedOnRead ? order.passed() : isOrderOfGraph())) {
+    if (!(checkedOnRead ? order.passed() : isOrderOfGraph(store, nodeOrder))) {
         logLine("ZLY PLIK SASIADOW");
         return 1;
     }
     return 0;
 }
 
-int compact(const SignatureFigures& figures, long sweepSeconds) {
-    if (refuseEmptyGraph() != 0 || readOrderOfGraph(figures, sweepSeconds) != 0) return 1;
-    return compactAndWrite();
+int compact(NodeStore& store, NodeOrder& nodeOrder, const SignatureFigures& figures, long sweepSeconds) {
+    if (refuseEmptyGraph(store) != 0 || readOrderOfGraph(store, nodeOrder, figures, sweepSeconds) != 0) return 1;
+    return compactAndWrite(store, nodeOrder);
 }
 
 int stage3() {
     if (!filesAreDistinct({pathGraph, pathOrder}, {pathDictionary})) return 1;
     long start = wallClockSeconds();
     logCompactStageStart();
+    NodeStore store;
+    NodeOrder nodeOrder;
     SignatureFigures figures;
     long sweepSeconds = 0;
-    if (loadStage1Graph(figures, sweepSeconds) != 0 || !allocateNodeOrder()) return 1;
-    int result = compact(figures, sweepSeconds);
-    releaseNodeOrder();
+    if (loadStage1Graph(store, figures, sweepSeconds) != 0 || !allocateNodeOrder(store, nodeOrder)) return 1;
+    int result = compact(store, nodeOrder, figures, sweepSeconds);
     if (result != 0) return result;
     logCompactStageDone(start);
     return 0;
@@ -80,4 +83,4 @@ int stage3() {
 
 }  // namespace
 
-int runStage3() { return runWithMemoryGuard(stage3, 1, releaseNodeOrder); }
+int runStage3() { return runWithMemoryGuard(stage3); }

@@ -7,16 +7,18 @@
 
 #include <string>
 
+#include "graph/node_store.h"
+
 int runStage1();  // pathText -> pathGraph
 int runStage2();  // pathGraph -> pathOrder
 int runStage3();  // pathGraph + pathOrder -> pathDictionary
 
-// slo convert's stages in one run. Stage 1's graph stays in the NodeStore
+// slo convert's stages in one run. Stage 1's graph stays in memory
 // and stage 2's order in memory for the next step: neither is written,
 // read back or checked again, except that each is written to pathGraph and
 // pathOrder when those name files, the same bytes the stage runs write. The
 // log is the stage runs' log. A list whose bytes are already in memory (as
 // its file holds them) is taken from there, not read again, and given back
 // once stage 1 has read it; without one, pathText is read.
-int runStage1Kept(std::string* list = nullptr);  // list or pathText -> NodeStore (and pathGraph)
+int runStage1Kept(NodeStore& store, std::string* list = nullptr);  // list or pathText -> store (and pathGraph)
 int runConversion(std::string* list = nullptr);  // list or pathText -> pathDictionary (and pathGraph, pathOrder)

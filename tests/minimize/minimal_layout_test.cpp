@@ -22,10 +22,10 @@ bool operator==(const DictionaryRecord& left, const DictionaryRecord& right) {
 }
 
 std::vector<DictionaryRecord> minimalOf(const std::string& list, MinimalLayoutReport* reportOut = nullptr) {
-    buildTrieOf(list);
+    const NodeStore trie = trieOf(list);
     std::vector<CompactNode> nodes;
     MinimalLayoutReport report;
-    EXPECT_EQ(buildMinimalLayout(nodes, report), MinimalLayoutResult::done);
+    EXPECT_EQ(buildMinimalLayout(trie, nodes, report), MinimalLayoutResult::done);
     EXPECT_EQ(report.records, nodes.size());
     if (reportOut) *reportOut = report;
     return recordsOf(nodes);
@@ -153,7 +153,7 @@ TEST(MinimalLayout, RefusesWhatDoesNotFitItsPositions) {
     // Lists {a}, {b, d} and {c}, no tails: 7 records. Below 6 the three
     // lists alone pass the limit, before any tail is chosen; at 6 the
     // choice stops at its last list.
-    buildTrieOf("abc\nadc\n");
+    const NodeStore trie = trieOf("abc\nadc\n");
     struct Case {
         std::size_t limit;
         MinimalLayoutResult result;
@@ -165,7 +165,7 @@ TEST(MinimalLayout, RefusesWhatDoesNotFitItsPositions) {
         SCOPED_TRACE(expected.limit);
         std::vector<CompactNode> nodes;
         MinimalLayoutReport report;
-        EXPECT_EQ(buildMinimalLayout(nodes, report, expected.limit), expected.result);
+        EXPECT_EQ(buildMinimalLayout(trie, nodes, report, expected.limit), expected.result);
         EXPECT_EQ(report.records, expected.records);
         EXPECT_EQ(report.recordsExact, expected.exact);
         EXPECT_EQ(nodes.size(), expected.result == MinimalLayoutResult::done ? 7u : 0u);
@@ -174,8 +174,7 @@ TEST(MinimalLayout, RefusesWhatDoesNotFitItsPositions) {
     std::vector<CompactNode> nodes;
     MinimalLayoutReport report;
 
-    buildTrieOf("");
-    EXPECT_EQ(buildMinimalLayout(nodes, report), MinimalLayoutResult::noWords);
+    EXPECT_EQ(buildMinimalLayout(trieOf(""), nodes, report), MinimalLayoutResult::noWords);
 }
 
 }  // namespace

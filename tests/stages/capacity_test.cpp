@@ -5,17 +5,13 @@
 #include "conversion_files.h"
 #include "graph/node_store.h"
 #include "minimize/compact_graph.h"
-#include "minimize/merge.h"
 #include "random_words.h"
 #include "stages/stages.h"
 
 TEST(Capacity, TheLastLayoutThatFitsUsesPosition1999999) {
-    liveCount = 1'999'998;  // positions 0 to 1,999,999
-    EXPECT_TRUE(compactGraphFits());
-    liveCount = 1'999'999;
-    EXPECT_FALSE(compactGraphFits());
-    liveCount = 0xFFFFFFFFu;
-    EXPECT_FALSE(compactGraphFits());
+    EXPECT_TRUE(compactGraphFits(1'999'998));  // positions 0 to 1,999,999
+    EXPECT_FALSE(compactGraphFits(1'999'999));
+    EXPECT_FALSE(compactGraphFits(0xFFFFFFFFu));
 }
 
 TEST(Capacity, TooManyLiveNodesAreRefused) {
@@ -32,6 +28,8 @@ TEST(Capacity, TooManyLiveNodesAreRefused) {
     ASSERT_EQ(runStage2(), 0);
     logs.clear();
     EXPECT_EQ(runStage3(), 1);
+    const std::uint32_t liveCount = liveCountLogged(logs.messages());
+    const auto nodeCount = static_cast<std::uint32_t>(std::filesystem::file_size(files.graph) / 10);
     EXPECT_GT(liveCount, 1'999'998u);
     EXPECT_TRUE(logs.messages().ends_with(cp1250("(zywych jest " + std::to_string(liveCount) + ") \n") +
                                           "  Polaczylem sasiadow w 0 sekund - usunalem " +
