@@ -71,7 +71,7 @@ int writeMinimal(const NodeStore& store, const std::string& dictionary) {
 
 }  // namespace
 
-int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
+int convertWordList(const ConvertOptions& options, ConvertReport* convertReport) {
     if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}))
         return exitFailed;
     bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable;
@@ -90,7 +90,7 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
         // which skips and counts them in its log, whatever the list's encoding.
         prepared = filterWordList(list, WordFilter{options.maxLength.value_or(noLengthCut), options.skipUnplayable}, report, rewritten);
         reportFilter(options, report);
-        if (filterReport) *filterReport = report;
+        if (convertReport) convertReport->filter = report;
         if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list))
             say(utf8ListHint);
     }
@@ -110,10 +110,10 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
         return exitFailed;
     if (options.minimal) {
         NodeStore store;
-        if (runStage1Kept(store, words) != 0) return exitFailed;
+        if (runStage1Kept(store, words, convertReport ? &convertReport->skippedLongWords : nullptr) != 0) return exitFailed;
         return writeMinimal(store, options.dictionary);
     }
-    return runConversion(words) == 0 ? 0 : exitFailed;
+    return runConversion(words, convertReport ? &convertReport->skippedLongWords : nullptr) == 0 ? 0 : exitFailed;
 }
 
 int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <cstdio>
 #include <string>
@@ -24,10 +25,16 @@ struct ConvertOptions {
     bool minimal = false;
 };
 
+// What a conversion counted: the filters' counts (all zero when the list
+// could not be read) and the words stage 1 left out for their length.
+struct ConvertReport {
+    FilterReport filter;
+    std::uint32_t skippedLongWords = 0;
+};
+
 // The list, filtered and converted when asked, through stage 1 and then
-// stages 2 and 3 or the minimal layout. The counts of the filters go to
-// report when given (all zero when the list could not be read).
-int convertWordList(const ConvertOptions& options, FilterReport* report = nullptr);
+// stages 2 and 3 or the minimal layout. The counts go to report when given.
+int convertWordList(const ConvertOptions& options, ConvertReport* report = nullptr);
 
 // The words of a dictionary, one a line, in file order, to out.
 int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out = stdout);

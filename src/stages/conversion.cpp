@@ -10,13 +10,14 @@
 #include "stages/stage_steps.h"
 #include "stages/stages.h"
 
-int runStage1Kept(NodeStore& store, std::string* list) {
+int runStage1Kept(NodeStore& store, std::string* list, std::uint32_t* skippedLongWords) {
     int result = 0;
     {
         // The later steps read the words from the graph: the table's memory
         // is better spent on theirs.
         WordTable words;
         result = list ? buildTrieFromList(std::move(*list), words, store) : buildTrie(words, store);
+        if (skippedLongWords) *skippedLongWords = words.skippedLongWords;
     }
     if (result != 0) return result;
     return handOnGraphFile(store);
@@ -35,9 +36,9 @@ int compactKept(NodeStore& store, const NodeOrder& nodeOrder, const SignatureFig
 
 }  // namespace
 
-int runConversion(std::string* list) {
+int runConversion(std::string* list, std::uint32_t* skippedLongWords) {
     NodeStore store;
-    if (runStage1Kept(store, list) != 0) return 1;
+    if (runStage1Kept(store, list, skippedLongWords) != 0) return 1;
 
     long start = wallClockSeconds();
     logOrderStageStart();

@@ -5,6 +5,7 @@
 // whose output is one of its inputs is refused before it starts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "graph/node_store.h"
@@ -19,6 +20,9 @@ int runStage3();  // pathGraph + pathOrder -> pathDictionary
 // pathOrder when those name files, the same bytes the stage runs write. The
 // log is the stage runs' log. A list whose bytes are already in memory (as
 // its file holds them) is taken from there, not read again, and given back
-// once stage 1 has read it; without one, pathText is read.
-int runStage1Kept(NodeStore& store, std::string* list = nullptr);  // list or pathText -> store (and pathGraph)
-int runConversion(std::string* list = nullptr);  // list or pathText -> pathDictionary (and pathGraph, pathOrder)
+// once stage 1 has read it; without one, pathText is read. skippedLongWords,
+// when given, gets the count of words stage 1 left out for their length.
+int runStage1Kept(NodeStore& store, std::string* list = nullptr,
+                  std::uint32_t* skippedLongWords = nullptr);  // list or pathText -> store (and pathGraph)
+int runConversion(std::string* list = nullptr,
+                  std::uint32_t* skippedLongWords = nullptr);  // list or pathText -> pathDictionary (and pathGraph, pathOrder)

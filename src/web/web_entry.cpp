@@ -88,8 +88,9 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     if (maxLength != 0) options.maxLength = static_cast<std::size_t>(maxLength);
     options.skipUnplayable = skipUnplayable != 0;
     options.minimal = minimal != 0;
-    FilterReport filter;
-    int status = convertWordList(options, &filter);
+    ConvertReport report;
+    int status = convertWordList(options, &report);
+    const FilterReport& filter = report.filter;
     if (status != 0) return finished(status);
 
     std::vector<DictionaryRecord> records;
@@ -97,7 +98,7 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     if (!readDictionaryFile(dictionary, records, trailing)) return finished(exitFailed);
     DictionaryInfo info = describeDictionary(records, trailing);
     // Without --max-length stage 1 itself leaves out the words longer than 15 bytes.
-    lastReport = "{\"read\":" + number(filter.read) + ",\"tooLong\":" + number(filter.tooLong + skippedLongWords) +
+    lastReport = "{\"read\":" + number(filter.read) + ",\"tooLong\":" + number(filter.tooLong + report.skippedLongWords) +
                  ",\"unplayable\":" + number(filter.unplayable) + ",\"kept\":" + number(filter.kept) +
                  ",\"records\":" + number(info.records) + ",\"words\":" + number(info.words) + "}";
     return finished(0);
