@@ -10,7 +10,7 @@
 
 #include "check/dictionary_reader.h"
 #include "fuzz_support.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "minimize/minimal_layout.h"
 #include "stages/dictionary_file.h"
 #include "stages/graph_file.h"
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::string> expected = gameWordsOf(wordsOfList(data, size));
     NodeStore trie;
-    check(readGraphFile(trie) == 0, "the graph of stage 1 could not be read back");
+    check(readGraphFile(pathGraph, trie) == 0, "the graph of stage 1 could not be read back");
     std::vector<CompactNode> minimal;
     MinimalLayoutReport layout;
     MinimalLayoutResult laidOut = buildMinimalLayout(trie, minimal, layout);

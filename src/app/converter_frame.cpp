@@ -23,7 +23,7 @@
 #include "app/window_logs.h"
 #include "filter/list_file.h"
 #include "filter/word_list.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "log/message_log.h"
 #include "stages/distinct_files.h"
 #include "stages/stages.h"
@@ -184,7 +184,7 @@ void ConverterFrame::runStageCommand(int buttonId) {
 void ConverterFrame::runStage1Command() {
     if (!copyFieldToPath(fieldText, pathText) || !copyFieldToPath(fieldGraph, pathGraph)) return;
     wxBusyCursor busy;
-    if (runStage1() == 0 && listFileLooksLikeUtf8(pathText)) logLine(utf8ListHint);
+    if (runStage1(windowPaths()) == 0 && listFileLooksLikeUtf8(pathText)) logLine(utf8ListHint);
 }
 
 void ConverterFrame::runStage2Command() {
@@ -199,7 +199,7 @@ void ConverterFrame::runStage2Command() {
     if (question.ShowModal() != wxID_YES) return;
     if (!copyFieldToPath(fieldGraph, pathGraph) || !copyFieldToPath(fieldOrder, pathOrder)) return;
     wxBusyCursor busy;
-    runStage2();
+    runStage2(windowPaths());
 }
 
 void ConverterFrame::runStage3Command() {
@@ -207,7 +207,7 @@ void ConverterFrame::runStage3Command() {
         !copyFieldToPath(fieldDictionary, pathDictionary))
         return;
     wxBusyCursor busy;
-    runStage3();
+    runStage3(windowPaths());
 }
 
 void ConverterFrame::drawLabels(wxDC& dc) {

@@ -11,7 +11,6 @@
 #include "filter/word_filter.h"
 #include "filter/word_list.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
 #include "log/wall_clock.h"
 #include "minimize/minimal_layout.h"
 #include "platform/files.h"
@@ -105,15 +104,14 @@ int convertWordList(const ConvertOptions& options, ConvertReport* convertReport)
     } else if (readable) {
         words = &list;
     }
-    if (!setPaths({{pathText, rewritten ? std::string() : options.words}, {pathGraph, options.graph}, {pathOrder, options.order},
-                   {pathDictionary, options.dictionary}}))
-        return exitFailed;
+    const ConversionPaths paths{rewritten ? std::string() : options.words, options.graph, options.order, options.dictionary};
+    std::uint32_t* skippedLongWords = convertReport ? &convertReport->skippedLongWords : nullptr;
     if (options.minimal) {
         NodeStore store;
-        if (runStage1Kept(store, words, convertReport ? &convertReport->skippedLongWords : nullptr) != 0) return exitFailed;
+        if (runStage1Kept(paths, store, words, skippedLongWords) != 0) return exitFailed;
         return writeMinimal(store, options.dictionary);
     }
-    return runConversion(words, convertReport ? &convertReport->skippedLongWords : nullptr) == 0 ? 0 : exitFailed;
+    return runConversion(paths, words, skippedLongWords) == 0 ? 0 : exitFailed;
 }
 
 int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {

@@ -15,7 +15,6 @@
 #include "cli/diff_command.h"
 #include "cli/find_command.h"
 #include "cli/usage.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "platform/console.h"
 #include "stages/memory_guard.h"
@@ -54,40 +53,37 @@ struct Command {
     int (*outputLost)(int result) = [](int result) { return std::max(result, exitFailed); };
 };
 
-// The three stage runs: each names its files on the command line and gets
-// them in the path buffers.
+// The three stage runs: each names its files on the command line, any path
+// the system takes.
 struct StageFile {
     const char* name;
-    char** pathBuffer;
+    std::string ConversionPaths::*path;
     const char* help;
 };
 struct Stage {
     const char* name;
     const char* description;
     std::vector<StageFile> files;
-    int (*run)();
+    int (*run)(const ConversionPaths&);
 };
 
 Command addStage(CLI::App& app, const Stage& stage) {
-    auto paths = std::make_shared<std::vector<std::string>>(stage.files.size());
+    auto paths = std::make_shared<ConversionPaths>();
     auto* command = app.add_subcommand(stage.name, stage.description);
-    for (std::size_t file = 0; file < stage.files.size(); ++file)
-        command->add_option(stage.files[file].name, (*paths)[file], stage.files[file].help)->required();
-    return {command, [paths, stage] {
-                for (std::size_t file = 0; file < stage.files.size(); ++file)
-                    if (!setPath(*stage.files[file].pathBuffer, (*paths)[file])) return exitFailed;
-                return stage.run();
-            }};
+    for (const StageFile& file : stage.files) command->add_option(file.name, (*paths).*file.path, file.help)->required();
+    return {command, [paths, stage] { return stage.run(*paths); }};
 }
 
 const Stage stage1{"stage1", "Word list to uncompressed graph file (.nsk).",
-                   {{"WORDS", &pathText, "word list"}, {"GRAPH", &pathGraph, "graph file to write"}}, runStage1};
+                   {{"WORDS", &ConversionPaths::text, "word list"}, {"GRAPH", &ConversionPaths::graph, "graph file to write"}},
+                   runStage1};
 const Stage stage2{"stage2", "Graph file to neighbour order file (.sas).",
-                   {{"GRAPH", &pathGraph, "graph file from stage1"}, {"ORDER", &pathOrder, "order file to write"}}, runStage2};
+                   {{"GRAPH", &ConversionPaths::graph, "graph file from stage1"}, {"ORDER", &ConversionPaths::order, "order file to write"}},
+                   runStage2};
 const Stage stage3{"stage3", "Graph and order files to the dictionary (.slo).",
-                   {{"GRAPH", &pathGraph, "graph file from stage1"},
-                    {"ORDER", &pathOrder, "order file from stage2"},
-                    {"DICTIONARY", &pathDictionary, "dictionary to write"}},
+                   {{"GRAPH", &ConversionPaths::graph, "graph file from stage1"},
+                    {"ORDER", &ConversionPaths::order, "order file from stage2"},
+                    {"DICTIONARY", &ConversionPaths::dictionary, "dictionary to write"}},
                    runStage3};
 
 Command addConvert(CLI::App& app) {
@@ -197,10 +193,6 @@ Command addDiff(CLI::App& app) {
 
 int runCommandLine(int argc, char** argv) {
     prepareConsole();
-    if (!allocateWorkBuffers()) {
-        std::fputs("slo: out of memory\n", stderr);
-        return exitFailed;
-    }
     setMessageLog(printMessage);
     setErrorLog(printError);
 
@@ -241,7 +233,6 @@ int runCommandLine(int argc, char** argv) {
         result = runWithMemoryGuard(command.run, command.outputLost(exitFailed));
         if (!standardOutputWritten()) result = command.outputLost(result);
     }
-    releaseWorkBuffers();
     return result;
 }
 

@@ -8,7 +8,6 @@
 #include "graph/node_store.h"
 #include "graph/word_list_splitter.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
 #include "io/file_reader.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
@@ -189,18 +188,14 @@ int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, 
     }
     long end = wallClockSeconds();
 
-    std::snprintf(messageBuffer, scratchBufferSize, "Otwarto w %ld sekund\n", end - start);
-    logText(messageBuffer);
-    std::snprintf(messageBuffer, scratchBufferSize, "W sumie %d\n", split.chunks());
-    logText(messageBuffer);
+    logTextFormatted("Otwarto w %ld sekund\n", end - start);
+    logTextFormatted("W sumie %d\n", split.chunks());
     logText("Ostatnie slowo: ");
     logLine(words.wordCount > 0 ? words[words.wordCount - 1].bytes : "");
     logText("Ilosc slow:");
-    std::snprintf(messageBuffer, scratchBufferSize, "%ld", static_cast<long>(words.wordCount));
-    logLine(messageBuffer);
+    logLineFormatted("%ld", static_cast<long>(words.wordCount));
     if (words.skippedLongWords != 0) {
-        std::snprintf(messageBuffer, scratchBufferSize, "Pominalem %u slow dluzszych niz 15 znakow", words.skippedLongWords);
-        logLine(messageBuffer);
+        logLineFormatted("Pominalem %u slow dluzszych niz 15 znakow", words.skippedLongWords);
     }
     return 0;
 }
@@ -234,18 +229,16 @@ int insertWords(const WordTable& words, const WordListSplitter& split, NodeStore
     }
     long end = wallClockSeconds();
 
-    std::snprintf(messageBuffer, scratchBufferSize, "W sumie utworzylem %ld wezlow w DAWGU", static_cast<long>(store.nodeCount));
-    logLine(messageBuffer);
-    std::snprintf(messageBuffer, scratchBufferSize, "Zrobilem DAWGA w %ld sekund\n", end - start);
-    logText(messageBuffer);
+    logLineFormatted("W sumie utworzylem %ld wezlow w DAWGU", static_cast<long>(store.nodeCount));
+    logTextFormatted("Zrobilem DAWGA w %ld sekund\n", end - start);
     return 0;
 }
 
 }  // namespace
 
-int buildTrie(WordTable& words, NodeStore& store) {
+int buildTrie(const char* listPath, WordTable& words, NodeStore& store) {
     FileReader list;
-    if (!list.open(pathText)) {
+    if (!list.open(listPath)) {
         logLine("ZLE OTWARTY");
         return 1;
     }

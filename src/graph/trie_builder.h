@@ -9,10 +9,10 @@
 #include "graph/node_store.h"
 #include "graph/word_table.h"
 
-// Reads pathText into words and builds their trie in store. 0 when built; 1
+// Reads the list at listPath into words and builds their trie in store. 0 when built; 1
 // when the list could not be opened or read ("ZLE OTWARTY") or memory ran out
 // ("ZA MALO PAMIECI").
-int buildTrie(WordTable& words, NodeStore& store);
+int buildTrie(const char* listPath, WordTable& words, NodeStore& store);
 
 // buildTrie for a list whose bytes are in memory, as the file holds them:
 // the same words, trie and log. The bytes are given back once read.

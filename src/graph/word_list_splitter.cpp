@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 
 namespace {
@@ -31,8 +30,7 @@ const char* lineFeedWithin16(const char* bytes) {
 }  // namespace
 
 void logProgressLine(std::uint32_t index, const char* text) {
-    std::snprintf(progressBuffer, scratchBufferSize, "%i)%s\n", static_cast<int>(index), text);
-    logText(progressBuffer);
+    logTextFormatted("%i)%s\n", static_cast<int>(index), text);
 }
 
 bool WordListSplitter::start(WordTable& words) {

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "graph/node_store.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 
 bool compactGraphFits(std::uint32_t liveCount) { return std::uint64_t{liveCount} + 1 < compactGraphCapacity; }
@@ -49,9 +48,7 @@ void listChildPositions(const NodeStore& store, const CompactGraph& compact, con
         ++count;
         const CompactNode& shown = compact[count];
         const std::uint32_t childPosition = placedNode[count] <= node ? shown.childPosition : 0;
-        std::snprintf(readBuffer, scratchBufferSize, "WZ: %u)syn %u %c  kon %d ost %d", count, childPosition, shown.letter,
-                      shown.isWordEnd, shown.isLastSibling);
-        logLine(readBuffer);
+        logLineFormatted("WZ: %u)syn %u %c  kon %d ost %d", count, childPosition, shown.letter, shown.isWordEnd, shown.isLastSibling);
     }
 }
 

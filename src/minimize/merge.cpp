@@ -7,7 +7,6 @@
 
 #include "graph/letter_code.h"
 #include "graph/node_store.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 #include "minimize/bit_mix.h"
@@ -141,11 +140,8 @@ std::uint32_t endOfWindow(const NodeStore& store, const NodeOrder& nodeOrder, st
 }
 
 void logWindow(const NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t merged, std::uint32_t first, std::uint32_t last) {
-    std::snprintf(messageBuffer, scratchBufferSize, "  Polaczylem juz %u z %u, ktore przerobilem", merged, first);
-    logLine(messageBuffer);
-    std::snprintf(messageBuffer, scratchBufferSize, "  Przedzial od %u do %u, robie... GLEB syna= %u", first, last,
-                  static_cast<unsigned>(store[nodeOrder[first]].height));
-    logLine(messageBuffer);
+    logLineFormatted("  Polaczylem juz %u z %u, ktore przerobilem", merged, first);
+    logLineFormatted("  Przedzial od %u do %u, robie... GLEB syna= %u", first, last, static_cast<unsigned>(store[nodeOrder[first]].height));
 }
 
 // Every window of the order, from the first node with children on: points
@@ -175,9 +171,7 @@ std::uint32_t markDead(NodeStore& store, std::uint32_t& liveCount) {
     logLine(windows1250("  Odnajduję martwe węzły "));
     liveCount = 0;
     markLive(store, 1, liveCount);
-    std::snprintf(messageBuffer, scratchBufferSize, windows1250("  Odnalazłem %u martwych wezlow (zywych jest %u) "),
-                  store.nodeCount - liveCount, liveCount);
-    logLine(messageBuffer);
+    logLineFormatted(windows1250("  Odnalazłem %u martwych wezlow (zywych jest %u) "), store.nodeCount - liveCount, liveCount);
 
     store[0].compactIndex = 0;
     store[1].compactIndex = 0;
@@ -233,16 +227,11 @@ bool mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& 
 
     mergeWindows(store, nodeOrder, counts);
     logLine("  Rozpoczynam usuwanie wezlow");
-    std::snprintf(messageBuffer, scratchBufferSize,
-                  windows1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia %ld"), static_cast<long>(counts.merged));
-    logLine(messageBuffer);
-    std::snprintf(messageBuffer, scratchBufferSize, "  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(counts.redirected));
-    logText(messageBuffer);
+    logLineFormatted(windows1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia %ld"), static_cast<long>(counts.merged));
+    logTextFormatted("  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(counts.redirected));
     // A graph from stage 1 has one link into every node: a replaced head,
     // linked from its parent, is no node's next sibling, so no "BLAD !!!".
     std::uint32_t dead = markDead(store, liveCount);
-    std::snprintf(messageBuffer, scratchBufferSize, "  Polaczylem sasiadow w %ld sekund - usunalem %ld \n", wallClockSeconds() - start,
-                  static_cast<long>(dead));
-    logText(messageBuffer);
+    logTextFormatted("  Polaczylem sasiadow w %ld sekund - usunalem %ld \n", wallClockSeconds() - start, static_cast<long>(dead));
     return true;
 }

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "graph/node_store.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 #include "platform/side_by_side.h"
@@ -94,8 +93,7 @@ void sortNodeOrder(const NodeStore& store, NodeOrder& nodeOrder) {
             return store[a].subtreeKey < store[b].subtreeKey;
         });
     }
-    std::snprintf(messageBuffer, scratchBufferSize, "   Zakonczylem sortowanie wezlow w %ld sekund\n", wallClockSeconds() - start);
-    logText(messageBuffer);
+    logTextFormatted("   Zakonczylem sortowanie wezlow w %ld sekund\n", wallClockSeconds() - start);
 }
 
 bool isOrderOfGraph(const NodeStore& store, const NodeOrder& nodeOrder) {

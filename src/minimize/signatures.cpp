@@ -6,38 +6,31 @@
 #include "graph/letter_code.h"
 #include "graph/node_store.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 
 namespace {
 
 void logLeaves(const SignatureFigures& figures) {
-    std::snprintf(messageBuffer, scratchBufferSize, "   W sumie stanow zerowych: %u ", figures.leaves);
-    logLine(messageBuffer);
+    logLineFormatted("   W sumie stanow zerowych: %u ", figures.leaves);
 }
 
 void logHeightCounts(const SignatureFigures& figures) {
     std::uint32_t total = 0;
     for (int height = 0; height <= greatestHeight; ++height) {
-        std::snprintf(messageBuffer, scratchBufferSize, "   Mamy %u wezlow o gleb synow = %d ", figures.heightCounts[height], height);
-        logLine(messageBuffer);
+        logLineFormatted("   Mamy %u wezlow o gleb synow = %d ", figures.heightCounts[height], height);
         total += figures.heightCounts[height];
     }
-    std::snprintf(messageBuffer, scratchBufferSize, "   W sumie: %u ", total);
-    logLine(messageBuffer);
+    logLineFormatted("   W sumie: %u ", total);
 }
 
 void logLetterSums(const SignatureFigures& figures) {
-    std::snprintf(messageBuffer, scratchBufferSize, " Srednia ilosc liter synow= %d, najwieksza: %d ",
-                  static_cast<int>(figures.letterSumTotal / figures.nodes), static_cast<int>(figures.largestLetterSum));
-    logLine(messageBuffer);
+    logLineFormatted(" Srednia ilosc liter synow= %d, najwieksza: %d ", static_cast<int>(figures.letterSumTotal / figures.nodes), static_cast<int>(figures.largestLetterSum));
     logLine("  Koniec obliczania sumy liter synow");
 }
 
 void logKeysDone(long seconds) {
-    std::snprintf(messageBuffer, scratchBufferSize, "   Zakonczylem obliczanie haszujacych wezlow w %ld sekund\n", seconds);
-    logText(messageBuffer);
+    logTextFormatted("   Zakonczylem obliczanie haszujacych wezlow w %ld sekund\n", seconds);
 }
 
 }  // namespace

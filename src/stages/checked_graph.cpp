@@ -7,9 +7,9 @@
 #include "minimize/signatures.h"
 #include "stages/graph_file.h"
 
-int loadStage1Graph(NodeStore& store, SignatureFigures& figures, long& sweepSeconds) {
+int loadStage1Graph(const char* path, NodeStore& store, SignatureFigures& figures, long& sweepSeconds) {
     LinkCheck links;
-    if (readGraphFile(store, &links) != 0) return 1;
+    if (readGraphFile(path, store, &links) != 0) return 1;
     // A file whose size did not tell its records (a pipe, or a file that
     // changed while read) was not checked as it came in.
     bool linked = links.covers(store.nodeCount) ? links.passed() : isStage1Graph(store);

@@ -10,35 +10,35 @@
 #include "stages/stage_steps.h"
 #include "stages/stages.h"
 
-int runStage1Kept(NodeStore& store, std::string* list, std::uint32_t* skippedLongWords) {
+int runStage1Kept(const ConversionPaths& paths, NodeStore& store, std::string* list, std::uint32_t* skippedLongWords) {
     int result = 0;
     {
         // The later steps read the words from the graph: the table's memory
         // is better spent on theirs.
         WordTable words;
-        result = list ? buildTrieFromList(std::move(*list), words, store) : buildTrie(words, store);
+        result = list ? buildTrieFromList(std::move(*list), words, store) : buildTrie(paths.text.c_str(), words, store);
         if (skippedLongWords) *skippedLongWords = words.skippedLongWords;
     }
     if (result != 0) return result;
-    return handOnGraphFile(store);
+    return handOnGraphFile(paths.graph.c_str(), store);
 }
 
 namespace {
 
 // Stage 3 without reading or checking what stage 2 left: the graph is the
 // one stage 1 built, the order and the signatures the ones stage 2 computed.
-int compactKept(NodeStore& store, const NodeOrder& nodeOrder, const SignatureFigures& figures) {
+int compactKept(const char* dictionaryPath, NodeStore& store, const NodeOrder& nodeOrder, const SignatureFigures& figures) {
     if (refuseEmptyGraph(store) != 0) return 1;
     logKeptOrderRead();
     logComputedSignatures(figures);
-    return compactAndWrite(store, nodeOrder);
+    return compactAndWrite(dictionaryPath, store, nodeOrder);
 }
 
 }  // namespace
 
-int runConversion(std::string* list, std::uint32_t* skippedLongWords) {
+int runConversion(const ConversionPaths& paths, std::string* list, std::uint32_t* skippedLongWords) {
     NodeStore store;
-    if (runStage1Kept(store, list, skippedLongWords) != 0) return 1;
+    if (runStage1Kept(paths, store, list, skippedLongWords) != 0) return 1;
 
     long start = wallClockSeconds();
     logOrderStageStart();
@@ -46,12 +46,12 @@ int runConversion(std::string* list, std::uint32_t* skippedLongWords) {
     NodeOrder nodeOrder;
     SignatureFigures figures;
     if (computeOrder(store, nodeOrder, &figures) != 0) return 1;
-    if (handOnOrderFile(nodeOrder) != 0) return 1;
+    if (handOnOrderFile(paths.order.c_str(), nodeOrder) != 0) return 1;
     logOrderStageDone(start);
     start = wallClockSeconds();
     logCompactStageStart();
     logKeptGraphRead(store);
-    int result = compactKept(store, nodeOrder, figures);
+    int result = compactKept(paths.dictionary.c_str(), store, nodeOrder, figures);
     if (result != 0) return result;
     logCompactStageDone(start);
     return 0;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "graph/work_buffers.h"
 #include "io/file_reader.h"
 #include "io/record_reader.h"
 #include "io/safe_file_writer.h"
@@ -31,15 +30,14 @@ bool writeDictionaryRecords(const char* path, const CompactNode* records, std::s
     return file.commit();
 }
 
-int writeDictionaryFile(const CompactGraph& compact) {
+int writeDictionaryFile(const char* path, const CompactGraph& compact) {
     long start = wallClockSeconds();
     logLine("*** Zapisuje kDAWGa na dysk");
-    if (!writeDictionaryRecords(pathDictionary, compact.data(), compact.size())) {
+    if (!writeDictionaryRecords(path, compact.data(), compact.size())) {
         logLine("ZLE ZAPISANY");
         return 1;
     }
-    std::snprintf(messageBuffer, scratchBufferSize, "Zapisalem kDAWGA w %ld sekund", wallClockSeconds() - start);
-    logLine(messageBuffer);
+    logLineFormatted("Zapisalem kDAWGA w %ld sekund", wallClockSeconds() - start);
     return 0;
 }
 

@@ -7,7 +7,6 @@
 
 #include "graph/graph_check.h"
 #include "graph/node_store.h"
-#include "graph/work_buffers.h"
 #include "io/file_reader.h"
 #include "io/record_reader.h"
 #include "log/message_log.h"
@@ -35,8 +34,8 @@ void unpackGraphRecord(NodeStore& store, const unsigned char record[graphRecordS
 
 namespace {
 
-int saveGraph(const NodeStore& store, bool toFile) {
-    return saveStageFile(pathGraph, toFile, "*** Zapisuje DAWGa na dysk", "Zapisalem DAWGA w %ld sekund \n", [&store](SafeFileWriter& file) {
+int saveGraph(const char* path, const NodeStore& store, bool toFile) {
+    return saveStageFile(path, toFile, "*** Zapisuje DAWGa na dysk", "Zapisalem DAWGA w %ld sekund \n", [&store](SafeFileWriter& file) {
         // Records are packed where they are written from, a block at a time:
         // millions of them, each copied again would cost more than its encoding.
         constexpr std::uint32_t blockRecords = 4096;
@@ -59,24 +58,23 @@ int saveGraph(const NodeStore& store, bool toFile) {
 }
 
 void logGraphCount(const NodeStore& store) {
-    std::snprintf(messageBuffer, scratchBufferSize, "Ilosc wezlow %ld", static_cast<long>(store.nodeCount));
-    logLine(messageBuffer);
+    logLineFormatted("Ilosc wezlow %ld", static_cast<long>(store.nodeCount));
 }
 
 }  // namespace
 
-int writeGraphFile(const NodeStore& store) { return saveGraph(store, true); }
+int writeGraphFile(const char* path, const NodeStore& store) { return saveGraph(path, store, true); }
 
-int handOnGraphFile(const NodeStore& store) { return saveGraph(store, pathGraph[0] != '\0'); }
+int handOnGraphFile(const char* path, const NodeStore& store) { return saveGraph(path, store, path[0] != '\0'); }
 
 void logKeptGraphRead(const NodeStore& store) {
     logLine("***Wczytuje z pliku Dawgowego ");
     logGraphCount(store);
 }
 
-int readGraphFile(NodeStore& store, LinkCheck* links) {
+int readGraphFile(const char* path, NodeStore& store, LinkCheck* links) {
     FileReader file;
-    if (!file.open(pathGraph)) {
+    if (!file.open(path)) {
         logLine("ZLE OTWARTY");
         return 1;
     }

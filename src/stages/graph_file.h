@@ -16,22 +16,22 @@ void packGraphRecord(const GraphNode& source, const unsigned char nextSibling[4]
 // Stores one record as node nodeCount of store and advances nodeCount.
 void unpackGraphRecord(NodeStore& store, const unsigned char record[graphRecordSize]);
 
-// Writes nodes 0 to nodeCount - 1 to pathGraph. 0 when written; 1 after
+// Writes nodes 0 to nodeCount - 1 to path. 0 when written; 1 after
 // "ZLE ZAPISANY", with any earlier file left as it was.
-int writeGraphFile(const NodeStore& store);
+int writeGraphFile(const char* path, const NodeStore& store);
 
 // For the stages of one conversion in one run, which keep the graph in
-// memory: writeGraphFile when pathGraph names a file, otherwise only its
-// log lines.
-int handOnGraphFile(const NodeStore& store);
+// memory: writeGraphFile when path names a file (is not empty), otherwise
+// only its log lines.
+int handOnGraphFile(const char* path, const NodeStore& store);
 
 // readGraphFile's log lines, for the graph kept in memory.
 void logKeptGraphRead(const NodeStore& store);
 
 class LinkCheck;
 
-// Loads pathGraph into store, links as they stand, every node added
+// Loads the graph file at path into store, links as they stand, every node added
 // to links (started for the count the file's size gives) when given. 0 when
 // loaded; 1 after "ZLE OTWARTY" (the store untouched when the file did not
 // open) or "ZA MALO PAMIECI".
-int readGraphFile(NodeStore& store, LinkCheck* links = nullptr);
+int readGraphFile(const char* path, NodeStore& store, LinkCheck* links = nullptr);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "graph/work_buffers.h"
 #include "io/file_reader.h"
 #include "io/record_reader.h"
 #include "log/message_log.h"
@@ -13,8 +12,8 @@
 
 namespace {
 
-int saveOrder(const NodeOrder& nodeOrder, bool toFile) {
-    return saveStageFile(pathOrder, toFile, "*** Zapisuje sasiadow z DAWGa na dysk", "Zapisalem sasiadow z DAWGA w %ld sekund\n",
+int saveOrder(const char* path, const NodeOrder& nodeOrder, bool toFile) {
+    return saveStageFile(path, toFile, "*** Zapisuje sasiadow z DAWGa na dysk", "Zapisalem sasiadow z DAWGA w %ld sekund\n",
                          [&nodeOrder](SafeFileWriter& file) {
                              unsigned char record[orderRecordSize];
                              for (std::uint32_t entry : nodeOrder) {
@@ -26,20 +25,20 @@ int saveOrder(const NodeOrder& nodeOrder, bool toFile) {
 
 }  // namespace
 
-int writeOrderFile(const NodeOrder& nodeOrder) { return saveOrder(nodeOrder, true); }
+int writeOrderFile(const char* path, const NodeOrder& nodeOrder) { return saveOrder(path, nodeOrder, true); }
 
-int handOnOrderFile(const NodeOrder& nodeOrder) { return saveOrder(nodeOrder, pathOrder[0] != '\0'); }
+int handOnOrderFile(const char* path, const NodeOrder& nodeOrder) { return saveOrder(path, nodeOrder, path[0] != '\0'); }
 
 void logKeptOrderRead() {
     logLine("*** Wczytuje sasiadow z DAWGa na dysk");
     logLine("Wczytalem sasiadow z DAWGA w 0 sekund");
 }
 
-int readOrderFile(NodeOrder& nodeOrder, OrderCheck* check) {
+int readOrderFile(const char* path, NodeOrder& nodeOrder, OrderCheck* check) {
     long start = wallClockSeconds();
     logLine("*** Wczytuje sasiadow z DAWGa na dysk");
     FileReader file;
-    bool complete = file.open(pathOrder);
+    bool complete = file.open(path);
     if (complete) {
         RecordReader reader(file, orderRecordSize);
         std::size_t entry = 0;
@@ -54,7 +53,6 @@ int readOrderFile(NodeOrder& nodeOrder, OrderCheck* check) {
         logLine("ZLY PLIK SASIADOW");
         return 1;
     }
-    std::snprintf(messageBuffer, scratchBufferSize, "Wczytalem sasiadow z DAWGA w %ld sekund", wallClockSeconds() - start);
-    logLine(messageBuffer);
+    logLineFormatted("Wczytalem sasiadow z DAWGA w %ld sekund", wallClockSeconds() - start);
     return 0;
 }

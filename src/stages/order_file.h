@@ -7,21 +7,21 @@
 
 constexpr unsigned orderRecordSize = 4;
 
-// Writes nodeOrder to pathOrder. 0 when written; 1 after "ZLE ZAPISANY",
-// with any earlier file left as it was.
-int writeOrderFile(const NodeOrder& nodeOrder);
+// Writes nodeOrder to path. 0 when written; 1 after "ZLE ZAPISANY", with
+// any earlier file left as it was.
+int writeOrderFile(const char* path, const NodeOrder& nodeOrder);
 
 // For the stages of one conversion in one run, which keep nodeOrder in
-// memory: writeOrderFile when pathOrder names a file, otherwise only its log
-// lines.
-int handOnOrderFile(const NodeOrder& nodeOrder);
+// memory: writeOrderFile when path names a file (is not empty), otherwise
+// only its log lines.
+int handOnOrderFile(const char* path, const NodeOrder& nodeOrder);
 
 // readOrderFile's log lines, for the order kept in memory.
 void logKeptOrderRead();
 
 // Reads as many entries as nodeOrder holds (nodeCount - 1, as
-// allocateNodeOrder sizes it) from pathOrder, each block passed to check
+// allocateNodeOrder sizes it) from the file at path, each block passed to check
 // (started) when given; bytes after them are ignored. 0 when read; 1 after
 // "ZLY PLIK SASIADOW" when the file cannot be opened or read or holds fewer
 // entries.
-int readOrderFile(NodeOrder& nodeOrder, OrderCheck* check = nullptr);
+int readOrderFile(const char* path, NodeOrder& nodeOrder, OrderCheck* check = nullptr);

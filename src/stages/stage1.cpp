@@ -1,5 +1,4 @@
 #include "graph/trie_builder.h"
-#include "graph/work_buffers.h"
 #include "stages/distinct_files.h"
 #include "stages/graph_file.h"
 #include "stages/memory_guard.h"
@@ -7,16 +6,18 @@
 
 namespace {
 
-int stage1() {
-    if (!filesAreDistinct({pathText}, {pathGraph})) return 1;
+int stage1(const ConversionPaths& paths) {
+    if (!filesAreDistinct({paths.text.c_str()}, {paths.graph.c_str()})) return 1;
     WordTable words;
     NodeStore store;
-    int result = buildTrie(words, store);
+    int result = buildTrie(paths.text.c_str(), words, store);
     if (result != 0) return result;
     words.release();
-    return writeGraphFile(store);
+    return writeGraphFile(paths.graph.c_str(), store);
 }
 
 }  // namespace
 
-int runStage1() { return runWithMemoryGuard(stage1); }
+int runStage1(const ConversionPaths& paths) {
+    return runWithMemoryGuard([&paths] { return stage1(paths); });
+}

@@ -1,7 +1,6 @@
 #include <cstdio>
 
 #include "graph/node_store.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 #include "minimize/compact_graph.h"
@@ -21,9 +20,7 @@
 void logCompactStageStart() { logLine("*** Rozpoczynam kompaktowanie DAWGa "); }
 
 void logCompactStageDone(long start) {
-    std::snprintf(messageBuffer, scratchBufferSize, windows1250("*** Skompaktowałem DAWGa w %ld sekund"),
-                  wallClockSeconds() - start);
-    logLine(messageBuffer);
+    logLineFormatted(windows1250("*** Skompaktowałem DAWGa w %ld sekund"), wallClockSeconds() - start);
 }
 
 int refuseEmptyGraph(const NodeStore& store) {
@@ -33,7 +30,7 @@ int refuseEmptyGraph(const NodeStore& store) {
     return 1;
 }
 
-int compactAndWrite(NodeStore& store, const NodeOrder& nodeOrder) {
+int compactAndWrite(const char* dictionaryPath, NodeStore& store, const NodeOrder& nodeOrder) {
     std::uint32_t liveCount = 0;
     if (!mergeAndPrune(store, nodeOrder, liveCount)) return 1;
     if (!compactGraphFits(liveCount)) {
@@ -42,17 +39,18 @@ int compactAndWrite(NodeStore& store, const NodeOrder& nodeOrder) {
     }
     CompactGraph compact;
     buildCompactGraph(store, liveCount, compact);
-    return writeDictionaryFile(compact);
+    return writeDictionaryFile(dictionaryPath, compact);
 }
 
 namespace {
 
 // The signatures are computed, so the order is checked as it is read; the
 // verdict waits until the signature lines are logged.
-int readOrderOfGraph(const NodeStore& store, NodeOrder& nodeOrder, const SignatureFigures& figures, long sweepSeconds) {
+int readOrderOfGraph(const char* orderPath, const NodeStore& store, NodeOrder& nodeOrder, const SignatureFigures& figures,
+                     long sweepSeconds) {
     OrderCheck order;
     bool checkedOnRead = order.start(store);
-    if (readOrderFile(nodeOrder, checkedOnRead ? &order : nullptr) != 0) return 1;
+    if (readOrderFile(orderPath, nodeOrder, checkedOnRead ? &order : nullptr) != 0) return 1;
     logComputedSignatures(figures, sweepSeconds);
     if (!(checkedOnRead ? order.passed() : isOrderOfGraph(store, nodeOrder))) {
         logLine("ZLY PLIK SASIADOW");
@@ -61,21 +59,23 @@ int readOrderOfGraph(const NodeStore& store, NodeOrder& nodeOrder, const Signatu
     return 0;
 }
 
-int compact(NodeStore& store, NodeOrder& nodeOrder, const SignatureFigures& figures, long sweepSeconds) {
-    if (refuseEmptyGraph(store) != 0 || readOrderOfGraph(store, nodeOrder, figures, sweepSeconds) != 0) return 1;
-    return compactAndWrite(store, nodeOrder);
+int compact(const ConversionPaths& paths, NodeStore& store, NodeOrder& nodeOrder, const SignatureFigures& figures,
+            long sweepSeconds) {
+    if (refuseEmptyGraph(store) != 0 || readOrderOfGraph(paths.order.c_str(), store, nodeOrder, figures, sweepSeconds) != 0)
+        return 1;
+    return compactAndWrite(paths.dictionary.c_str(), store, nodeOrder);
 }
 
-int stage3() {
-    if (!filesAreDistinct({pathGraph, pathOrder}, {pathDictionary})) return 1;
+int stage3(const ConversionPaths& paths) {
+    if (!filesAreDistinct({paths.graph.c_str(), paths.order.c_str()}, {paths.dictionary.c_str()})) return 1;
     long start = wallClockSeconds();
     logCompactStageStart();
     NodeStore store;
     NodeOrder nodeOrder;
     SignatureFigures figures;
     long sweepSeconds = 0;
-    if (loadStage1Graph(store, figures, sweepSeconds) != 0 || !allocateNodeOrder(store, nodeOrder)) return 1;
-    int result = compact(store, nodeOrder, figures, sweepSeconds);
+    if (loadStage1Graph(paths.graph.c_str(), store, figures, sweepSeconds) != 0 || !allocateNodeOrder(store, nodeOrder)) return 1;
+    int result = compact(paths, store, nodeOrder, figures, sweepSeconds);
     if (result != 0) return result;
     logCompactStageDone(start);
     return 0;
@@ -83,4 +83,6 @@ int stage3() {
 
 }  // namespace
 
-int runStage3() { return runWithMemoryGuard(stage3); }
+int runStage3(const ConversionPaths& paths) {
+    return runWithMemoryGuard([&paths] { return stage3(paths); });
+}

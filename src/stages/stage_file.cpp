@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 
@@ -18,7 +17,6 @@ int saveStageFile(const char* path, bool toFile, const char* startLine, const ch
             return 1;
         }
     }
-    std::snprintf(messageBuffer, scratchBufferSize, doneFormat, toFile ? wallClockSeconds() - start : 0L);
-    logText(messageBuffer);
+    logTextFormatted(doneFormat, toFile ? wallClockSeconds() - start : 0L);
     return 0;
 }

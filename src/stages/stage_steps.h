@@ -23,5 +23,5 @@ void logCompactStageDone(long start);
 int refuseEmptyGraph(const NodeStore& store);
 
 // From the signatures and nodeOrder on: the merge, the layout and the
-// dictionary file. 0 when written.
-int compactAndWrite(NodeStore& store, const NodeOrder& nodeOrder);
+// dictionary file at dictionaryPath. 0 when written.
+int compactAndWrite(const char* dictionaryPath, NodeStore& store, const NodeOrder& nodeOrder);

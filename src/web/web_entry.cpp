@@ -15,7 +15,6 @@
 #include "cli/commands.h"
 #include "filter/list_encoding.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "stages/dictionary_file.h"
 #include "text/windows1250.h"
@@ -31,23 +30,13 @@ void printError(std::string_view text) {
     std::fputc('\n', stderr);
 }
 
-bool prepared = false;
-
-bool prepare() {
-    if (!prepared) {
-        // The module's file system starts with a umask that gives new files
-        // no permissions at all, so that a stage could not read back the
-        // file the stage before wrote.
-        ::umask(022);
-        if (!allocateWorkBuffers()) {
-            std::fputs("slo: out of memory\n", stderr);
-            return false;
-        }
-        setMessageLog(printMessage);
-        setErrorLog(printError);
-        prepared = true;
-    }
-    return true;
+void prepare() {
+    // The module's file system starts with a umask that gives new files no
+    // permissions at all, so that a stage could not read back the file the
+    // stage before wrote.
+    ::umask(022);
+    setMessageLog(printMessage);
+    setErrorLog(printError);
 }
 
 int finished(int status) {
@@ -76,7 +65,7 @@ EMSCRIPTEN_KEEPALIVE int sloLooksLikeUtf8(const char* bytes, std::size_t size) {
 EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, int utf8, int maxLength, int skipUnplayable,
                                     int minimal) {
     lastReport = "{}";
-    if (!prepare()) return finished(exitFailed);
+    prepare();
     if (maxLength < 0 || maxLength > static_cast<int>(longestWord)) {
         std::fputs("slo: --max-length: the length is 1 to 15\n", stderr);
         return finished(exitUsage);
@@ -112,14 +101,14 @@ EMSCRIPTEN_KEEPALIVE const char* sloConvertReport() { return lastReport.c_str();
 
 // slo info DICTIONARY; 0 when the dictionary is well formed.
 EMSCRIPTEN_KEEPALIVE int sloDescribe(const char* dictionary) {
-    if (!prepare()) return finished(exitFailed);
+    prepare();
     return finished(describeDictionaryFile(dictionary));
 }
 
 // slo words DICTIONARY --encoding utf-8 > WORDS; 0 when listed, otherwise
 // the reason went to standard error.
 EMSCRIPTEN_KEEPALIVE int sloListWords(const char* dictionary, const char* words) {
-    if (!prepare()) return finished(exitFailed);
+    prepare();
     std::FILE* out = std::fopen(words, "wb");
     if (!out) {
         std::fprintf(stderr, "slo: can't open file '%s'\n", words);

@@ -11,7 +11,7 @@
 #include "graph/node_store.h"
 #include "graph/trie_builder.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "stage1_support.h"
 #include "stages/graph_file.h"
 #include "stages/signed_big_endian32.h"
@@ -51,7 +51,7 @@ void expectGraphReadsBack(const TemporaryFolder& folder, std::uint32_t nodes, co
     EXPECT_EQ(std::filesystem::file_size(folder.file("slowa.nsk")), std::uint64_t{nodes} * 10);
     NodeStore store;
     CapturedLogs logs;
-    ASSERT_EQ(readGraphFile(store), 0);
+    ASSERT_EQ(readGraphFile(pathGraph, store), 0);
     EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow " + std::to_string(nodes) + "\n");
     EXPECT_EQ(store.nodeCount, nodes);
     EXPECT_TRUE(isStage1Graph(store));
@@ -132,7 +132,7 @@ TEST(Capacity, AGraphFileOfMoreThan5000000RecordsLoads) {
     ASSERT_TRUE(setPath(pathGraph, folder.file("g.nsk").string()));
     NodeStore store;
     CapturedLogs logs;
-    ASSERT_EQ(readGraphFile(store), 0);
+    ASSERT_EQ(readGraphFile(pathGraph, store), 0);
     expectChainLoaded(store, overCapacity, logs.messages());
 }
 
@@ -146,7 +146,7 @@ TEST(Capacity, AGraphOfUnknownLengthGrowsTheStoreWhileLoading) {
     std::thread writer = feedPipe(folder.file("g.nsk"), file, 65'537);
     NodeStore store;
     CapturedLogs logs;
-    EXPECT_EQ(readGraphFile(store), 0);
+    EXPECT_EQ(readGraphFile(pathGraph, store), 0);
     writer.join();
     expectChainLoaded(store, overCapacity, logs.messages());
 }

@@ -5,7 +5,7 @@
 
 #include "graph/node_store.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "stage1_support.h"
 #include "stages/stages.h"
 #include "test_support.h"

@@ -7,7 +7,7 @@
 
 #include "graph/node_store.h"
 #include "graph/trie_builder.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "stage1_support.h"
 #include "stages/graph_file.h"
 #include "test_support.h"

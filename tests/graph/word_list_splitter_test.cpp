@@ -12,7 +12,7 @@
 
 #include "graph/word_list_splitter.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "stage1_support.h"
 #include "test_support.h"
 

@@ -15,6 +15,7 @@
 #include "random_words.h"
 #include "reference_merge.h"
 #include "stages/dictionary_file.h"
+#include "stages/window_paths.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_P(MergeDifferential, DecidesAsThePlainWindowedMerge) {
     ASSERT_TRUE(compactGraphFits(liveCount));
     CompactGraph compact;
     buildCompactGraph(store, liveCount, compact);
-    ASSERT_EQ(writeDictionaryFile(compact), 0);
+    ASSERT_EQ(writeDictionaryFile(pathDictionary, compact), 0);
     EXPECT_EQ(readBytes(files.dictionary).size(), dictionaryRecordSize * (std::size_t{liveCount} + 2));
     EXPECT_EQ(distinctDictionaryWordsOf(files.dictionary), gameWordsOf(words));
 }

@@ -8,7 +8,7 @@
 #include "random_words.h"
 #include "reference_signatures.h"
 #include "graph/node_store.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "minimize/node_order.h"
 #include "minimize/signatures.h"
 #include "stages/graph_file.h"
@@ -39,7 +39,7 @@ const std::string keysAndSortLog = lines({"  Rozpoczynam obliczanie wartosci has
 void signWords(const ConversionFiles& files, const std::vector<std::string>& words, CapturedLogs& logs, LoadedGraph& graph) {
     writeText(files.words, wordListText(words));
     ASSERT_EQ(runStage1(), 0);
-    ASSERT_EQ(readGraphFile(graph.store), 0);
+    ASSERT_EQ(readGraphFile(pathGraph, graph.store), 0);
     ASSERT_TRUE(allocateNodeOrder(graph.store, graph.nodeOrder));
     logs.clear();
     computeSignatures(graph.store);
@@ -179,7 +179,7 @@ TEST(Signatures, OneSweepGivesTheThreeSweepsFieldsFiguresAndLog) {
 
         NodeStore plain;
         CapturedLogs logs;
-        ASSERT_EQ(readGraphFile(plain), 0);
+        ASSERT_EQ(readGraphFile(pathGraph, plain), 0);
         const SignatureFigures three = referenceSignatures(plain);
         logs.clear();
         logComputedSignatures(three);
@@ -187,7 +187,7 @@ TEST(Signatures, OneSweepGivesTheThreeSweepsFieldsFiguresAndLog) {
         const std::vector<SignedNode> threeNodes = signedNodes(plain);
 
         NodeStore store;
-        ASSERT_EQ(readGraphFile(store), 0);
+        ASSERT_EQ(readGraphFile(pathGraph, store), 0);
         logs.clear();
         SignatureFigures one;
         computeSignatures(store, &one);

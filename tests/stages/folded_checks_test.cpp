@@ -16,6 +16,7 @@
 #include "stages/order_file.h"
 #include "stages/signed_big_endian32.h"
 #include "stages/stages.h"
+#include "stages/window_paths.h"
 
 namespace {
 
@@ -47,12 +48,12 @@ void expectPlainSignatures(NodeStore& store, const SignatureFigures& folded) {
 Verdicts verdictsOn(const ConversionFiles& files, const std::vector<GraphRecord>& records) {
     writeBytes(files.graph, graphFileBytes(records));
     NodeStore plain;
-    EXPECT_EQ(readGraphFile(plain), 0);
+    EXPECT_EQ(readGraphFile(pathGraph, plain), 0);
     const bool reference = isStage1Graph(plain);
 
     NodeStore store;
     LinkCheck links;
-    EXPECT_EQ(readGraphFile(store, &links), 0);
+    EXPECT_EQ(readGraphFile(pathGraph, store, &links), 0);
     EXPECT_EQ(links.covers(store.nodeCount), !records.empty());
     SignatureFigures folded;
     const bool accepted = links.covers(store.nodeCount) && links.passed() && computeCheckedSignatures(store, folded);
@@ -251,7 +252,7 @@ TEST(FoldedChecks, OrderChecksAgree) {
     long seconds = 0;
     NodeStore store;
     NodeOrder nodeOrder;
-    ASSERT_EQ(loadStage1Graph(store, figures, seconds), 0);
+    ASSERT_EQ(loadStage1Graph(pathGraph, store, figures, seconds), 0);
     ASSERT_TRUE(allocateNodeOrder(store, nodeOrder));
     std::vector<std::uint32_t> good;
     for (std::size_t at = 0; at + 4 <= written.size(); at += 4) good.push_back(decodeSignedBigEndian32(&written[at]));
@@ -275,7 +276,7 @@ TEST(FoldedChecks, OrderChecksAgree) {
         writeBytes(files.order, orderFileBytes(order));
         OrderCheck folded;
         ASSERT_TRUE(folded.start(store));
-        ASSERT_EQ(readOrderFile(nodeOrder, &folded), 0);
+        ASSERT_EQ(readOrderFile(pathOrder, nodeOrder, &folded), 0);
         const bool reference = isOrderOfGraph(store, nodeOrder);
         ASSERT_EQ(folded.passed(), reference) << "trial " << trial;
 

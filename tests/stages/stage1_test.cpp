@@ -10,7 +10,7 @@
 #include "graph/node_store.h"
 #include "graph/trie_builder.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "stage1_support.h"
 #include "stages/stages.h"
 #include "test_support.h"
@@ -359,7 +359,7 @@ TEST(Stage1, AListThatCannotBeOpenedLeavesTheGraphFileAndTheStore) {
         EXPECT_EQ(logs.errors(), "can't open file '" + list + "'" + systemReason(error) + "\n") << list;
         EXPECT_EQ(readBytes(folder.file("slowa.nsk")), graph) << list;
         logs.clear();
-        EXPECT_EQ(buildTrie(earlier.words, earlier.trie), 1) << list;
+        EXPECT_EQ(buildTrie(pathText, earlier.words, earlier.trie), 1) << list;
         EXPECT_EQ(logs.messages(), "ZLE OTWARTY\n") << list;
         EXPECT_EQ(storedNodes(earlier.trie), nodes) << list;
         EXPECT_EQ(tableSlots(earlier.words), words) << list;

@@ -14,6 +14,7 @@
 #include "stages/order_file.h"
 #include "stages/signed_big_endian32.h"
 #include "stages/stages.h"
+#include "stages/window_paths.h"
 
 ConversionFiles::ConversionFiles()
     : words(folder.file("slowa-win.txt")),
@@ -42,8 +43,8 @@ void convertWords(const ConversionFiles& files, const std::vector<std::string>& 
 
 bool loadForMerge(LoadedGraph& graph) {
     NodeStore& store = graph.store;
-    if (readGraphFile(store) != 0 || !isStage1Graph(store) || !allocateNodeOrder(store, graph.nodeOrder) ||
-        readOrderFile(graph.nodeOrder) != 0)
+    if (readGraphFile(pathGraph, store) != 0 || !isStage1Graph(store) || !allocateNodeOrder(store, graph.nodeOrder) ||
+        readOrderFile(pathOrder, graph.nodeOrder) != 0)
         return false;
     referenceSignatures(store);
     return isOrderOfGraph(store, graph.nodeOrder);

@@ -11,7 +11,7 @@
 
 #include "graph/node_store.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "graph/trie_builder.h"
 #include "stages/graph_file.h"
 #include "stages/stages.h"
@@ -154,8 +154,8 @@ Stage1Outcome runStage1On(const TemporaryFolder& folder, const std::string& text
     EXPECT_TRUE(setPath(pathGraph, folder.file(name + ".nsk").string()));
     CapturedLogs logs;
     Stage1Outcome outcome;
-    outcome.result = buildTrie(outcome.words, outcome.trie);
-    if (outcome.result == 0) outcome.result = writeGraphFile(outcome.trie);
+    outcome.result = buildTrie(pathText, outcome.words, outcome.trie);
+    if (outcome.result == 0) outcome.result = writeGraphFile(pathGraph, outcome.trie);
     outcome.messages = logs.messages();
     outcome.errors = logs.errors();
     outcome.graph = readBytes(folder.file(name + ".nsk"));

@@ -5,6 +5,7 @@
 #include "graph/trie_builder.h"
 #include "stages/stages.h"
 #include "test_support.h"
+#include "stages/window_paths.h"
 
 std::vector<DictionaryRecord> dictionaryByStages(const std::string& listText) {
     CapturedLogs logs;
@@ -27,7 +28,7 @@ NodeStore trieOf(const std::string& listText) {
     writeText(folder.file("slowa.txt"), listText);
     WordTable words;
     NodeStore store;
-    EXPECT_EQ(buildTrie(words, store), 0);
+    EXPECT_EQ(buildTrie(pathText, words, store), 0);
     return store;
 }
 
