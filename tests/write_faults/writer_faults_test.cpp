@@ -105,7 +105,7 @@ const std::vector<Fault> faults{
           "Write error on file '"},
     Fault{"FlushToDiskFails", {real.write, failingSync, real.close, real.rename}, 0, "Write error on file '"},
     Fault{"CloseFails", {real.write, real.sync, closeThenFail, real.rename}, 0, "can't close file '"},
-    Fault{"RenameFails", {real.write, real.sync, real.close, failingRename}, 0, "can't rename file '"}};
+    Fault{"RenameFails", {real.write, real.sync, real.close, failingRename}, 0, "can't put the new file in place of '"}};
 
 // A file system without unnamed files: the new file has a name from the start.
 int openWithoutUnnamedFiles(const char* path, int flags, unsigned mode) {
@@ -213,11 +213,12 @@ TEST(Writer, CannotCreateBesideATargetWhoseFolderIsMissingOrAFile) {
     CapturedLogs logs;
     TemporaryFolder folder;
     writeText(folder.file("plik"), "a file, not a folder");
-    for (auto [target, error] :
-         {std::pair{folder.file("brak/slownik.slo").string(), ENOENT}, std::pair{folder.file("plik/slownik.slo").string(), ENOTDIR}}) {
+    const std::string missing = folder.file("brak").string(), file = folder.file("plik").string();
+    for (auto [target, reason] : {std::pair{missing + "/slownik.slo", "the folder '" + missing + "' does not exist"},
+                                  std::pair{file + "/slownik.slo", "'" + file + "' is not a folder"}}) {
         logs.clear();
         EXPECT_FALSE(writeInPieces(target, newContent())) << target;
-        EXPECT_EQ(logs.errors(), "can't open file '" + target + "'" + systemReason(error) + "\n");
+        EXPECT_EQ(logs.errors(), "can't write '" + target + "': " + reason + "\n");
     }
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"plik"});
     EXPECT_EQ(readBytes(folder.file("plik")).size(), 20u);
