@@ -173,7 +173,7 @@ bool SafeFileWriter::commit() {
     // A device or a pipe has no disk to flush to, and nothing to rename.
     if (!failed_ && !straight_ && calls->sync(descriptor_) != 0) fail("Write error on file '" + shown_ + "'");
     if (!failed_ && !straight_ && temporary_.empty() && (temporary_ = nameUnnamed(descriptor_, target_)).empty())
-        fail("Write error on file '" + shown_ + "'");
+        fail("can't put the new file in place of '" + shown_ + "'");
     int closed = calls->close(descriptor_);
     descriptor_ = -1;
     if (!failed_ && closed != 0) fail("can't close file '" + shown_ + "'");

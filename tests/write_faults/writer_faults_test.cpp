@@ -140,6 +140,56 @@ TEST(Writer, WritesWhereFilesCannotBeUnnamed) {
     EXPECT_EQ(logs.errors(), "");
 }
 
+// Naming the unnamed new file: the first call names the throwaway file the
+// writer opens to learn that names can be given; every later one fails so.
+int namingError = 0;
+int namings = 0;
+bool namingOnlyTheProbe(int descriptor, const char* path) {
+    if (namings++ == 0) return nameUnnamedFile(descriptor, path);
+    errno = namingError;
+    return false;
+}
+bool namingNothing(int, const char*) {
+    errno = EACCES;
+    return false;
+}
+
+TEST(Writer, ANewFileThatCannotBeNamedLeavesTheOldFileAndNothingBesideIt) {
+    for (int error : {EACCES, EEXIST}) {  // EEXIST: every name the writer tries is taken
+        SCOPED_TRACE(error);
+        CapturedLogs logs;
+        TemporaryFolder folder;
+        const std::string target = folder.file("slownik.slo").string();
+        writeText(target, "old");
+        namingError = error;
+        namings = 0;
+        {
+            WriterCallsInUse unnamed({real.write, real.sync, real.close, real.rename, real.open, namingOnlyTheProbe});
+            EXPECT_FALSE(writeInPieces(target, newContent()));
+        }
+        EXPECT_EQ(namings, error == EEXIST ? 101 : 2);
+        EXPECT_EQ(readBytes(target), Bytes({'o', 'l', 'd'}));
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"slownik.slo"});
+        EXPECT_EQ(logs.errors(), "can't put the new file in place of '" + target + "'" + systemReason(error) + "\n");
+    }
+}
+
+// Where even the throwaway file cannot be named, the new file has a name
+// from the start.
+TEST(Writer, WritesWhereUnnamedFilesCannotBeNamed) {
+    CapturedLogs logs;
+    TemporaryFolder folder;
+    const std::string target = folder.file("slownik.slo").string();
+    writeText(target, "old");
+    {
+        WriterCallsInUse unnamed({real.write, real.sync, real.close, real.rename, real.open, namingNothing});
+        EXPECT_TRUE(writeInPieces(target, newContent()));
+    }
+    EXPECT_EQ(readBytes(target), newContent());
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"slownik.slo"});
+    EXPECT_EQ(logs.errors(), "");
+}
+
 pid_t endedProcess() {
     pid_t child = ::fork();
     if (child == 0) ::_exit(0);

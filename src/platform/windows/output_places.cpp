@@ -20,15 +20,14 @@ bool equalIgnoringCase(std::string_view one, std::string_view other) {
     return true;
 }
 
-// The names Windows keeps for its devices in every folder, whatever follows
-// a dot ("nul.slo" is the null device too), and the device namespace.
+// The names Windows keeps for its devices in every folder, and the device
+// namespace. A name with an extension ("nul.slo") is left to the system,
+// whose versions differ there.
 bool namesDevice(const std::string& path) {
     if (path.starts_with("\\\\.\\")) return true;
     std::string_view name(path);
     name.remove_prefix(std::min(name.size(), name.find_last_of("/\\:") + 1));
-    name = name.substr(0, name.find('.'));
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONOUT$"})
         if (equalIgnoringCase(name, device)) return true;
     return name.size() == 4 && (equalIgnoringCase(name.substr(0, 3), "COM") || equalIgnoringCase(name.substr(0, 3), "LPT")) &&
            name[3] >= '1' && name[3] <= '9';
