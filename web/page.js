@@ -629,7 +629,14 @@ function translateProblem(problem) {
   return problem;
 }
 
-function readDictionary(file, name) {
+// The reader at the top of the window with the focus in it, as far as the
+// page lets it scroll.
+function revealReader() {
+  $('read').scrollIntoView({ block: 'start' });
+  $('read').focus({ preventScroll: true });
+}
+
+function readDictionary(file, name, reveal) {
   if (reader) reader.terminate();
   clearTimeout(searchTimer);  // a search asked of the last dictionary would go to this one
   show($('dictionary-file-name'), () => fileSize({ name, size: file.size }));
@@ -657,8 +664,15 @@ function readDictionary(file, name) {
         $('facts').dataset.why = why.join('\n');
       }
       announce(describeFacts(message.facts).slice(0, 2).join(' '));
+      // Again now that the facts make the page longer, and once more with the words found.
+      if (reveal) revealReader();
+      if (!message.facts.listable) reveal = false;
     } else if (message.type === 'found') {
       if (message.query !== $('query').value || message.mode !== $('mode').value) return;
+      if (reveal) {
+        reveal = false;
+        setTimeout(revealReader);
+      }
       $('words').replaceChildren(...listItems(message.words || []));
       $('found').dataset.total = message.total === undefined ? '' : message.total;
       $('found').dataset.query = message.mode + ':' + message.query;
@@ -721,9 +735,8 @@ function start() {
   $('dictionary-name').addEventListener('input', nameDownload);
   $('browse-result').addEventListener('click', () => {
     if (!dictionaryBlob) return;
-    readDictionary(dictionaryBlob, $('download').download);
-    $('read').scrollIntoView({ block: 'start' });
-    $('read').focus({ preventScroll: true });
+    readDictionary(dictionaryBlob, $('download').download, true);
+    revealReader();
   });
   $('dictionary-file').addEventListener('change', () => {
     const file = $('dictionary-file').files[0];

@@ -494,17 +494,17 @@ describe('a dictionary read in the page', () => {
     await page.evaluate(() => window.scrollTo(0, 0));
     await page.click('#browse-result');
     await page.waitForSelector('#facts-box:not([hidden])', { timeout: 60_000 });
+    // At the top of the window once its words are shown.
+    await page.waitForFunction(() => {
+      const top = document.getElementById('read').getBoundingClientRect().top;
+      return top >= 0 && top < 50;
+    }, { timeout: 10_000 });
     const shown = await page.evaluate(() => ({
       info: document.getElementById('info').textContent,
       focused: document.activeElement.id,
-      top: Math.round(document.getElementById('read').getBoundingClientRect().top),
-      height: window.innerHeight,
-      atEnd: Math.ceil(window.scrollY + window.innerHeight) >= document.documentElement.scrollHeight,
     }));
     assert.equal(shown.info, runSlo(['info', dictionary], work).stdout.trimEnd());
     assert.equal(shown.focused, 'read');
-    // At the top of the window, or as near as the page's end lets it come.
-    assert.ok(shown.top >= 0 && (shown.top < 50 || shown.atEnd) && shown.top < shown.height, `the reader starts ${shown.top} px from the top`);
   });
 
   it('tells why a file that is no dictionary cannot be searched, and offers no search', { timeout: 60_000 }, async () => {
