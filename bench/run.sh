@@ -18,8 +18,9 @@ cpus=${CPUS:-0,1}
 # folder of its own, so that the main build keeps its window.
 slo=${SLO:-$PWD/build-bench/src/slo}
 if [ -z "${SLO:-}" ]; then
-  cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSLO_BUILD_GUI=OFF >/dev/null
-  cmake --build build-bench -j8 --target slo >/dev/null
+  source scripts/jobs.sh
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench >/dev/null
 fi
 slo=$(realpath "$slo")
 work=$(mktemp -d)
