@@ -74,6 +74,12 @@ int writeMinimal(const std::string& dictionary) {
 int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}))
         return exitFailed;
+    // The outputs' names are refused before the list is read.
+    if (!setPaths({{pathGraph, options.graph}, {pathOrder, options.order}, {pathDictionary, options.dictionary}})) return exitFailed;
+    std::vector<std::string> outputs{options.dictionary};
+    for (const std::string* kept : {&options.graph, &options.order})
+        if (!kept->empty()) outputs.push_back(*kept);
+    if (!outputsCanBeWritten(outputs)) return exitFailed;
     bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable;
     std::string list, prepared;
     // A list read as it stands is only looked at for the report: when it
@@ -105,9 +111,7 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     } else if (readable) {
         words = &list;
     }
-    if (!setPaths({{pathText, rewritten ? std::string() : options.words}, {pathGraph, options.graph}, {pathOrder, options.order},
-                   {pathDictionary, options.dictionary}}))
-        return exitFailed;
+    if (!setPath(pathText, rewritten ? std::string() : options.words)) return exitFailed;
     if (options.minimal) {
         if (runStage1Kept(words) != 0) return exitFailed;
         return writeMinimal(options.dictionary);

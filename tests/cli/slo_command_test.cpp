@@ -134,6 +134,26 @@ TEST_F(SloCommand, ALastLineWithoutALineFeedIsAWordForEveryCommand) {
     EXPECT_TRUE(contains(differs.out, "Missing from the dictionary: 1, e.g. cd")) << differs.out;
 }
 
+// A CR LF list cut before its last LF reads as the whole list on every
+// route: the last CR ends the line, it is no letter of an unplayable word.
+TEST_F(SloCommand, ACarriageReturnAtTheVeryEndEndsTheLastLine) {
+    write("whole.txt", "ab\r\ncd\r\n");
+    write("cut.txt", "ab\r\ncd\r");
+    ASSERT_EQ(slo("convert whole.txt whole.slo").status, 0);
+    for (const std::string options : {"", " --max-length 2", " --skip-unplayable", " --encoding utf-8", " --minimal"}) {
+        Outcome converted = slo("convert cut.txt x.slo" + options);
+        ASSERT_EQ(converted.status, 0) << options << converted.err;
+        EXPECT_TRUE(contains(converted.out, "Ostatnie slowo: cd\nIlosc slow:2\n")) << options << converted.out;
+        EXPECT_FALSE(contains(converted.out, "without a letter code")) << options << converted.out;
+        EXPECT_EQ(slo("words x.slo").out, "ab\ncd\n") << options;
+        const std::string checked = options.substr(0, options.find(" --minimal"));
+        EXPECT_EQ(slo("check cut.txt whole.slo" + checked).status, 0) << options;
+    }
+    ASSERT_EQ(slo("stage1 cut.txt cut.nsk").status, 0);
+    ASSERT_EQ(slo("stage1 whole.txt whole.nsk").status, 0);
+    EXPECT_EQ(text("cut.nsk"), text("whole.nsk"));
+}
+
 // The counts of what was dropped are the same on every route through convert.
 TEST_F(SloCommand, ReportsDroppedWordsOnEveryRoute) {
     write("list.txt", "a\nkot\nkonstantynopolitanczyk\n");
