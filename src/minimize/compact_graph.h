@@ -27,6 +27,8 @@ using CompactGraph = LargeVector<CompactNode>;
 
 // Whether a live graph of liveCount fits: positions 0 to liveCount + 1 below 2,000,000.
 bool compactGraphFits(std::uint32_t liveCount);
+// The largest liveCount that fits.
+constexpr std::uint32_t largestLiveCount = compactGraphCapacity - 2;
 
 // Lays the live nodes of store out in compact, positions 0 to liveCount + 1.
 // Expects the store as mergeAndPrune leaves it, with its liveCount, and

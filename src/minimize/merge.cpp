@@ -47,6 +47,14 @@ public:
             if (store[parent].firstChild != 0) store[parent].compactIndex = listOf(store, store[parent].firstChild);
     }
 
+    // Node 0, the root list and one copy of every distinct child list: the
+    // merge keeps at least these live, whatever the windows find.
+    std::uint64_t leastLiveCount(const NodeStore& store) const {
+        std::uint64_t rootList = 0;
+        for (std::uint32_t node = 1; node != 0; node = store[node].nextSibling) ++rootList;
+        return 1 + rootList + lists_.memberCount();
+    }
+
 private:
     std::uint32_t listOf(const NodeStore& store, std::uint32_t head) {
         members_.clear();
@@ -166,11 +174,8 @@ void mergeWindows(NodeStore& store, const NodeOrder& nodeOrder, MergeCounts& cou
 
 // Marks what the root list reaches live, and clears every other node but
 // the two at the start; returns how many were cleared. Every compactIndex is
-// back to 0 afterwards.
-std::uint32_t markDead(NodeStore& store, std::uint32_t& liveCount) {
-    logLine(windows1250("  Odnajduję martwe węzły "));
-    liveCount = 0;
-    markLive(store, 1, liveCount);
+// back to 0 afterwards. The liveness walk is started by the caller.
+std::uint32_t markDead(NodeStore& store, std::uint32_t liveCount) {
     logLineFormatted(windows1250("  Odnalazłem %u martwych wezlow (zywych jest %u) "), store.nodeCount - liveCount, liveCount);
 
     store[0].compactIndex = 0;
@@ -200,29 +205,37 @@ void clearIdentities(NodeStore& store) {
 // left; from then on every sibling walk stops at node 0 as at a node already
 // marked, and no leaf is stepped below. That is also why liveCount counts
 // node 0.
-void markLive(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount) {
+void markLive(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount) { markLiveUpTo(store, node, liveCount, UINT32_MAX); }
+
+bool markLiveUpTo(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount, std::uint32_t liveLimit) {
     do {
         store[node].isLive = 1;
-        ++liveCount;
+        if (++liveCount > liveLimit) return false;
         std::uint32_t child = store[node].firstChild;
         std::uint32_t sibling = store[node].nextSibling;
         // The sibling comes in while the walk is below the child.
         __builtin_prefetch(&store[sibling]);
-        if (store[child].isLive == 0) markLive(store, child, liveCount);
+        if (store[child].isLive == 0 && !markLiveUpTo(store, child, liveCount, liveLimit)) return false;
         node = sibling;
     } while (store[node].isLive == 0);
+    return true;
 }
 
-bool mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount) {
+MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount, std::uint32_t liveLimit) {
     logLine("  Rozpoczynam laczenie wezlow");
     long start = wallClockSeconds();
     MergeCounts counts;
     try {
-        ListIdentities().compute(store);
+        ListIdentities identities;
+        identities.compute(store);
+        if (identities.leastLiveCount(store) > liveLimit) {
+            clearIdentities(store);
+            return MergeResult::tooManyLive;
+        }
     } catch (const std::bad_alloc&) {
         clearIdentities(store);
         logLine("ZA MALO PAMIECI");
-        return false;
+        return MergeResult::outOfMemory;
     }
 
     mergeWindows(store, nodeOrder, counts);
@@ -231,7 +244,14 @@ bool mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& 
     logTextFormatted("  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(counts.redirected));
     // A graph from stage 1 has one link into every node: a replaced head,
     // linked from its parent, is no node's next sibling, so no "BLAD !!!".
+    logLine(windows1250("  Odnajduję martwe węzły "));
+    liveCount = 0;
+    // The walk stops at the first live node past the limit.
+    if (!markLiveUpTo(store, 1, liveCount, liveLimit)) {
+        clearIdentities(store);
+        return MergeResult::tooManyLive;
+    }
     std::uint32_t dead = markDead(store, liveCount);
     logTextFormatted("  Polaczylem sasiadow w %ld sekund - usunalem %ld \n", wallClockSeconds() - start, static_cast<long>(dead));
-    return true;
+    return MergeResult::merged;
 }

@@ -7,7 +7,7 @@
 namespace {
 
 int stage1(const ConversionPaths& paths) {
-    if (!filesAreDistinct({paths.text.c_str()}, {paths.graph.c_str()})) return 1;
+    if (!filesAreDistinct({paths.text.c_str()}, {paths.graph.c_str()}) || !outputsCanBeWritten({paths.graph})) return 1;
     WordTable words;
     NodeStore store;
     int result = buildTrie(paths.text.c_str(), words, store);

@@ -29,7 +29,7 @@ int computeOrder(NodeStore& store, NodeOrder& nodeOrder, SignatureFigures* kept)
 namespace {
 
 int stage2(const ConversionPaths& paths) {
-    if (!filesAreDistinct({paths.graph.c_str()}, {paths.order.c_str()})) return 1;
+    if (!filesAreDistinct({paths.graph.c_str()}, {paths.order.c_str()}) || !outputsCanBeWritten({paths.order})) return 1;
     long start = wallClockSeconds();
     logOrderStageStart();
     NodeStore store;

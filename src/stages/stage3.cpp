@@ -32,10 +32,10 @@ int refuseEmptyGraph(const NodeStore& store) {
 
 int compactAndWrite(const char* dictionaryPath, NodeStore& store, const NodeOrder& nodeOrder) {
     std::uint32_t liveCount = 0;
-    if (!mergeAndPrune(store, nodeOrder, liveCount)) return 1;
-    if (!compactGraphFits(liveCount)) {
-        logLine("ZA DUZO WEZLOW");
-        return 1;
+    switch (mergeAndPrune(store, nodeOrder, liveCount, largestLiveCount)) {
+        case MergeResult::merged: break;
+        case MergeResult::outOfMemory: return 1;
+        case MergeResult::tooManyLive: logLine("ZA DUZO WEZLOW"); return 1;
     }
     CompactGraph compact;
     buildCompactGraph(store, liveCount, compact);
@@ -67,7 +67,9 @@ int compact(const ConversionPaths& paths, NodeStore& store, NodeOrder& nodeOrder
 }
 
 int stage3(const ConversionPaths& paths) {
-    if (!filesAreDistinct({paths.graph.c_str(), paths.order.c_str()}, {paths.dictionary.c_str()})) return 1;
+    if (!filesAreDistinct({paths.graph.c_str(), paths.order.c_str()}, {paths.dictionary.c_str()}) ||
+        !outputsCanBeWritten({paths.dictionary}))
+        return 1;
     long start = wallClockSeconds();
     logCompactStageStart();
     NodeStore store;

@@ -68,7 +68,7 @@ TEST_P(MergeDifferential, DecidesAsThePlainWindowedMerge) {
     EXPECT_EQ(expected.misplacedHeads, 0u);  // never for a graph from stage 1
     logs.clear();
     std::uint32_t liveCount = 0;
-    ASSERT_TRUE(mergeAndPrune(store, graph.nodeOrder, liveCount));
+    ASSERT_EQ(mergeAndPrune(store, graph.nodeOrder, liveCount), MergeResult::merged);
     EXPECT_EQ(logs.messages(), referenceMergeLog(expected));
     EXPECT_EQ(liveCount, expected.liveCount);
     int differences = 0;

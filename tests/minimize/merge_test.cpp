@@ -55,7 +55,7 @@ TEST_P(MergeExample, CountsAndMarksAsWorkedOut) {
     const std::uint32_t n = store.nodeCount;
     logs.clear();
     std::uint32_t liveCount = 0;
-    ASSERT_TRUE(mergeAndPrune(graph.store, graph.nodeOrder, liveCount));
+    ASSERT_EQ(mergeAndPrune(graph.store, graph.nodeOrder, liveCount), MergeResult::merged);
     EXPECT_EQ(liveCount, example.liveCount);
     EXPECT_EQ(logs.messages(),
               mergeLogText(example.progress, example.merged, example.redirected, 0, n, example.liveCount, example.dead));
@@ -105,6 +105,36 @@ INSTANTIATE_TEST_SUITE_P(
                   2546, 2546, 103, 7551 - 103, {}}),
     [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
 
+TEST(Merge, StopsBeforeTheWindowsWhenTheDistinctListsAloneAreTooMany) {
+    // Node 0, the 50 root nodes, one list of 50 second letters and one {a, b}:
+    // 103 nodes stay live at least, and the merge keeps exactly these.
+    CapturedLogs logs;
+    ConversionFiles files;
+    prepareGraphAndOrder(files, twoLetterPrefixWords());
+    for (std::uint32_t liveLimit : {102u, 103u}) {
+        SCOPED_TRACE(liveLimit);
+        LoadedGraph graph;
+        ASSERT_TRUE(loadForMerge(graph));
+        NodeStore& store = graph.store;
+        std::vector<std::uint32_t> children;
+        for (std::uint32_t node = 0; node < store.nodeCount; ++node) children.push_back(store[node].firstChild);
+        logs.clear();
+        std::uint32_t liveCount = 0;
+        const MergeResult result = mergeAndPrune(store, graph.nodeOrder, liveCount, liveLimit);
+        if (liveLimit == 103) {
+            EXPECT_EQ(result, MergeResult::merged);
+            EXPECT_EQ(liveCount, 103u);
+            continue;
+        }
+        EXPECT_EQ(result, MergeResult::tooManyLive);
+        EXPECT_EQ(logs.messages(), "  Rozpoczynam laczenie wezlow\n");
+        for (std::uint32_t node = 0; node < store.nodeCount; ++node) {
+            EXPECT_EQ(store[node].firstChild, children[node]);
+            EXPECT_EQ(store[node].compactIndex, 0u);
+        }
+    }
+}
+
 std::string layoutLog(const std::vector<std::string>& listing) {
     std::string log = lines({"   Przepisuje DAWG->kDAWG"});
     for (const std::string& line : listing) log += line + "\n";
@@ -146,7 +176,7 @@ struct LayoutRun {
         prepareGraphAndOrder(files, words);
         if (order) writeBytes(files.order, orderFileBytes(*order));
         ASSERT_TRUE(loadForMerge(graph));
-        ASSERT_TRUE(mergeAndPrune(graph.store, graph.nodeOrder, liveCount));
+        ASSERT_EQ(mergeAndPrune(graph.store, graph.nodeOrder, liveCount), MergeResult::merged);
         ASSERT_TRUE(compactGraphFits(liveCount));
         logs.clear();
         buildCompactGraph(graph.store, liveCount, compact);

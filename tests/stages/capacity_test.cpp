@@ -5,6 +5,7 @@
 #include "conversion_files.h"
 #include "graph/node_store.h"
 #include "minimize/compact_graph.h"
+#include "minimize/merge.h"
 #include "random_words.h"
 #include "stages/stages.h"
 
@@ -28,12 +29,15 @@ TEST(Capacity, TooManyLiveNodesAreRefused) {
     ASSERT_EQ(runStage2(), 0);
     logs.clear();
     EXPECT_EQ(runStage3(), 1);
-    const std::uint32_t liveCount = liveCountLogged(logs.messages());
-    const auto nodeCount = static_cast<std::uint32_t>(std::filesystem::file_size(files.graph) / 10);
-    EXPECT_GT(liveCount, 1'999'998u);
-    EXPECT_TRUE(logs.messages().ends_with(cp1250("(zywych jest " + std::to_string(liveCount) + ") \n") +
-                                          "  Polaczylem sasiadow w 0 sekund - usunalem " +
-                                          std::to_string(nodeCount - liveCount) + " \nZA DUZO WEZLOW\n"))
+    // The windows cut long runs of equal keys, so that more lists stay live
+    // than are distinct: the liveness walk stops at the first node past the limit.
+    EXPECT_TRUE(logs.messages().ends_with(cp1250("  Odnajduję martwe węzły \nZA DUZO WEZLOW\n")))
         << logs.messages().substr(logs.messages().size() - 200);
     EXPECT_EQ(readBytes(files.dictionary), old);
+
+    LoadedGraph graph;
+    ASSERT_TRUE(loadForMerge(graph));
+    std::uint32_t liveCount = 0;
+    EXPECT_EQ(mergeAndPrune(graph.store, graph.nodeOrder, liveCount, largestLiveCount), MergeResult::tooManyLive);
+    EXPECT_EQ(liveCount, 1'999'999u);
 }
