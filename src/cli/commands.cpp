@@ -110,13 +110,13 @@ int convertWordList(const ConvertOptions& options, ConvertReport* convertReport)
         words = &list;
     }
     const ConversionPaths paths{rewritten ? std::string() : options.words, options.graph, options.order, options.dictionary};
-    std::uint32_t* skippedLongWords = convertReport ? &convertReport->skippedLongWords : nullptr;
+    ConversionCounts* counts = convertReport ? &convertReport->stages : nullptr;
     if (options.minimal) {
         NodeStore store;
-        if (runStage1Kept(paths, store, words, skippedLongWords) != 0) return exitFailed;
+        if (runStage1Kept(paths, store, words, counts) != 0) return exitFailed;
         return writeMinimal(store, options.dictionary);
     }
-    return runConversion(paths, words, skippedLongWords) == 0 ? 0 : exitFailed;
+    return runConversion(paths, words, counts) == 0 ? 0 : exitFailed;
 }
 
 int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {

@@ -11,6 +11,7 @@
 
 #include "filter/list_encoding.h"
 #include "filter/word_filter.h"
+#include "stages/stages.h"
 
 constexpr int exitFailed = 1;
 constexpr int exitUsage = 2;
@@ -26,10 +27,10 @@ struct ConvertOptions {
 };
 
 // What a conversion counted: the filters' counts (all zero when the list
-// could not be read) and the words stage 1 left out for their length.
+// could not be read) and the stages' own.
 struct ConvertReport {
     FilterReport filter;
-    std::uint32_t skippedLongWords = 0;
+    ConversionCounts stages;
 };
 
 // The list, filtered and converted when asked, through stage 1 and then

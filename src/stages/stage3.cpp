@@ -30,9 +30,11 @@ int refuseEmptyGraph(const NodeStore& store) {
     return 1;
 }
 
-int compactAndWrite(const char* dictionaryPath, NodeStore& store, const NodeOrder& nodeOrder) {
+int compactAndWrite(const char* dictionaryPath, NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t* liveCountKept) {
     std::uint32_t liveCount = 0;
-    switch (mergeAndPrune(store, nodeOrder, liveCount, largestLiveCount)) {
+    const MergeResult merged = mergeAndPrune(store, nodeOrder, liveCount, largestLiveCount);
+    if (liveCountKept) *liveCountKept = liveCount;
+    switch (merged) {
         case MergeResult::merged: break;
         case MergeResult::outOfMemory: return 1;
         case MergeResult::tooManyLive: logLine("ZA DUZO WEZLOW"); return 1;

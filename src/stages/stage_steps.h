@@ -2,6 +2,8 @@
 // the graph and the order in memory between them.
 #pragma once
 
+#include <cstdint>
+
 #include "graph/node_store.h"
 #include "minimize/node_order.h"
 
@@ -23,5 +25,6 @@ void logCompactStageDone(long start);
 int refuseEmptyGraph(const NodeStore& store);
 
 // From the signatures and nodeOrder on: the merge, the layout and the
-// dictionary file at dictionaryPath. 0 when written.
-int compactAndWrite(const char* dictionaryPath, NodeStore& store, const NodeOrder& nodeOrder);
+// dictionary file at dictionaryPath. 0 when written. liveCount, when given,
+// gets the merge's count of live nodes, as far as it counted them.
+int compactAndWrite(const char* dictionaryPath, NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t* liveCount = nullptr);

@@ -23,6 +23,12 @@ int runStage1(const ConversionPaths& paths);  // text -> graph
 int runStage2(const ConversionPaths& paths);  // graph -> order
 int runStage3(const ConversionPaths& paths);  // graph + order -> dictionary
 
+// What a conversion in one run counted, for a caller that shows it.
+struct ConversionCounts {
+    std::uint32_t skippedLongWords = 0;  // words stage 1 left out for their length
+    std::uint32_t liveCount = 0;         // the merge's live nodes, as far as it counted them
+};
+
 // slo convert's stages in one run. Stage 1's graph stays in memory
 // and stage 2's order in memory for the next step: neither is written,
 // read back or checked again, except that each is written to paths.graph and
@@ -30,9 +36,8 @@ int runStage3(const ConversionPaths& paths);  // graph + order -> dictionary
 // bytes the stage runs write. The log is the stage runs' log. A list whose
 // bytes are already in memory (as its file holds them) is taken from there,
 // not read again, and given back once stage 1 has read it; without one,
-// paths.text is read. skippedLongWords, when given, gets the count of words
-// stage 1 left out for their length.
+// paths.text is read. counts, when given, gets what the steps counted.
 int runStage1Kept(const ConversionPaths& paths, NodeStore& store, std::string* list = nullptr,
-                  std::uint32_t* skippedLongWords = nullptr);  // list or text -> store (and graph)
+                  ConversionCounts* counts = nullptr);  // list or text -> store (and graph)
 int runConversion(const ConversionPaths& paths, std::string* list = nullptr,
-                  std::uint32_t* skippedLongWords = nullptr);  // list or text -> dictionary (and graph, order)
+                  ConversionCounts* counts = nullptr);  // list or text -> dictionary (and graph, order)

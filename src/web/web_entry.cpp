@@ -27,7 +27,6 @@
 #include "graph/word_table.h"
 #include "log/message_log.h"
 #include "minimize/compact_graph.h"
-#include "minimize/merge.h"
 #include "stages/dictionary_file.h"
 #include "text/utf8.h"
 #include "text/windows1250.h"
@@ -208,11 +207,13 @@ std::string utf8Of(long codePoint) {
 }
 
 // Why a conversion failed, for the page to say in its own words.
-std::string refusalOf(const ConvertOptions& options, const FilterReport& filter) {
+std::string refusalOf(const ConvertOptions& options, const ConvertReport& report) {
+    const FilterReport& filter = report.filter;
     Json refusal;
     if (!lastCode.empty()) {
         refusal.text("code", lastCode);
-        if (lastCode == "ZA DUZO WEZLOW") refusal.number("records", std::uint64_t{liveCount} + 2).number("capacity", compactGraphCapacity);
+        if (lastCode == "ZA DUZO WEZLOW")
+            refusal.number("records", std::uint64_t{report.stages.liveCount} + 2).number("capacity", compactGraphCapacity);
         return refusal.str();
     }
     std::string list;
@@ -348,7 +349,7 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     }
     if (status != 0) {
         options.words = words;
-        lastReport = Json().raw("refusal", refusalOf(options, filter)).str();
+        lastReport = Json().raw("refusal", refusalOf(options, report)).str();
         return finished(status);
     }
 
@@ -359,7 +360,7 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     // Without --max-length stage 1 itself leaves out the words longer than 15 bytes.
     lastReport = Json()
                      .number("read", filter.read)
-                     .number("tooLong", filter.tooLong + report.skippedLongWords)
+                     .number("tooLong", filter.tooLong + report.stages.skippedLongWords)
                      .number("unplayable", filter.unplayable)
                      .number("kept", filter.kept)
                      .number("unencodableLeftOut", leftOut)
