@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "stages/dictionary_file.h"
 #include "stages/distinct_files.h"
+#include "stages/stage_file.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
@@ -112,11 +113,14 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
         words = &list;
     }
     if (!setPath(pathText, rewritten ? std::string() : options.words)) return exitFailed;
-    if (options.minimal) {
-        if (runStage1Kept(words) != 0) return exitFailed;
-        return writeMinimal(options.dictionary);
-    }
-    return runConversion(words) == 0 ? 0 : exitFailed;
+    HeldStageFiles middleFiles;
+    int result = 0;
+    if (options.minimal)
+        result = runStage1Kept(words) != 0 ? exitFailed : writeMinimal(options.dictionary);
+    else
+        result = runConversion(words) == 0 ? 0 : exitFailed;
+    if (result == 0 && middleFiles.putInPlace() != 0) result = exitFailed;
+    return result;
 }
 
 int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {
