@@ -1,7 +1,8 @@
 #include "log/message_log.h"
 
-#include <cstring>
 #include <utility>
+
+#include "platform/system_errors.h"
 
 namespace {
 LogSink messageSink;
@@ -26,5 +27,5 @@ void logError(std::string_view text) {
 
 void logSystemError(const std::string& text, int error) {
     if (error == 0) return logError(text);
-    logError(text + " (error " + std::to_string(error) + ": " + std::strerror(error) + ")");
+    logError(text + " (" + systemErrorText(error) + ")");
 }
