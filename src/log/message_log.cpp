@@ -25,7 +25,9 @@ void logError(std::string_view text) {
     if (errorSink) errorSink(text);
 }
 
-void logSystemError(const std::string& text, int error) {
-    if (error == 0) return logError(text);
-    logError(text + " (" + systemErrorText(error) + ")");
+void logSystemError(const std::string& text, int error) { logError(withSystemReason(text, error)); }
+
+std::string withSystemReason(const std::string& text, int error) {
+    if (error == 0) return text;
+    return text + " (" + systemErrorText(error) + ")";
 }

@@ -27,3 +27,5 @@ void logError(std::string_view text);
 // "REPORT (error N: reason)" (systemErrorText). error is the call's errno;
 // 0 adds nothing.
 void logSystemError(const std::string& text, int error);
+// text with the system's reason as logSystemError gives it.
+std::string withSystemReason(const std::string& text, int error);
