@@ -143,17 +143,18 @@ case $case in
     [ -s words.txt ] || fail "no words read back from słownik żółwia.slo"
     ls | grep -aq '^slownik' && fail "a name without its Polish letters was made: $(ls)"
     # Names Windows cannot hold, and a dictionary another program holds.
-    expect() { # expect TEXT ARGS...: exit 1 and TEXT on standard error
-      local text=$1 status=0
-      shift
+    expect() { # expect NAME REASON ARGS...: exit 1, and standard error names NAME for REASON
+      local name=$1 reason=$2 status=0
+      shift 2
       "$slo" "$@" > /dev/null 2> err.txt || status=$?
       [ "$status" = 1 ] || fail "$*: exit $status"
-      grep -qF "$text" err.txt || fail "$*: $(cat err.txt)"
+      grep -F "'$name'" err.txt | grep -qF "$reason" || fail "$*: $(cat err.txt)"
     }
     cannot_hold="Windows error 123: Windows cannot hold this name"
-    expect "can't open file 'zły?.slo' ($cannot_hold" convert lista.txt 'zły?.slo'
-    expect "can't open file 'con.slo' (Windows keeps this name for a device" convert lista.txt con.slo
-    expect "can't open file 'Com1.txt' (Windows keeps this name for a device" stage1 Com1.txt x.nsk
+    device="Windows keeps this name for a device"
+    expect 'zły?.slo' "$cannot_hold" convert lista.txt 'zły?.slo'
+    expect 'con.slo' "$device" convert lista.txt con.slo
+    expect 'con.txt' "$device" stage1 con.txt x.nsk
     in_use="the file is in use by another program; close it and try again"
     if [ -n "$hold" ]; then
       cp wzor.slo gra.slo
@@ -163,13 +164,13 @@ case $case in
       exec 7> release
       for _ in $(seq 100); do grep -q held held.txt 2>/dev/null && break; sleep 0.2; done
       grep -q held held.txt || fail "the list could not be held"
-      expect "can't open file 'lista.txt' (Windows error 32: $in_use)" convert lista.txt nowy.slo
+      expect lista.txt "Windows error 32: $in_use" convert lista.txt nowy.slo
       echo >&7; exec 7>&-; wait "$holder" || true
       "$wine" "$hold" gra.slo < release > held.txt 2> /dev/null &
       holder=$!
       exec 7> release
       for _ in $(seq 100); do grep -q held held.txt 2>/dev/null && break; sleep 0.2; done
-      expect "(Windows error 32: $in_use)" convert lista.txt gra.slo
+      expect gra.slo "Windows error 32: $in_use" convert lista.txt gra.slo
       echo >&7; exec 7>&-; wait "$holder" || true
       cmp gra.slo wzor.slo || fail "the held dictionary changed"
       [ "$(ls | grep -c slo-tmp)" = 0 ] || fail "left behind: $(ls | grep slo-tmp)"

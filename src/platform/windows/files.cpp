@@ -21,14 +21,19 @@ int failWith(DWORD error) {
 // Files are shared for deletion too, as on POSIX: another run may replace
 // or remove a file while this one still reads it.
 int openShared(const char* path, DWORD access, DWORD creation, int flags) {
-    // Such a name would open the device itself.
-    if (isDeviceName(path)) {
+    HANDLE file = CreateFileW(systemPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Where such a name is the device's, it opens the device or fails.
+    const bool deviceName = namesDeviceAsFile(path);
+    if (file != INVALID_HANDLE_VALUE && deviceName && GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        file = INVALID_HANDLE_VALUE;
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        if (!deviceName) return failWith(GetLastError());
         errno = deviceNameErrno;
         return -1;
     }
-    HANDLE file = CreateFileW(systemPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return failWith(GetLastError());
     int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), flags);
     if (descriptor < 0) {
         CloseHandle(file);

@@ -16,20 +16,23 @@ int errnoOf(DWORD error) {
         case ERROR_ACCESS_DENIED: return EACCES;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+        case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
         default: return windowsErrorBase + static_cast<int>(error);
     }
 }
 
-bool isDeviceName(std::string_view path) {
+bool namesDeviceAsFile(std::string_view path) {
     std::string_view name = path.substr(path.find_last_of("/\\:") + 1);
-    name = name.substr(0, name.find('.'));
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return false;
+    name = name.substr(0, dot);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     auto is = [&](std::string_view device) {
         return name.size() == device.size() && _strnicmp(name.data(), device.data(), name.size()) == 0;
     };
     if (is("CON") || is("PRN") || is("AUX") || is("NUL") || is("CONIN$") || is("CONOUT$")) return true;
-    if (name.size() != 4 || name[3] < '1' || name[3] > '9') return false;
-    return _strnicmp(name.data(), "COM", 3) == 0 || _strnicmp(name.data(), "LPT", 3) == 0;
+    return name.size() == 4 && name[3] >= '1' && name[3] <= '9' &&
+           (_strnicmp(name.data(), "COM", 3) == 0 || _strnicmp(name.data(), "LPT", 3) == 0);
 }
 
 namespace {
@@ -59,7 +62,6 @@ std::string windowsReason(DWORD error) {
         case ERROR_INVALID_NAME:
         case ERROR_BAD_PATHNAME:
             return "Windows cannot hold this name: no file name may hold any of : * ? \" < > | or a control character";
-        case ERROR_FILENAME_EXCED_RANGE: return "the name is longer than Windows allows";
         case ERROR_WRITE_PROTECT: return "the disk is write-protected";
         case ERROR_NOT_READY: return "the drive is not ready";
         default: return systemMessage(error);
