@@ -179,7 +179,14 @@ int describeDictionaryFile(const std::string& dictionary) {
     DictionaryInfo info = describeDictionary(records, trailing);
     say("records: " + std::to_string(info.records) + (trailing ? " and " + std::to_string(trailing) + " bytes" : ""));
     if (info.walkable) {
-        say("words: " + (info.words >= wordCountLimit ? "more than " + std::to_string(wordCountLimit) : std::to_string(info.words)));
+        auto counted = [](std::uint64_t count) {
+            return count >= wordCountLimit ? "more than " + std::to_string(wordCountLimit) : std::to_string(count);
+        };
+        say("words: " + (info.wordsCounted ? counted(info.words) : "not counted, too many paths look alike"));
+        if (!info.wordsCounted || info.paths != info.words)
+            say("paths: " + counted(info.paths) +
+                " (the file holds some words more than once, spelt with different letters without a letter code, "
+                "all code 0 to the game)");
         std::string root;
         for (char code : info.rootLetters) {
             if (!root.empty()) root += ' ';

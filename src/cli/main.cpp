@@ -238,8 +238,6 @@ int runCommandLine(int argc, char** argv) {
             if (*command.parsed) command.check();
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help);
-    } catch (const CLI::CallForAllHelp& help) {
-        return app.exit(help);
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version);
     } catch (const CLI::ParseError& error) {

@@ -211,6 +211,36 @@ TEST_F(SloCommand, TellsAboutWellFormedAndBrokenDictionaries) {
     EXPECT_EQ(slo("info missing.slo").status, 1);
 }
 
+// Letters without a code are all code 0 to the game, so kAt and kBt are one
+// word there, though the three stages' file keeps their paths apart: every
+// command counts and shows it once.
+TEST_F(SloCommand, EveryCommandCountsLookAlikeWordsOnce) {
+    write("list.txt", "kAt\nkBt\nkot\nA\nB\nVa\n");
+    ASSERT_EQ(slo("convert list.txt stages.slo").status, 0);
+    ASSERT_EQ(slo("convert list.txt minimal.slo --minimal").status, 0);
+
+    Outcome info = slo("info stages.slo");
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_TRUE(contains(info.out, "words: 4\npaths: 6 (")) << info.out;
+    EXPECT_TRUE(contains(info.out, "root letters: k ?\n")) << info.out;
+    Outcome minimalInfo = slo("info minimal.slo");
+    EXPECT_TRUE(contains(minimalInfo.out, "words: 4\nroot letters: ")) << minimalInfo.out;
+    EXPECT_FALSE(contains(minimalInfo.out, "paths:")) << minimalInfo.out;
+
+    Outcome check = slo("check list.txt stages.slo");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_TRUE(contains(check.out, "exactly the 4 words")) << check.out;
+    Outcome words = slo("words stages.slo");
+    EXPECT_EQ(words.status, 0) << words.err;
+    EXPECT_EQ(words.out, "k?t\nkot\n?\n?a\n");
+    EXPECT_EQ(slo("find stages.slo 'k?t'").out, "k?t\nkot\n");
+    EXPECT_EQ(slo("find stages.slo '?'").out, "?\n");
+    EXPECT_EQ(slo("find stages.slo --rack kota").out, "kot\n");
+    Outcome diff = slo("diff stages.slo minimal.slo");
+    EXPECT_EQ(diff.status, 0) << diff.out;
+    EXPECT_EQ(diff.out, "only in stages.slo: 0\nonly in minimal.slo: 0\n");
+}
+
 TEST_F(SloCommand, MinimalDictionaryPassesTheCheckAndIsNoLarger) {
     std::string list;
     for (const char* stem : {"kot", "pies", "mysz", "ptak", "ryba"})
