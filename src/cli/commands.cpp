@@ -196,5 +196,6 @@ int describeDictionaryFile(const std::string& dictionary) {
     constexpr std::size_t shown = 10;
     for (std::size_t at = 0; at < info.problems.size() && at < shown; ++at) say("  " + info.problems[at]);
     if (info.problems.size() > shown) say("  ... and more");
+    complain(dictionary + " is not a well-formed dictionary: " + info.problems.front());
     return exitFailed;
 }

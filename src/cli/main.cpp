@@ -14,9 +14,11 @@
 #include "cli/commands.h"
 #include "cli/diff_command.h"
 #include "cli/find_command.h"
+#include "cli/refusal_text.h"
 #include "cli/usage.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "platform/console.h"
 #include "stages/memory_guard.h"
 #include "stages/stages.h"
@@ -28,11 +30,7 @@ void printMessage(std::string_view windows1250Text) {
     writeOut(windows1250ToUtf8(windows1250Text), true);
 }
 
-void printError(std::string_view text) {
-    std::fflush(stdout);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-}
+void printError(std::string_view text) { complain(std::string(text)); }
 
 // The option's text, checked by the parser; read once parsing is done.
 void addEncoding(CLI::App* command, std::string& encoding, const char* what) {
@@ -52,7 +50,16 @@ struct Command {
     std::function<int()> run;
     std::function<void()> check = [] {};
     int (*outputLost)(int result) = [](int result) { return std::max(result, exitFailed); };
+    // Which words of the list a conversion keeps, for a refusal of a list without any.
+    std::function<std::string()> keptWords = [] { return std::string(); };
 };
+
+// The file a command reads first: its first argument.
+std::string firstInput(const CLI::App& command) {
+    for (const CLI::Option* option : command.get_options())
+        if (option->get_positional() && !option->results().empty()) return option->results().front();
+    return {};
+}
 
 // The three stage runs: each names its files on the command line and gets
 // them in the path buffers.
@@ -123,6 +130,11 @@ Command addConvert(CLI::App& app) {
             },
             [options] {
                 if (*options->minimal && !options->convert.order.empty()) throw CLI::ExcludesError("--minimal", "--order");
+            },
+            [](int result) { return std::max(result, exitFailed); },
+            [options] {
+                bool given = options->maxLengthOption->count() != 0;
+                return keptWordsOf(given ? options->maxLength : longestWord, given, options->convert.skipUnplayable);
             }};
 }
 
@@ -203,6 +215,8 @@ int runCommandLine(int argc, char** argv) {
     }
     setMessageLog(printMessage);
     setErrorLog(printError);
+    RefusalContext refusalContext;
+    setRefusalLog([&refusalContext](const Refusal& refusal) { complain(refusalText(refusal, refusalContext)); });
 
     CLI::App app{"slo: turns a word list (Windows-1250, one word per line) into the .slo dictionary of "
                  "Ornik's Sylabator PL, in three stages or in one go, and reads dictionaries back."};
@@ -237,10 +251,12 @@ int runCommandLine(int argc, char** argv) {
     int result = exitFailed;
     for (const Command& command : commands) {
         if (!*command.parsed) continue;
+        refusalContext = {firstInput(*command.parsed), command.keptWords()};
         // Memory that runs out in a command ends it as a failure, with nothing left behind.
         result = runWithMemoryGuard(command.run, command.outputLost(exitFailed));
         if (!standardOutputWritten()) result = command.outputLost(result);
     }
+    setRefusalLog(nullptr);
     releaseWorkBuffers();
     return result;
 }

@@ -11,6 +11,7 @@
 #include "graph/work_buffers.h"
 #include "io/file_reader.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "log/wall_clock.h"
 
 namespace {
@@ -271,7 +272,7 @@ namespace {
 // read; 1 after "ZLE OTWARTY" or "ZA MALO PAMIECI".
 int readWordList(FileReader* list, std::string_view inMemory, WordListSplitter& split) {
     if (!split.start()) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return 1;
     }
     openWordTooLong = false;
@@ -297,7 +298,7 @@ int readWordList(FileReader* list, std::string_view inMemory, WordListSplitter& 
         return 1;
     }
     if (!stored) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return 1;
     }
     long end = wallClockSeconds();
@@ -335,13 +336,13 @@ int insertWords(const WordListSplitter& split) {
     logLine("Robie DAWGA");
     long start = wallClockSeconds();
     if (!initNodeStore(nodeStoreEstimate(split))) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return 1;
     }
     TrieBuilder builder;
     for (std::uint32_t word = 0; word < wordCount; ++word) {
         if (!builder.insertSlot(WordTable[word])) {
-            logLine("ZA MALO PAMIECI");
+            logOutOfMemory();
             return 1;
         }
     }

@@ -3,6 +3,7 @@
 #include "graph/node_store.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "log/wall_clock.h"
 #include "minimize/compact_graph.h"
 #include "minimize/merge.h"
@@ -30,6 +31,7 @@ int refuseEmptyGraph() {
     if (nodeCount != 1) return 0;
     // Without a root list there is no dictionary the game could read.
     logLine("BRAK SLOW");
+    logRefusal(Refusal(Refusal::Reason::noWords, pathGraph));
     return 1;
 }
 
@@ -37,6 +39,10 @@ int compactAndWrite() {
     if (!mergeAndPrune()) return 1;
     if (!compactGraphFits()) {
         logLine("ZA DUZO WEZLOW");
+        Refusal refusal{Refusal::Reason::tooManyRecords, pathDictionary};
+        refusal.size = std::uint64_t{liveCount} + 2;  // positions 0 to liveCount + 1
+        refusal.limit = compactGraphCapacity;
+        logRefusal(refusal);
         return 1;
     }
     buildCompactGraph();
@@ -52,8 +58,9 @@ int readOrderOfGraph(const SignatureFigures& figures, long sweepSeconds) {
     bool checkedOnRead = order.start();
     if (readOrderFile(checkedOnRead ? &order : nullptr) != 0) return 1;
     logComputedSignatures(figures, sweepSeconds);
-    if (!(checkedOnRead ? order.passed() : isOrderOfGraph())) {
+    if (OrderFault fault = checkedOnRead ? order.fault() : findOrderFault(); fault.found()) {
         logLine("ZLY PLIK SASIADOW");
+        refuseOrder(fault);
         return 1;
     }
     return 0;

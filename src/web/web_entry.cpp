@@ -13,10 +13,12 @@
 #include "check/dictionary_info.h"
 #include "cli/command_output.h"
 #include "cli/commands.h"
+#include "cli/refusal_text.h"
 #include "filter/list_encoding.h"
 #include "graph/word_table.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "stages/dictionary_file.h"
 #include "text/windows1250.h"
 
@@ -25,11 +27,7 @@ namespace {
 // As slo prints them.
 void printMessage(std::string_view windows1250Text) { writeOut(windows1250ToUtf8(windows1250Text), true); }
 
-void printError(std::string_view text) {
-    std::fflush(stdout);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-}
+void printError(std::string_view text) { complain(std::string(text)); }
 
 bool prepared = false;
 
@@ -88,8 +86,12 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     if (maxLength != 0) options.maxLength = static_cast<std::size_t>(maxLength);
     options.skipUnplayable = skipUnplayable != 0;
     options.minimal = minimal != 0;
+    RefusalContext context{words, keptWordsOf(options.maxLength.value_or(longestWord), options.maxLength.has_value(),
+                                              options.skipUnplayable)};
+    setRefusalLog([&context](const Refusal& refusal) { complain(refusalText(refusal, context)); });
     FilterReport filter;
     int status = convertWordList(options, &filter);
+    setRefusalLog(nullptr);
     if (status != 0) return finished(status);
 
     std::vector<DictionaryRecord> records;

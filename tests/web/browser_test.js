@@ -229,7 +229,8 @@ describe('a list the page refuses', () => {
       message: 'slo: cyrylica.txt: line 2, column 4: U+0443 has no Windows-1250 form; nothing written' },
     { name: 'a Windows-1250 list read as UTF-8', list: 'sample', detected: 'windows-1250', force: 'utf-8',
       message: 'slo: slowa-win.txt: line 3, column 5: not UTF-8; nothing written' },
-    { name: 'an empty list', list: 'empty', detected: 'windows-1250', message: 'BRAK SLOW' },
+    { name: 'an empty list', list: 'empty', detected: 'windows-1250',
+      message: 'slo: pusta.txt holds no word of at most 15 bytes, and a dictionary needs at least one; nothing written' },
   ];
   for (const testCase of cases) {
     it(`shows slo's message and offers no download: ${testCase.name}`, { timeout: conversionTimeout }, async () => {
