@@ -1,8 +1,9 @@
 # The manual page and the bash completion of slo, made from its help texts
-# once slo is built (so they never drift from it), and the README and the
-# sample list for share/doc. Included where slo is defined.
+# once slo is built (so they never drift from it), and the README, docs/ and
+# the sample list for share/doc. Included where slo is defined.
 set(SLO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/konwerter)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/data/slowa-win.txt DESTINATION ${SLO_DOC_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION ${SLO_DOC_DIR})
 
 if(CMAKE_CROSSCOMPILING)
   return()  # the help texts come from running slo

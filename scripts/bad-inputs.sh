@@ -3,8 +3,8 @@
 # what slo answered (exit status, the last line of its log, its error
 # report) and what became of the output file that was there before.
 #   scripts/bad-inputs.sh SLO            the table on standard output
-#   scripts/bad-inputs.sh --check SLO    fails when README.md shows another table
-#   scripts/bad-inputs.sh --update SLO   writes the table into README.md
+#   scripts/bad-inputs.sh --check SLO    fails when docs/command-line.md shows another table
+#   scripts/bad-inputs.sh --update SLO   writes the table into docs/command-line.md
 # It fails when a refusal changed the earlier output or left a file behind.
 # A row that needs root (a tmpfs) or another user (setpriv) says so when it
 # cannot run; --check then skips (exit 77) instead of comparing.
@@ -12,7 +12,7 @@ set -euo pipefail
 mode=print
 case ${1:-} in --check | --update) mode=${1#--}; shift ;; esac
 program=$(realpath "${1:?usage: bad-inputs.sh [--check|--update] SLO}")
-readme=$(dirname "$(realpath "$0")")/../README.md
+page=$(dirname "$(realpath "$0")")/../docs/command-line.md
 fixtures=$(dirname "$(realpath "$0")")/../tests/fuzz_findings/fixtures
 
 work=$(mktemp -d)
@@ -242,7 +242,7 @@ case $mode in
     awk -v table="$table" '
       /<!-- bad-inputs begin -->/ { print; while ((getline line < table) > 0) print line; skipping = 1; next }
       /<!-- bad-inputs end -->/ { skipping = 0 }
-      !skipping { print }' "$readme" > "$work/readme" && cp "$work/readme" "$readme" ;;
+      !skipping { print }' "$page" > "$work/page" && cp "$work/page" "$page" ;;
   check)
     if ! $complete; then
       echo "bad-inputs: some rows cannot run here; not compared" >&2
@@ -250,8 +250,8 @@ case $mode in
       $sound || { echo "bad-inputs: a refusal changed the earlier output or left a file behind" >&2; exit 1; }
       exit 77
     fi
-    if ! diff <(sed -n '/<!-- bad-inputs begin -->/,/<!-- bad-inputs end -->/p' "$readme" | sed '1d;$d') "$table"; then
-      echo "bad-inputs: README.md shows another table; scripts/bad-inputs.sh --update SLO writes this one" >&2
+    if ! diff <(sed -n '/<!-- bad-inputs begin -->/,/<!-- bad-inputs end -->/p' "$page" | sed '1d;$d') "$table"; then
+      echo "bad-inputs: docs/command-line.md shows another table; scripts/bad-inputs.sh --update SLO writes this one" >&2
       exit 1
     fi ;;
 esac

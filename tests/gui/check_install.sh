@@ -20,11 +20,12 @@ check test -f "$desktop"
 check grep -qx 'Exec=konwerter' "$desktop"
 check grep -qx 'Icon=konwerter' "$desktop"
 check test -f "$prefix/$datadir/icons/hicolor/48x48/apps/konwerter.png"
-# The manual pages, the completion, the README and the sample list.
+# The manual pages, the completion, the README, docs/ and the sample list.
 check test -s "$prefix/$datadir/man/man1/slo.1.gz"
 check test -s "$prefix/$datadir/man/man1/konwerter.1.gz"
 check grep -q 'complete -F _slo slo' "$prefix/$datadir/bash-completion/completions/slo"
 check cmp "$source/README.md" "$prefix/$datadir/doc/konwerter/README.md"
+check diff -r "$source/docs" "$prefix/$datadir/doc/konwerter/docs"
 check cmp "$source/data/slowa-win.txt" "$prefix/$datadir/doc/konwerter/slowa-win.txt"
 if command -v desktop-file-validate >/dev/null; then check desktop-file-validate "$desktop"; fi
 # The installed slo works from anywhere.
