@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -36,6 +37,15 @@ void printError(std::string_view text) { complain(std::string(text)); }
 void addEncoding(CLI::App* command, std::string& encoding, const char* what) {
     command->add_option("--encoding", encoding, what)->transform(CLI::IsMember({"windows-1250", "utf-8"}, CLI::ignore_case));
 }
+
+// A count of words, 1 or more.
+const CLI::Validator wordCount(
+    [](std::string& text) -> std::string {
+        bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || text.find_first_not_of('0') == std::string::npos) return "'" + text + "' is not a number of words, 1 or more";
+        return "";
+    },
+    "N", "word count");
 
 ListEncoding encodingNamed(const std::string& name) {
     return name == "utf-8" ? ListEncoding::utf8 : ListEncoding::windows1250;
@@ -110,8 +120,8 @@ Command addConvert(CLI::App& app) {
     auto* command = app.add_subcommand("convert", "All three stages: word list to dictionary.");
     command->add_option("WORDS", convert.words, "word list")->required();
     command->add_option("DICTIONARY", convert.dictionary, "dictionary to write")->required();
-    command->add_option("--graph", convert.graph, "keep the graph file here (default: a temporary folder)");
-    command->add_option("--order", convert.order, "keep the order file here (default: a temporary folder)");
+    command->add_option("--graph", convert.graph, "write the graph file here too (otherwise it stays in memory)");
+    command->add_option("--order", convert.order, "write the order file here too (otherwise it stays in memory)");
     addEncoding(command, options->encoding, "encoding of the list: windows-1250 (default) or utf-8");
     options->maxLengthOption =
         command->add_option("--max-length", options->maxLength, "keep only the words of at most N letters (1 to 15)")
@@ -160,6 +170,8 @@ Command addCheck(CLI::App& app) {
         ->check(CLI::Range(1, 15));
     command->add_flag("--skip-unplayable", options->filter.skipUnplayable,
                       "without the list's words holding a letter without a letter code");
+    command->footer("Exit status: 0 when the dictionary holds exactly the list's words, 1 when they differ, "
+                    "2 when they could not be compared.");
     return {command,
             [options] { return checkWords(options->words, options->dictionary, encodingNamed(options->encoding), options->filter); },
             [] {}, [](int) { return exitCheckTrouble; }};
@@ -181,7 +193,7 @@ Command addFind(CLI::App& app) {
     command->add_option("--rack", find.rack, "only the words laid from these letters, each used as often as given, ? a blank; "
                                              "longest first")
         ->type_name("LETTERS");
-    command->add_option("--limit", find.limit, "at most N words")->check(CLI::PositiveNumber);
+    command->add_option("--limit", find.limit, "at most N words")->check(wordCount);
     command->footer("Exit status: 0 when a word fits, 1 when none does, 2 on trouble.");
     addEncoding(command, options->second, "encoding of the pattern, the rack and the output: windows-1250 (default) or utf-8");
     return {command, [options] {
@@ -205,6 +217,15 @@ Command addDiff(CLI::App& app) {
                 return compareDictionaries(options->oldDictionary, options->newDictionary, encodingNamed(options->encoding));
             },
             [] {}, [](int) { return exitDiffTrouble; }};
+}
+
+// The parser's help or version text on standard output: failed when it did
+// not get there.
+template <class Error>
+int shown(CLI::App& app, const Error& text) {
+    errno = 0;
+    int status = app.exit(text);
+    return standardOutputWritten(errno) ? status : exitFailed;
 }
 
 int runCommandLine(int argc, char** argv) {
@@ -238,13 +259,13 @@ int runCommandLine(int argc, char** argv) {
         for (const Command& command : commands)
             if (*command.parsed) command.check();
     } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
+        return shown(app, help);
     } catch (const CLI::CallForAllHelp& help) {
-        return app.exit(help);
+        return shown(app, help);
     } catch (const CLI::CallForVersion& version) {
-        return app.exit(version);
+        return shown(app, version);
     } catch (const CLI::ParseError& error) {
-        app.exit(error);
+        std::fputs(usageError(app, argc, argv, error.what()).c_str(), stderr);
         return exitUsage;
     }
 

@@ -362,7 +362,8 @@ describe('a dictionary read in the page', () => {
     const info = await readInPage(bad);
     const native = runSlo(['info', path.basename(bad)], work);
     assert.equal(native.status, 1);
-    assert.equal(info, native.stdout.trimEnd());
+    // The page shows what slo info writes, its one line on standard error last.
+    assert.equal(info, (native.stdout + native.stderr).trimEnd());
     const refusal = runSlo(['words', path.basename(bad)], work).stderr.trim();
     assert.ok(refusal.startsWith('slo: losowy.slo is not a well-formed dictionary'), refusal);
     await page.waitForFunction((text) => document.getElementById('found').textContent.includes(text), { timeout: 10_000 }, refusal);
