@@ -2,7 +2,7 @@
 # Sets everything up, builds, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # more at once can run a many-core machine out of memory
+source scripts/jobs.sh
 scripts/setup.sh
 scripts/build.sh
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --preset release

@@ -27,8 +27,9 @@ cpus4=${CPUS4:-0-3}
 # folder of its own, so that the main build keeps its window.
 slo=${SLO:-$PWD/build-bench/src/slo}
 if [ -z "${SLO:-}" ]; then
-  cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSLO_BUILD_GUI=OFF >/dev/null
-  cmake --build build-bench -j8 --target slo >/dev/null
+  source scripts/jobs.sh
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench >/dev/null
 fi
 slo=$(realpath "$slo")
 # The fst builder, from Debian's crate sources only: cargo reads the

@@ -20,7 +20,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-find_program(wineProgram NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-if(wineProgram)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${wineProgram})
+# Only a default: a plain variable would hide the cache entry that
+# scripts/build-windows.sh and the presets give, the wrapper that runs the
+# tests in the build folder's own wine prefix.
+if(NOT DEFINED CACHE{CMAKE_CROSSCOMPILING_EMULATOR})
+  find_program(wineProgram NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+  if(wineProgram)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${wineProgram} CACHE FILEPATH "Runs the Windows programs here")
+  endif()
 endif()

@@ -79,6 +79,10 @@ row() {
     earlier=none
   elif [ -d "$case/$output" ]; then
     earlier=folder
+  elif [ -L "$case/$output" ] || [ -S "$case/$output" ]; then
+    # A link or a socket: written through or into, it would not stay what it is.
+    stat -c '%F %N' "$case/$output" > "$work/earlier"
+    earlier=special
   elif [ -d "$(dirname "$case/$output")" ]; then
     printf 'earlier output\n' > "$case/$output"
     cp "$case/$output" "$work/earlier"
@@ -105,6 +109,8 @@ row() {
     fate="writes no file"
   elif [ "$earlier" = folder ]; then
     if [ -d "$case/$output" ] && [ -z "$(ls -A "$case/$output")" ]; then fate="folder left alone"; else fate="FOLDER CHANGED"; fi
+  elif [ "$earlier" = special ]; then
+    if [ "$(stat -c '%F %N' "$case/$output")" = "$(cat "$work/earlier")" ]; then fate="left as it was"; else fate="CHANGED"; fi
   elif [ "$earlier" = file ] && cmp -s "$case/$output" "$work/earlier"; then
     fate="kept byte for byte"
   elif [ "$status" -eq 0 ] && [ -f "$case/$output" ]; then
@@ -126,7 +132,7 @@ row() {
     sound=false
   fi
   case $fate in
-    "kept byte for byte" | "folder left alone" | "none was there; none made" | "writes no file" | "replaced by the new file"*) ;;
+    "kept byte for byte" | "folder left alone" | "left as it was" | "none was there; none made" | "writes no file" | "replaced by the new file"*) ;;
     *) sound=false ;;
   esac
   if [ "$status" -ne 0 ] && [[ $fate == "replaced"* ]]; then sound=false; fi
@@ -217,6 +223,17 @@ row "Standard output on a full device, checked" "check slowa-win.txt slownik.slo
 # Outputs
 row "Output that is a folder" "stage3 slowa.nsk slowa.sas katalog" katalog "mkdir katalog"
 row "Output in a folder that does not exist" "stage1 slowa-win.txt brak/slowa.nsk" brak/slowa.nsk "true"
+row "Output named as a folder (ending in /)" "stage1 slowa-win.txt katalog/" katalog "mkdir katalog"
+row "Output that is a socket" "stage1 slowa-win.txt gniazdo" gniazdo \
+  "perl -MIO::Socket::UNIX -e 'IO::Socket::UNIX->new(Local => \"gniazdo\", Listen => 1) or exit 1'"
+row "Output that is a dangling symbolic link" "convert slowa-win.txt nowy.slo --graph zerwany.nsk" zerwany.nsk \
+  "ln -s brak/slowa.nsk zerwany.nsk"
+RUNNER=$( [ "$(id -u)" -eq 0 ] && echo "setpriv --reuid=nobody --regid=nogroup --clear-groups" || true ) \
+row "Output in a folder without write permission (slo run as another user)" "convert slowa-win.txt zamkniety/slownik.slo" \
+  zamkniety/slownik.slo \
+  "mkdir zamkniety; chmod 555 zamkniety; if [ \$(id -u) -eq 0 ]; then setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>.why || exit 1; fi"
+row "Output named -" "convert slowa-win.txt -" ./- "true"
+row "Output with an empty name" "stage1 slowa-win.txt ''" - "true"
 # 50 MB of address space: slo starts (it needs some 38 MB), stage 1 cannot
 # reserve its node store.
 # AddressSanitizer needs far more than that just to start.

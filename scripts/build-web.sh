@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the web page into out/web/ (or the folder given as $1): the core as
-# WebAssembly (slo.js, slo.wasm) with Debian's emscripten (installed when
-# missing), beside the page's own files from web/. The folder is the whole
+# WebAssembly (slo.js, slo.wasm; the web preset, into build-web/) with
+# Debian's emscripten (installed when missing), beside the page's own files from web/. The folder is the whole
 # site, to be served as static files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # more at once can run a many-core machine out of memory
+source scripts/jobs.sh
 site=${1:-out/web}
 build=build-web
 command -v emcc >/dev/null || scripts/setup.sh emscripten
@@ -13,8 +13,8 @@ command -v emcc >/dev/null || scripts/setup.sh emscripten
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # The site's files readable by whichever user serves them.
 umask 022
-emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$jobs"
+cmake --preset web >/dev/null
+cmake --build --preset web
 mkdir -p "$site"
 cp web/*.html web/*.css web/*.js "$site"/
 cp graf/icon1.ico "$site"/favicon.ico

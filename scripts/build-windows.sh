@@ -1,30 +1,28 @@
 #!/usr/bin/env bash
-# Cross-builds the core, slo.exe and the core tests for 64-bit Windows with
-# mingw-w64 into build-windows/ (or the folder given as $1; the arguments
-# after it, or all that start with -, go to cmake). GoogleTest is built for Windows from the
-# sources Debian ships (/usr/src/googletest), once per build folder, and
-# CLI11's headers are taken alone, without the rest of /usr/include.
-# The tests run under wine64, in a wine prefix of the build folder's own:
-#   ctest --test-dir build-windows
+# Cross-builds for 64-bit Windows with mingw-w64, with what the presets
+# cannot lay out themselves:
+#   scripts/build-windows.sh [FOLDER] [CMAKE_ARGUMENTS...]
+#     the windows preset: the core, slo.exe and the core tests into
+#     build-windows/ (or FOLDER); the tests run under wine64, in a wine
+#     prefix of the build folder's own: ctest --test-dir FOLDER
+#   scripts/build-windows.sh --package [FOLDER] [CMAKE_ARGUMENTS...]
+#     the windows-package preset: konwerter.exe and slo.exe alone into
+#     build-windows-package/ (or FOLDER); WXMSW_PREFIX names the toolkit
+#     (scripts/build-wxmsw.sh)
+# GoogleTest is built for Windows from the sources Debian ships
+# (/usr/src/googletest), once per build folder, and CLI11's headers are
+# taken alone, without the rest of /usr/include.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-folder=build-windows
+source scripts/jobs.sh
+preset=windows
+if [ "${1:-}" = --package ]; then preset=windows-package; shift; fi
+folder=build-$preset
 if [ $# -gt 0 ] && [[ $1 != -* ]]; then folder=$1; shift; fi
-# slo.exe's files are compared with the Linux build's slo, where there is one.
-linux=()
-[ -x build/src/slo ] && linux=(-DSLO_LINUX_SLO="$PWD/build/src/slo")
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 mkdir -p "$folder"
 folder=$(cd "$folder" && pwd)
 libraries=$folder/windows-libraries
-
-if [ ! -f "$libraries/lib/cmake/GTest/GTestConfig.cmake" ]; then
-  cmake -S /usr/src/googletest -B "$folder/googletest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$libraries" -DBUILD_GMOCK=OFF >/dev/null
-  cmake --build "$folder/googletest" -j"$jobs" >/dev/null
-  cmake --install "$folder/googletest" >/dev/null
-fi
 
 if [ ! -f "$libraries/lib/cmake/CLI11/CLI11Config.cmake" ]; then
   mkdir -p "$libraries/include" "$libraries/lib/cmake/CLI11"
@@ -35,6 +33,19 @@ add_library(CLI11::CLI11 INTERFACE IMPORTED)
 set_target_properties(CLI11::CLI11 PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}/../../../include")
 CONFIG
+fi
+
+if [ "$preset" = windows-package ]; then
+  cmake --preset "$preset" -B "$folder" -DCMAKE_FIND_ROOT_PATH="$libraries" "$@" >/dev/null
+  cmake --build "$folder" --target konwerter slo
+  exit 0
+fi
+
+if [ ! -f "$libraries/lib/cmake/GTest/GTestConfig.cmake" ]; then
+  cmake -S /usr/src/googletest -B "$folder/googletest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$libraries" -DBUILD_GMOCK=OFF >/dev/null
+  cmake --build "$folder/googletest" >/dev/null
+  cmake --install "$folder/googletest" >/dev/null
 fi
 
 # wine in a prefix of its own, made without questions (no Mono, no Gecko);
@@ -59,6 +70,9 @@ if [ ! -f "$folder/wine-prefix/system.reg" ]; then
   WINEPREFIX="$folder/wine-prefix" wineserver --wait
 fi
 
-cmake -S . -B "$folder" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_FIND_ROOT_PATH="$libraries" -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" -DSLO_BUILD_GUI=OFF "${linux[@]}" "$@" >/dev/null
-cmake --build "$folder" -j"$jobs"
+# slo.exe's files are compared with the Linux build's slo, where there is one.
+linux=-DSLO_LINUX_SLO=
+[ -x build/src/slo ] && linux=-DSLO_LINUX_SLO="$PWD/build/src/slo"
+cmake --preset "$preset" -B "$folder" -DCMAKE_FIND_ROOT_PATH="$libraries" -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" \
+      "$linux" "$@" >/dev/null
+cmake --build "$folder"

@@ -9,15 +9,15 @@
 #   scripts/build-wxmsw.sh --cached  print the prefix when cached, else exit 1
 #
 # Sources and build folders go to build-wxmsw/ in the repository (removed
-# after a good build); JOBS sets the parallel jobs (default 8).
+# after a good build); JOBS sets the parallel jobs (scripts/jobs.sh).
 set -euo pipefail
 script=$(realpath "$0")
 cd "$(dirname "$script")/.."
 repository=$PWD
 host=x86_64-w64-mingw32
-jobs=${JOBS:-8}
+source scripts/jobs.sh
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/konwerter
-deb_src_entry=/etc/apt/sources.list.d/konwerter-deb-src.sources
+deb_src_entry=/etc/apt/sources.list.d/konwerter-deb-src  # .sources or .list, as the machine's own
 sources=(wxwidgets3.2 libjpeg-turbo zlib libpng1.6)
 
 common_flags="--host=$host --disable-shared --enable-static"
@@ -42,19 +42,34 @@ sources_known() {
 }
 
 # The machine's own deb entries, as deb-src: same addresses, suites, components
-# and keys, so no host name is written here.
+# and keys, so no host name is written here. Either form apt reads: deb822
+# stanzas (*.sources) or one-line entries (sources.list, *.list).
 enable_source_packages() {
   sources_known && return 0
   if [ "$(id -u)" -ne 0 ]; then
-    log "apt knows no source packages; run as root once so that $deb_src_entry is written"
+    log "apt knows no source packages; run as root once so that $deb_src_entry.* is written"
     exit 1
   fi
-  local own=/etc/apt/sources.list.d/debian.sources
-  [ -f "$own" ] || { log "no $own to derive the deb-src entry from"; exit 1; }
-  log "writing $deb_src_entry from $own"
-  awk '/^#/ { next }
-       /^Types:/ { print "Types: deb-src"; next }
-       { print }' "$own" >"$deb_src_entry"
+  local stanzas=() lines=() file
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] && [[ $file != "$deb_src_entry".* ]] && stanzas+=("$file")
+  done
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$file" ] && [[ $file != "$deb_src_entry".* ]] && lines+=("$file")
+  done
+  if [ ${#stanzas[@]} -gt 0 ]; then
+    log "writing $deb_src_entry.sources from ${stanzas[*]}"
+    # Stanzas are kept whole (a blank line between them); only their type changes.
+    awk 'FNR == 1 && NR > 1 { print "" }
+         /^#/ { next }
+         /^Types:/ { print "Types: deb-src"; next }
+         { print }' "${stanzas[@]}" >"$deb_src_entry.sources"
+  fi
+  if [ ${#lines[@]} -gt 0 ]; then
+    log "writing $deb_src_entry.list from ${lines[*]}"
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "${lines[@]}" >"$deb_src_entry.list"
+  fi
+  [ ${#stanzas[@]} -gt 0 ] || [ ${#lines[@]} -gt 0 ] || { log "no apt sources to derive the deb-src entries from"; exit 1; }
   apt-get update -q >&2
   sources_known || { log "apt still knows no source of wxwidgets3.2"; exit 1; }
 }
@@ -96,6 +111,13 @@ fetch() { # unpacks source package $1 under the work folder, prints its folder
   exit 1
 }
 
+licences() { # FOLDER NAME FILE...: the licence texts of a source, to share/licences/NAME
+  local from=$1 name=$2
+  shift 2
+  mkdir -p "$prefix/share/licences/$name"
+  for file in "$@"; do cp "$from/$file" "$prefix/share/licences/$name/" || exit 1; done
+}
+
 build_all() {
   local prefix=$1
   export PATH="$prefix/bin:$PATH"
@@ -110,6 +132,7 @@ build_all() {
   # Debian's source has no win32/ makefiles; zlib's own configure cross-builds.
   ( cd "$zlib" && CHOST=$host ./configure --static --prefix="$prefix" >&2 \
       && make -j"$jobs" libz.a >&2 && make install >&2 ) || exit 1
+  licences "$zlib" zlib LICENSE
 
   log "libjpeg-turbo"
   local jpeg
@@ -120,12 +143,15 @@ build_all() {
         -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm >&2
   cmake --build "$work/jpeg" -j"$jobs" >&2
   cmake --install "$work/jpeg" >&2
+  # README.ijg carries the Independent JPEG Group's terms and credit.
+  licences "$jpeg" libjpeg-turbo LICENSE.md README.ijg
 
   log "libpng"
   local png
   png=$(fetch libpng1.6)
   # shellcheck disable=SC2086
   ( cd "$png" && ./configure $common_flags --prefix="$prefix" >&2 && make -j"$jobs" >&2 && make install >&2 ) || exit 1
+  licences "$png" libpng LICENSE
 
   log "wxWidgets"
   local wx
@@ -134,6 +160,7 @@ build_all() {
   # shellcheck disable=SC2086
   ( cd "$work/wx" && "$wx/configure" --host=$host --prefix="$prefix" $wx_flags >&2 \
       && make -j"$jobs" >&2 && make install >&2 ) || exit 1
+  licences "$wx/docs" wxWidgets licence.txt lgpl.txt
 }
 
 if [ "${1:-}" = --cached ]; then

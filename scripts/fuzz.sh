@@ -1,22 +1,21 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and UBSan) in
-# build-fuzz/ and runs each for SECONDS (default 60), as many at a time as
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and UBSan; the
+# fuzz preset, into build-fuzz/) and runs each for SECONDS (default 60), as many at a time as
 # there are cores, from the seed corpus in fuzz/corpus/. New inputs go to a
 # folder that is thrown away; a crash, a failed check, a leak or a hang of
 # more than 20 s fails the run, and the input is kept in build-fuzz/findings/.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # more at once can run a many-core machine out of memory
+source scripts/jobs.sh
 seconds=${1:-60}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(stage1 graph_file order_file dictionary_file)
 
 scripts/setup.sh clang libclang-rt-14-dev
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      -DSLO_FUZZ=ON -DSLO_BUILD_GUI=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target fuzz_targets >/dev/null
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz >/dev/null
 
 findings=build-fuzz/findings
 mkdir -p "$findings"

@@ -5,11 +5,11 @@
 # Usage: scripts/package-deb.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # more at once can run a many-core machine out of memory
+source scripts/jobs.sh
 build=${1:-build}
 scripts/setup.sh dpkg-dev file lintian appstream >&2
 [ -f "$build/CMakeCache.txt" ] || scripts/build.sh "$build" >&2
-cmake --build "$build" -j"$jobs" >&2
+cmake --build "$build" >&2
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 package="$build/konwerter_${version}_amd64.deb"
 rm -f "$package"

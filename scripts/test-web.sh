@@ -6,7 +6,7 @@
 # out/web-screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # more at once can run a many-core machine out of memory
+source scripts/jobs.sh
 
 packages=()
 command -v emcc >/dev/null || packages+=(emscripten)
@@ -25,8 +25,8 @@ if [ ! -d tests/web/node_modules/puppeteer-core ] || [ tests/web/package-lock.js
 fi
 
 # The native slo the page is compared with.
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target slo -j"$jobs"
+[ -f build/CMakeCache.txt ] || cmake --preset release >/dev/null
+cmake --build --preset release --target slo
 
 scripts/build-web.sh out/web
 

@@ -5,15 +5,15 @@
 # and runs them all under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # more at once can run a many-core machine out of memory
+source scripts/jobs.sh
 folder=${1:-build-windows}
 scripts/setup.sh g++-mingw-w64-x86-64-posix wine wine64 wpolish
 if [ ! -x build/src/slo ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build --target slo -j"$jobs"
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target slo
 fi
 scripts/build-windows.sh "$folder" -DSLO_LINUX_SLO="$PWD/build/src/slo"
 # A test that wine itself let down (its server gone from under a starting
-# program, seen once in some hundred runs) gets a second run; a fault of the
-# program fails both.
-ctest --test-dir "$folder" --output-on-failure -j"$jobs" --repeat until-pass:2
+# program, seen once in some hundred runs) gets a second run (as the windows
+# test preset gives it); a fault of the program fails both.
+ctest --test-dir "$folder" --output-on-failure --repeat until-pass:2

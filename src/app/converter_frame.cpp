@@ -192,6 +192,8 @@ void ConverterFrame::runStage2Command() {
     std::optional<std::string> graph = toFileNameBytes(fieldGraph->GetLineText(0));
     std::optional<std::string> order = toFileNameBytes(fieldOrder->GetLineText(0));
     if (graph && order && !filesAreDistinct({graph->c_str()}, {order->c_str()})) return;
+    // A name too long for its buffer is refused as such after the question.
+    if (order && order->size() < pathBufferSize && !outputsCanBeWritten({*order})) return;
     wxMessageDialog question(this,
                              programText("Ta czynność może zająć dużo czasu - ok 1 godziny na procesorze 1700Mhz !\n"
                                          "Czy chcesz kontynuować ? "),

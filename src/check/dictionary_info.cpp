@@ -1,6 +1,8 @@
 #include "check/dictionary_info.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <utility>
 
 #include "check/dictionary_reader.h"
@@ -19,6 +21,8 @@ struct RunCounts {
     std::size_t end;
     std::vector<std::uint64_t> words, visits;
     std::vector<std::uint32_t> longest, depth;  // longest word / longest path of the tail from p
+    std::vector<std::uint64_t> codes;           // the letter codes of the tail, one bit each
+    std::vector<unsigned char> alike;           // below p or in its tail, one code twice in a run
     std::vector<unsigned char> state;           // 0 new, 1 on the way, 2 done
 
     std::uint32_t next(std::size_t p) const { return records[p].isLastSibling() ? 0 : static_cast<std::uint32_t>(p + 1); }
@@ -75,6 +79,9 @@ struct RunCounts {
         std::uint32_t own = ownLongest(p);
         longest[p] = std::max(own, n ? longest[n] : 0u);
         depth[p] = std::max(1 + (c ? depth[c] : 0), n ? depth[n] : 0u);
+        const std::uint64_t code = std::uint64_t{1} << records[p].letterCode();
+        codes[p] = code | (n ? codes[n] : 0);
+        alike[p] = (n && ((codes[n] & code) != 0 || alike[n])) || (c && alike[c]);
     }
 
     std::uint32_t ownLongest(std::uint32_t p) const {
@@ -93,6 +100,53 @@ struct RunCounts {
             --length;
         }
         return codes;
+    }
+};
+
+// The words of the tails from a set of positions, each once: the members of
+// all the tails grouped by letter code, each group one letter whose words
+// are those of its members' children together. A set of one tail where no
+// code repeats is its count of paths; the other sets are remembered.
+struct GameWordCount {
+    const RunCounts& counts;
+    std::uint64_t budget;  // records still to be looked at
+    std::map<std::vector<std::uint32_t>, std::uint64_t> known;
+
+    // False when the budget ran out.
+    bool count(std::vector<std::uint32_t> tails, std::uint64_t& words) {
+        if (tails.size() == 1 && !counts.alike[tails[0]]) {
+            words = counts.words[tails[0]];
+            return true;
+        }
+        if (auto found = known.find(tails); found != known.end()) {
+            words = found->second;
+            return true;
+        }
+        std::array<bool, largestLetterCode + 1> wordEnd{};
+        std::array<std::vector<std::uint32_t>, largestLetterCode + 1> children;
+        std::uint64_t present = 0;
+        for (std::uint32_t tail : tails) {
+            for (std::uint32_t p = tail; p != 0; p = counts.next(p)) {
+                if (budget == 0) return false;
+                --budget;
+                const int code = counts.records[p].letterCode();
+                present |= std::uint64_t{1} << code;
+                wordEnd[code] = wordEnd[code] || counts.records[p].isWordEnd();
+                if (counts.child(p)) children[code].push_back(counts.child(p));
+            }
+        }
+        words = 0;
+        for (int code = 0; code <= largestLetterCode; ++code) {
+            if ((present >> code & 1) == 0) continue;
+            std::vector<std::uint32_t>& below = children[code];
+            std::sort(below.begin(), below.end());
+            below.erase(std::unique(below.begin(), below.end()), below.end());
+            std::uint64_t belowWords = 0;
+            if (!below.empty() && !count(std::move(below), belowWords)) return false;
+            words = saturatingSum(words, saturatingSum(wordEnd[code] ? 1 : 0, belowWords));
+        }
+        known.emplace(std::move(tails), words);
+        return true;
     }
 };
 
@@ -124,11 +178,13 @@ DictionaryInfo describeDictionary(const std::vector<DictionaryRecord>& records, 
         if (child != 0 && child < end && !runStart[child]) ++info.tailPositions;
     }
 
-    RunCounts counts{records, end, {}, {}, {}, {}, {}};
+    RunCounts counts{records, end, {}, {}, {}, {}, {}, {}, {}};
     counts.words.assign(end, 0);
     counts.visits.assign(end, 0);
     counts.longest.assign(end, 0);
     counts.depth.assign(end, 0);
+    counts.codes.assign(end, 0);
+    counts.alike.assign(end, 0);
     counts.state.assign(end, 0);
     std::string problem;
     if (end <= 1) {
@@ -140,12 +196,25 @@ DictionaryInfo describeDictionary(const std::vector<DictionaryRecord>& records, 
         return info;
     }
     info.walkable = true;
-    info.words = counts.words[1];
+    info.paths = info.words = counts.words[1];
     info.visits = counts.visits[1];
     info.longestWord = counts.longest[1];
     info.longestExample = counts.example(1, counts.longest[1]);
-    for (std::uint32_t p = 1; p != 0; p = counts.next(p)) info.rootLetters.push_back(static_cast<char>(records[p].letterCode()));
-    if (counts.depth[1] > longestWord)
+    for (std::uint32_t p = 1; p != 0; p = counts.next(p)) {
+        const char code = static_cast<char>(records[p].letterCode());
+        if (info.rootLetters.find(code) == std::string::npos) info.rootLetters.push_back(code);
+    }
+    if (counts.depth[1] > longestWord) {
         info.problems.push_back("a path of " + std::to_string(counts.depth[1]) + " letters, more than the game's 15");
+        return info;
+    }
+    // Look-alike paths are rare (letters without a code): a few times the
+    // records is plenty for any file the stages write.
+    GameWordCount game{counts, 8 * static_cast<std::uint64_t>(end) + 1'000'000, {}};
+    std::uint64_t words = 0;
+    if (game.count({1}, words)) {
+        info.words = words;
+        info.wordsCounted = true;
+    }
     return info;
 }

@@ -22,9 +22,17 @@ struct DictionaryInfo {
     // The rest is known only when the runs can be walked (walkable): every
     // position inside the file, every run ended, no cycle.
     bool walkable = false;
-    std::uint64_t words = 0;       // saturates at wordCountLimit
-    std::uint64_t visits = 0;      // records a full walk passes; saturates too
-    std::string rootLetters;       // letter codes of the root list
+    // Words as the game sees them, each once. Members of a run with the same
+    // letter code (two letters without a code, say) are one letter to the
+    // game, so the file can hold a word in several paths, which paths
+    // counts. Saturate at wordCountLimit.
+    std::uint64_t words = 0;
+    std::uint64_t paths = 0;
+    // False when the paths are so entangled that telling their words apart
+    // would take long (only a crafted file): words then holds paths.
+    bool wordsCounted = false;
+    std::uint64_t visits = 0;      // records a walk of every path passes; saturates too
+    std::string rootLetters;       // letter codes of the root list, each once
     std::size_t longestWord = 0;   // in letters
     std::string longestExample;    // letter codes of one longest word
 };

@@ -13,18 +13,47 @@
 #include "stages/dictionary_file.h"
 
 // Words as the game sees them: one byte per letter code (1 to 37, 0 for a
-// letter without a code). False, with the reason in problem, when the walk
-// leaves the records, nests deeper than 15 letters (or loops), or would list
-// more than wordLimit words.
+// letter without a code), each once, though the file may hold one in several
+// paths (members of a run with the same letter code, such as two letters
+// without a code, are one letter to the game). False, with the reason in
+// problem, when the walk leaves the records, nests deeper than 15 letters
+// (or loops), or would list more than wordLimit words.
 bool listDictionaryWords(const std::vector<DictionaryRecord>& records, std::vector<std::string>& words, std::string& problem,
                          std::size_t wordLimit = 100'000'000);
 
-// The same walk handing each word to visit, in the order of the file. Also
-// stops after visiting stepLimit records, so that a crafted graph with
-// a vast number of paths cannot hold it up.
+// The same walk handing each word to visit, in the order of the file (the
+// letters after one prefix in the order the file first holds them). Also
+// stops after visiting stepLimit records, so that a crafted graph with a
+// vast number of paths cannot hold it up.
 bool forEachDictionaryWord(const std::vector<DictionaryRecord>& records, const std::function<void(std::string_view)>& visit,
                            std::string& problem, std::size_t wordLimit = 100'000'000,
                            std::uint64_t stepLimit = 2'000'000'000);
+
+// What a walk of the game's words asks of its user.
+class GameWordVisitor {
+public:
+    // Before the letter after prefix: false leaves out it and every word
+    // through it. A visitor that leaves letters out says so in prunes, so
+    // that the walk never takes a branch it left for one without words.
+    virtual bool enter(std::string_view prefix, int code) {
+        (void)prefix;
+        (void)code;
+        return true;
+    }
+    // After the letter's words, when enter took it.
+    virtual void leave(int code) { (void)code; }
+    // A word, as letter codes; false ends the walk.
+    virtual bool word(std::string_view codes) = 0;
+    bool prunes = false;
+
+protected:
+    ~GameWordVisitor() = default;
+};
+
+// The game's words, each once, in the order of the file, from record 1.
+// False, with the reason, when the walk crosses RunWalkBounds.
+bool walkGameWords(const std::vector<DictionaryRecord>& records, GameWordVisitor& visitor, std::string& problem,
+                   std::uint64_t stepLimit = 2'000'000'000);
 
 // The bounds every walk of the runs keeps, with the reason when it crosses
 // one: no deeper than 15 letters (which also ends a loop), no record outside

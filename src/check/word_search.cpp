@@ -1,5 +1,7 @@
 #include "check/word_search.h"
 
+#include <array>
+
 #include "check/dictionary_reader.h"
 #include "graph/letter_code.h"
 #include "graph/word_table.h"
@@ -31,15 +33,21 @@ bool takeEachByte(std::string_view bytes, const char* what, std::string& problem
 // 15 letters meets at most 15 letter items and 16 runs between them.
 using PatternStates = std::uint64_t;
 
-struct Search {
-    const std::vector<DictionaryRecord>& records;
+struct Search final : GameWordVisitor {
     const std::function<bool(std::string_view)>& visit;
-    std::string& problem;
-    RunWalkBounds bounds;
     const std::vector<int>* pattern;  // null: every word fits
     std::optional<Rack> rack;
-    std::string prefix;
-    bool stopped = false;
+    // By depth: the pattern positions before the letter there, and whether
+    // that letter took a blank.
+    std::array<PatternStates, longestWord + 1> states{};
+    std::array<bool, longestWord + 1> usedBlank{};
+    std::size_t depth = 0;  // letters entered and not yet left
+
+    Search(const std::function<bool(std::string_view)>& visit, const std::vector<int>* pattern, const std::optional<Rack>& rack)
+        : visit(visit), pattern(pattern), rack(rack) {
+        prunes = pattern || rack;
+        if (pattern) states[0] = withEmptyRuns(1);
+    }
 
     PatternStates withEmptyRuns(PatternStates states) const {
         for (std::size_t item = 0; item < pattern->size(); ++item)
@@ -85,25 +93,21 @@ struct Search {
             ++rack->letters[code];
     }
 
-    bool run(std::size_t start, PatternStates states) {
-        if (!bounds.enterRun(prefix.size(), start, problem)) return false;
-        for (std::size_t position = start;; ++position) {
-            if (!bounds.enterRecord(position, problem)) return false;
-            const DictionaryRecord& record = records[position];
-            const int code = record.letterCode();
-            const PatternStates next = pattern ? after(states, code) : 0;
-            bool usedBlank = false;
-            if ((!pattern || next != 0) && take(code, usedBlank)) {
-                prefix.push_back(static_cast<char>(code));
-                if (record.isWordEnd() && complete(next) && !visit(prefix)) stopped = true;
-                bool fine = stopped || record.childPosition == 0 || run(record.childPosition, next);
-                prefix.pop_back();
-                giveBack(code, usedBlank);
-                if (!fine || stopped) return fine;
-            }
-            if (record.isLastSibling()) return true;
-        }
+    bool enter(std::string_view prefix, int code) override {
+        const std::size_t depth = prefix.size();
+        const PatternStates next = pattern ? after(states[depth], code) : 0;
+        if (pattern && next == 0) return false;
+        bool blank = false;
+        if (!take(code, blank)) return false;
+        states[depth + 1] = next;
+        usedBlank[depth] = blank;
+        this->depth = depth + 1;
+        return true;
     }
+
+    void leave(int code) override { giveBack(code, usedBlank[--depth]); }
+
+    bool word(std::string_view codes) override { return !complete(states[codes.size()]) || visit(codes); }
 };
 
 }  // namespace
@@ -157,6 +161,6 @@ bool forEachFittingWord(const std::vector<DictionaryRecord>& records, const Word
         for (int item : *pattern) letters += item != WordPattern::anyRun;
         if (letters > longestWord) return true;  // longer than any word; its states would not fit either
     }
-    Search search{records, visit, problem, RunWalkBounds(records.size(), stepLimit), pattern, query.rack, {}};
-    return search.run(1, pattern ? search.withEmptyRuns(1) : 0);
+    Search search(visit, pattern, query.rack);
+    return walkGameWords(records, search, problem, stepLimit);
 }

@@ -75,6 +75,12 @@ int writeMinimal(const std::string& dictionary) {
 int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}))
         return exitFailed;
+    // The outputs' names are refused before the list is read.
+    if (!setPaths({{pathGraph, options.graph}, {pathOrder, options.order}, {pathDictionary, options.dictionary}})) return exitFailed;
+    std::vector<std::string> outputs{options.dictionary};
+    for (const std::string* kept : {&options.graph, &options.order})
+        if (!kept->empty()) outputs.push_back(*kept);
+    if (!outputsCanBeWritten(outputs)) return exitFailed;
     bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable;
     std::string list, prepared;
     // A list read as it stands is only looked at for the report: when it
@@ -106,9 +112,7 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     } else if (readable) {
         words = &list;
     }
-    if (!setPaths({{pathText, rewritten ? std::string() : options.words}, {pathGraph, options.graph}, {pathOrder, options.order},
-                   {pathDictionary, options.dictionary}}))
-        return exitFailed;
+    if (!setPath(pathText, rewritten ? std::string() : options.words)) return exitFailed;
     if (options.minimal) {
         if (runStage1Kept(words) != 0) return exitFailed;
         return writeMinimal(options.dictionary);
@@ -178,7 +182,14 @@ int describeDictionaryFile(const std::string& dictionary) {
     DictionaryInfo info = describeDictionary(records, trailing);
     say("records: " + std::to_string(info.records) + (trailing ? " and " + std::to_string(trailing) + " bytes" : ""));
     if (info.walkable) {
-        say("words: " + (info.words >= wordCountLimit ? "more than " + std::to_string(wordCountLimit) : std::to_string(info.words)));
+        auto counted = [](std::uint64_t count) {
+            return count >= wordCountLimit ? "more than " + std::to_string(wordCountLimit) : std::to_string(count);
+        };
+        say("words: " + (info.wordsCounted ? counted(info.words) : "not counted, too many paths look alike"));
+        if (!info.wordsCounted || info.paths != info.words)
+            say("paths: " + counted(info.paths) +
+                " (the file holds some words more than once, spelt with different letters without a letter code, "
+                "all code 0 to the game)");
         std::string root;
         for (char code : info.rootLetters) {
             if (!root.empty()) root += ' ';

@@ -47,6 +47,16 @@ const CLI::Validator wordCount(
     },
     "N", "word count");
 
+// An output's name: "-" is taken for standard output elsewhere, and an
+// empty one (an unset variable) would leave --graph silently unwritten.
+const CLI::Validator outputName(
+    [](std::string& name) -> std::string {
+        if (name == "-") return "'-' is not standard output here; to write a file named '-', give ./-";
+        if (name.empty()) return "the name is empty";
+        return "";
+    },
+    "", "output name");
+
 ListEncoding encodingNamed(const std::string& name) {
     return name == "utf-8" ? ListEncoding::utf8 : ListEncoding::windows1250;
 }
@@ -77,6 +87,7 @@ struct StageFile {
     const char* name;
     char** pathBuffer;
     const char* help;
+    bool written = false;
 };
 struct Stage {
     const char* name;
@@ -88,8 +99,10 @@ struct Stage {
 Command addStage(CLI::App& app, const Stage& stage) {
     auto paths = std::make_shared<std::vector<std::string>>(stage.files.size());
     auto* command = app.add_subcommand(stage.name, stage.description);
-    for (std::size_t file = 0; file < stage.files.size(); ++file)
-        command->add_option(stage.files[file].name, (*paths)[file], stage.files[file].help)->required();
+    for (std::size_t file = 0; file < stage.files.size(); ++file) {
+        CLI::Option* option = command->add_option(stage.files[file].name, (*paths)[file], stage.files[file].help)->required();
+        if (stage.files[file].written) option->check(outputName);
+    }
     return {command, [paths, stage] {
                 for (std::size_t file = 0; file < stage.files.size(); ++file)
                     if (!setPath(*stage.files[file].pathBuffer, (*paths)[file])) return exitFailed;
@@ -98,13 +111,13 @@ Command addStage(CLI::App& app, const Stage& stage) {
 }
 
 const Stage stage1{"stage1", "Word list to uncompressed graph file (.nsk).",
-                   {{"WORDS", &pathText, "word list"}, {"GRAPH", &pathGraph, "graph file to write"}}, runStage1};
+                   {{"WORDS", &pathText, "word list"}, {"GRAPH", &pathGraph, "graph file to write", true}}, runStage1};
 const Stage stage2{"stage2", "Graph file to neighbour order file (.sas).",
-                   {{"GRAPH", &pathGraph, "graph file from stage1"}, {"ORDER", &pathOrder, "order file to write"}}, runStage2};
+                   {{"GRAPH", &pathGraph, "graph file from stage1"}, {"ORDER", &pathOrder, "order file to write", true}}, runStage2};
 const Stage stage3{"stage3", "Graph and order files to the dictionary (.slo).",
                    {{"GRAPH", &pathGraph, "graph file from stage1"},
                     {"ORDER", &pathOrder, "order file from stage2"},
-                    {"DICTIONARY", &pathDictionary, "dictionary to write"}},
+                    {"DICTIONARY", &pathDictionary, "dictionary to write", true}},
                    runStage3};
 
 Command addConvert(CLI::App& app) {
@@ -119,9 +132,9 @@ Command addConvert(CLI::App& app) {
     ConvertOptions& convert = options->convert;
     auto* command = app.add_subcommand("convert", "All three stages: word list to dictionary.");
     command->add_option("WORDS", convert.words, "word list")->required();
-    command->add_option("DICTIONARY", convert.dictionary, "dictionary to write")->required();
-    command->add_option("--graph", convert.graph, "write the graph file here too (otherwise it stays in memory)");
-    command->add_option("--order", convert.order, "write the order file here too (otherwise it stays in memory)");
+    command->add_option("DICTIONARY", convert.dictionary, "dictionary to write")->required()->check(outputName);
+    command->add_option("--graph", convert.graph, "write the graph file here too (otherwise it stays in memory)")->check(outputName);
+    command->add_option("--order", convert.order, "write the order file here too (otherwise it stays in memory)")->check(outputName);
     addEncoding(command, options->encoding, "encoding of the list: windows-1250 (default) or utf-8");
     options->maxLengthOption =
         command->add_option("--max-length", options->maxLength, "keep only the words of at most N letters (1 to 15)")
@@ -259,8 +272,6 @@ int runCommandLine(int argc, char** argv) {
         for (const Command& command : commands)
             if (*command.parsed) command.check();
     } catch (const CLI::CallForHelp& help) {
-        return shown(app, help);
-    } catch (const CLI::CallForAllHelp& help) {
         return shown(app, help);
     } catch (const CLI::CallForVersion& version) {
         return shown(app, version);

@@ -4,7 +4,6 @@
 
 #include "filter/word_list.h"
 #include "io/file_reader.h"
-#include "io/safe_file_writer.h"
 
 bool loadWordList(const char* path, ListEncoding encoding, std::string& windows1250Bytes, std::string& problem) {
     problem.clear();
@@ -34,12 +33,6 @@ bool loadWordList(const char* path, ListEncoding encoding, std::string& windows1
         return false;
     }
     return true;
-}
-
-bool saveWordList(const char* path, const std::string& bytes) {
-    SafeFileWriter file(path);
-    if (file.open()) file.write(bytes.data(), bytes.size());
-    return file.commit();
 }
 
 bool listFileLooksLikeUtf8(const char* path) {

@@ -1,4 +1,4 @@
-// Word list files read whole and written whole, for the filters and checks
+// Word list files read whole, for the filters and checks
 // that work on a list in memory. Failures are reported in the error log,
 // naming the file.
 #pragma once
@@ -17,6 +17,3 @@ bool loadWordList(const char* path, ListEncoding encoding, std::string& windows1
 // (looksLikeUtf8List), judged by its first megabyte. False when it cannot
 // be read.
 bool listFileLooksLikeUtf8(const char* path);
-
-// Writes bytes as the new content of path; the old file survives a failure.
-bool saveWordList(const char* path, const std::string& bytes);

@@ -1,6 +1,7 @@
 // A word list read the way stage 1 reads it: a word ends at each line feed,
-// a carriage return right before a line feed is dropped, and a last line
-// without a line feed is a word too. Works on the list's bytes in memory.
+// a carriage return right before a line feed or at the very end is dropped,
+// and a last line without a line feed is a word too. Works on the list's
+// bytes in memory.
 #pragma once
 
 #include <string>
@@ -24,7 +25,7 @@ void forEachListWord(std::string_view text, Visit visit) {
         visit(text.substr(start, wordEnd - start));
         start = end + 1;
     }
-    if (start < text.size()) visit(text.substr(start));
+    if (start < text.size()) visit(text.substr(start, text.size() - start - (text.back() == '\r' ? 1 : 0)));
 }
 
 // Appends one word and its line end so that stage 1 reads back exactly that

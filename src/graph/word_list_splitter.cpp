@@ -94,8 +94,9 @@ bool WordListSplitter::feed(const char* bytes, std::size_t length) {
 
 bool WordListSplitter::finish() {
     if (partialLength_ > 0) {
-        // Its CR stays: no LF follows it.
-        std::uint64_t length = partialLength_;
+        // A CR that ends the list ends its last line as a CR LF would: a
+        // list cut before its last LF reads as the whole one.
+        std::uint64_t length = partialLength_ - (partialLast_ == '\r' ? 1 : 0);
         partialLength_ = 0;
         if (!completeLine(partial_, length, false)) return false;
     }

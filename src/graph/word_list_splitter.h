@@ -1,10 +1,10 @@
 // The words of a list, straight from the blocks it is read in (or from the
 // whole list in memory), into the WordTable. The log is the one of the list
-// cut into 1024-byte chunks, counted after each CR directly before an LF is
-// dropped, and given to splitChunk one by one: the chunk count, and the
-// progress line at every chunk end and every line feed while wordCount is a
-// multiple of 100,000, which shows a word cut by a chunk end as far as it
-// got. The chunk ends are only counted here, never copied to.
+// cut into 1024-byte chunks, counted after each CR directly before an LF or
+// at the very end is dropped, and given to splitChunk one by one: the chunk
+// count, and the progress line at every chunk end and every line feed while
+// wordCount is a multiple of 100,000, which shows a word cut by a chunk end
+// as far as it got. The chunk ends are only counted here, never copied to.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +24,8 @@ public:
     // table ran out.
     bool feed(const char* bytes, std::size_t length);
 
-    // After the last bytes: a last line without a line feed is a word too.
+    // After the last bytes: a last line without a line feed is a word too,
+    // without a CR it ends in.
     bool finish();
 
     // The chunk counter: whole 1024-byte chunks and one for the last,

@@ -6,6 +6,16 @@
 #include "log/message_log.h"
 #include "platform/files.h"
 
+namespace {
+
+const ReaderSystemCalls realCalls{readFileCall};
+const ReaderSystemCalls* calls = &realCalls;
+
+}  // namespace
+
+const ReaderSystemCalls& realReaderSystemCalls() { return realCalls; }
+void setReaderSystemCalls(const ReaderSystemCalls* replacement) { calls = replacement ? replacement : &realCalls; }
+
 FileReader::~FileReader() {
     if (descriptor_ >= 0) closeFileCall(descriptor_);
 }
@@ -25,8 +35,19 @@ bool FileReader::open(const char* path) {
 std::size_t FileReader::read(char* buffer, std::size_t size) {
     if (descriptor_ < 0 || failed_) return 0;
     for (;;) {
-        long got = readFileCall(descriptor_, buffer, size);
-        if (got >= 0) return static_cast<std::size_t>(got);
+        long got = calls->read(descriptor_, buffer, size);
+        if (got > 0 || size == 0) {
+            read_ += static_cast<std::uint64_t>(got);
+            return static_cast<std::size_t>(got);
+        }
+        if (got == 0) {
+            if (size_ && read_ < *size_) {
+                failed_ = true;
+                logError(std::string("Read error on file '") + path_ + "': it ended after " + std::to_string(read_) + " of its " +
+                         std::to_string(*size_) + " bytes");
+            }
+            return 0;
+        }
         if (errno == EINTR) continue;
         failed_ = true;
         logSystemError(std::string("Read error on file '") + path_ + "'", errno);

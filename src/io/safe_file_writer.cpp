@@ -4,26 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "io/output_check.h"
 #include "log/message_log.h"
 
 namespace {
 
-const WriterSystemCalls realCalls{writeFileCall, flushFileToDisk, closeFileCall, replaceFileCall, openFileCall};
+const WriterSystemCalls realCalls{writeFileCall, flushFileToDisk, closeFileCall, replaceFileCall, openFileCall, nameUnnamedFile};
 const WriterSystemCalls* calls = &realCalls;
 
 constexpr std::size_t bufferSize = 1 << 20;
 
-std::size_t lastSeparator(const std::string& path) { return path.find_last_of(folderSeparators); }
-
-std::string folderOf(const std::string& path) {
-    std::size_t separator = lastSeparator(path);
-    if (separator == std::string::npos) return ".";
-    // The root keeps its separator ("/", "C:\\").
-    bool root = separator == 0 || (separator == 2 && path[1] == ':');
-    return path.substr(0, root ? separator + 1 : separator);
-}
-
-std::size_t nameStart(const std::string& path) { return lastSeparator(path) + 1; }  // 0 without a folder
+std::size_t nameStart(const std::string& path) { return path.find_last_of(folderSeparators) + 1; }  // 0 without a folder
 
 // The new file's name, when it needs one: "<target>.slo-tmp-<pid>-<n>", or
 // ".slo-tmp-<pid>-<n>" in the target's folder when the target's name leaves
@@ -73,7 +64,7 @@ std::string firstFreeName(const std::string& target, Make make) {
 }
 
 std::string nameUnnamed(int descriptor, const std::string& target) {
-    return firstFreeName(target, [&](const std::string& name) { return nameUnnamedFile(descriptor, name.c_str()); });
+    return firstFreeName(target, [&](const std::string& name) { return calls->name(descriptor, name.c_str()); });
 }
 
 std::string createNamed(const std::string& target, int& descriptor) {
@@ -103,7 +94,7 @@ int openUnnamed(const std::string& target) {
 const WriterSystemCalls& realWriterSystemCalls() { return realCalls; }
 void setWriterSystemCalls(const WriterSystemCalls* replacement) { calls = replacement ? replacement : &realCalls; }
 
-SafeFileWriter::SafeFileWriter(const char* targetPath) : target_(targetPath) {}
+SafeFileWriter::SafeFileWriter(const char* targetPath) : shown_(targetPath) {}
 
 SafeFileWriter::~SafeFileWriter() {
     if (descriptor_ >= 0) calls->close(descriptor_);
@@ -111,18 +102,28 @@ SafeFileWriter::~SafeFileWriter() {
 }
 
 bool SafeFileWriter::open() {
-    std::string reported = target_;
-    target_ = resolveLinks(target_.c_str());
-    removeLeftovers(target_);
-    errno = 0;
-    descriptor_ = openUnnamed(target_);
-    if (descriptor_ < 0) temporary_ = createNamed(target_, descriptor_);
-    if (descriptor_ < 0) {
+    const OutputTarget where = examineOutput(shown_.c_str());
+    if (std::string refusal = outputRefusal(shown_, where); !refusal.empty()) {
         failed_ = true;
-        logSystemError("can't open file '" + reported + "'", errno);
+        logError(outputRefusalReport(shown_, refusal));
         return false;
     }
-    takePermissionsOf(target_, descriptor_);
+    errno = 0;
+    straight_ = where.place == OutputPlace::stream || where.descriptor >= 0;
+    if (straight_) {
+        descriptor_ = openOutputStream(shown_.c_str(), where);
+    } else {
+        target_ = where.path;
+        removeLeftovers(target_);
+        descriptor_ = openUnnamed(target_);
+        if (descriptor_ < 0) temporary_ = createNamed(target_, descriptor_);
+    }
+    if (descriptor_ < 0) {
+        failed_ = true;
+        logSystemError("can't open file '" + shown_ + "'", errno);
+        return false;
+    }
+    if (!straight_) takePermissionsOf(target_, descriptor_);
     buffer_.resize(bufferSize);
     return true;
 }
@@ -142,7 +143,7 @@ bool SafeFileWriter::flushBuffer() {
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
             if (written == 0) errno = ENOSPC;  // nothing taken: no room
-            fail("Write error on file '" + target_ + "'");
+            fail("Write error on file '" + shown_ + "'");
             break;
         }
         data += written;
@@ -169,15 +170,16 @@ void SafeFileWriter::writeThrough(const void* data, std::size_t size) {
 bool SafeFileWriter::commit() {
     if (descriptor_ < 0 || failed_) return false;
     flushBuffer();
-    if (!failed_ && calls->sync(descriptor_) != 0) fail("Write error on file '" + target_ + "'");
-    if (!failed_ && temporary_.empty() && (temporary_ = nameUnnamed(descriptor_, target_)).empty())
-        fail("Write error on file '" + target_ + "'");
+    // A device or a pipe has no disk to flush to, and nothing to rename.
+    if (!failed_ && !straight_ && calls->sync(descriptor_) != 0) fail("Write error on file '" + shown_ + "'");
+    if (!failed_ && !straight_ && temporary_.empty() && (temporary_ = nameUnnamed(descriptor_, target_)).empty())
+        fail("can't put the new file in place of '" + shown_ + "'");
     int closed = calls->close(descriptor_);
     descriptor_ = -1;
-    if (!failed_ && closed != 0) fail("can't close file '" + target_ + "'");
+    if (!failed_ && closed != 0) fail("can't close file '" + shown_ + "'");
     if (failed_) return false;
-    if (calls->rename(temporary_.c_str(), target_.c_str()) != 0) {
-        fail("can't rename file '" + temporary_ + "' to '" + target_ + "'");
+    if (!straight_ && calls->rename(temporary_.c_str(), target_.c_str()) != 0) {
+        fail("can't put the new file in place of '" + shown_ + "'");
         return false;
     }
     committed_ = true;

@@ -1,10 +1,14 @@
 // Writing a file so that the old one survives any failure: the bytes go to a
 // new file beside the target, which replaces the target only after every
 // write, the flush to disk and the close succeeded. A failure is reported in
-// the error log, naming the target, and leaves the target as it was. The new
-// file has no name until it is complete (where the file system allows), so
-// that even a killed process leaves nothing beside the target; what a killed
-// process did leave is removed by the next write to the same target.
+// the error log, naming the target as the caller gave it, and leaves the
+// target as it was. The new file has no name until it is complete (where the
+// file system allows), so that even a killed process leaves nothing beside
+// the target; what a killed process did leave is removed by the next write
+// to the same target. A symbolic link is not replaced but the file it leads
+// to; a device, a FIFO or a descriptor of this process (/dev/stdout) is
+// written into as it is, and a name that can take no file (a folder, a
+// socket, a dangling link) is refused at open.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +26,7 @@ struct WriterSystemCalls {
     int (*close)(int descriptor);
     int (*rename)(const char* from, const char* to);  // replaces an existing target
     int (*open)(const char* path, int flags, unsigned mode) = openFileCall;
+    bool (*name)(int descriptor, const char* path) = nameUnnamedFile;
 };
 const WriterSystemCalls& realWriterSystemCalls();
 void setWriterSystemCalls(const WriterSystemCalls* calls);  // nullptr restores the real ones
@@ -33,8 +38,8 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    // Creates the new file; false (reported as "can't open file '%s'") when
-    // the folder does not allow it.
+    // Creates the new file; false (reported as "can't open file '%s'", or
+    // "can't write '%s': reason") when the folder does not allow it.
     bool open();
 
     // Buffered; after a failed write the rest is dropped and commit fails.
@@ -57,8 +62,10 @@ private:
     bool flushBuffer();
     void fail(const std::string& report);
 
-    std::string target_;
+    std::string shown_;   // as the caller named it, for the reports
+    std::string target_;  // the file replaced: links resolved
     std::string temporary_;
+    bool straight_ = false;  // a device, a FIFO or an open descriptor: written into, not replaced
     int descriptor_ = -1;
     bool failed_ = false;
     bool committed_ = false;

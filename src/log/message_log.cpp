@@ -24,7 +24,9 @@ void logError(std::string_view text) {
     if (errorSink) errorSink(text);
 }
 
-void logSystemError(const std::string& text, int error) {
-    if (error == 0) return logError(text);
-    logError(text + " (error " + std::to_string(error) + ": " + std::strerror(error) + ")");
+void logSystemError(const std::string& text, int error) { logError(withSystemReason(text, error)); }
+
+std::string withSystemReason(const std::string& text, int error) {
+    if (error == 0) return text;
+    return text + " (error " + std::to_string(error) + ": " + std::strerror(error) + ")";
 }

@@ -26,3 +26,5 @@ void logError(std::string_view text);
 // system's reason, as the toolkit's own file errors give it:
 // "REPORT (error N: reason)". error is the call's errno; 0 adds nothing.
 void logSystemError(const std::string& text, int error);
+// text with the system's reason as logSystemError gives it.
+std::string withSystemReason(const std::string& text, int error);

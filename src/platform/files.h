@@ -49,9 +49,8 @@ struct FileIdentity {
 };
 std::optional<FileIdentity> fileIdentity(const char* path);
 
-// The file a symbolic link points to, or path itself.
-std::string resolveLinks(const char* path);
-// The new file gets the target's permissions, or a new file's (POSIX only).
+// The new file gets the target's permissions, and its owner and group where
+// this process may give them, or a new file's (POSIX only).
 void takePermissionsOf(const std::string& target, int descriptor);
 
 // The longest name in a folder.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "io/file_identity.h"
+#include "io/output_check.h"
 #include "log/message_log.h"
 
 namespace {
@@ -15,17 +16,30 @@ bool refuse(const std::string& report) {
 
 bool named(const char* path) { return path && *path; }
 
+bool replaced(const char* path) { return named(path) && examineOutput(path).place != OutputPlace::stream; }
+
 }  // namespace
 
 bool filesAreDistinct(std::initializer_list<const char*> inputs, std::initializer_list<const char*> outputs) {
     for (const char* const* output = outputs.begin(); output != outputs.end(); ++output) {
-        if (!named(*output)) continue;
+        if (!replaced(*output)) continue;
         for (const char* input : inputs)
             if (named(input) && isSameFile(input, *output))
                 return refuse(std::string("'") + *output + "' is the file '" + input + "', which this run reads");
         for (const char* const* other = outputs.begin(); other != output; ++other)
-            if (named(*other) && isSameFile(*other, *output))
+            if (replaced(*other) && isSameFile(*other, *output))
                 return refuse(std::string("'") + *other + "' and '" + *output + "' are one file, and both are written");
+    }
+    return true;
+}
+
+bool outputsCanBeWritten(const std::vector<std::string>& outputs) {
+    for (const std::string& output : outputs) {
+        std::string refusal = outputRefusal(output);
+        if (refusal.empty()) continue;
+        logLine("ZLE ZAPISANY");
+        logError(outputRefusalReport(output, refusal) + "; nothing written");
+        return false;
     }
     return true;
 }

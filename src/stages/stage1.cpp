@@ -8,7 +8,7 @@
 namespace {
 
 int stage1() {
-    if (!filesAreDistinct({pathText}, {pathGraph})) return 1;
+    if (!filesAreDistinct({pathText}, {pathGraph}) || !outputsCanBeWritten({pathGraph})) return 1;
     int result = buildTrie();
     if (result != 0) return result;
     return writeGraphFile();

@@ -32,7 +32,7 @@ int computeOrder(SignatureFigures* kept) {
 namespace {
 
 int stage2() {
-    if (!filesAreDistinct({pathGraph}, {pathOrder})) return 1;
+    if (!filesAreDistinct({pathGraph}, {pathOrder}) || !outputsCanBeWritten({pathOrder})) return 1;
     long start = wallClockSeconds();
     logOrderStageStart();
     SignatureFigures figures;

@@ -72,7 +72,7 @@ int compact(const SignatureFigures& figures, long sweepSeconds) {
 }
 
 int stage3() {
-    if (!filesAreDistinct({pathGraph, pathOrder}, {pathDictionary})) return 1;
+    if (!filesAreDistinct({pathGraph, pathOrder}, {pathDictionary}) || !outputsCanBeWritten({pathDictionary})) return 1;
     long start = wallClockSeconds();
     logCompactStageStart();
     SignatureFigures figures;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 
 #include "check/dictionary_info.h"
 #include "check/dictionary_reader.h"
@@ -128,6 +129,36 @@ TEST(DescribeDictionary, CountsAVastNumberOfPathsWithoutWalkingThem) {
     EXPECT_EQ(seen, 0u);
     EXPECT_EQ(problem, "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+// The game reads letters by code: members of one run with the same code are
+// one letter, whatever their bytes, and their lists below are one list.
+TEST(DescribeDictionary, CountsTheWordsOfLookAlikePathsOnce) {
+    struct Case {
+        const char* list;
+        std::uint64_t paths, words;
+        std::string rootLetters;
+    };
+    const Case cases[] = {
+        {"Ab\nBb\nAc\n", 3, 2, codes({0})},
+        {"kAt\nkBt\nkBa\nkot\n", 4, 3, codes({14})},
+        {"AB\nBA\nA\nB\nCDE\n", 5, 3, codes({0})},
+        {"abc\nadc\n", 2, 2, codes({a})},
+    };
+    for (const Case& example : cases) {
+        std::vector<DictionaryRecord> records = dictionaryByStages(example.list);
+        DictionaryInfo info = describeDictionary(records, 0);
+        EXPECT_TRUE(info.problems.empty()) << example.list;
+        EXPECT_TRUE(info.wordsCounted) << example.list;
+        EXPECT_EQ(info.paths, example.paths) << example.list;
+        EXPECT_EQ(info.words, example.words) << example.list;
+        EXPECT_EQ(info.rootLetters, example.rootLetters) << example.list;
+        std::vector<std::string> words;
+        std::string problem;
+        ASSERT_TRUE(listDictionaryWords(records, words, problem)) << problem;
+        EXPECT_EQ(words.size(), example.words) << example.list;
+        EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size()) << example.list;
+    }
 }
 
 TEST(DescribeDictionary, CountsAPathOfMoreThanFifteenLettersAsAProblem) {

@@ -134,6 +134,26 @@ TEST_F(SloCommand, ALastLineWithoutALineFeedIsAWordForEveryCommand) {
     EXPECT_TRUE(contains(differs.out, "Missing from the dictionary: 1, e.g. cd")) << differs.out;
 }
 
+// A CR LF list cut before its last LF reads as the whole list on every
+// route: the last CR ends the line, it is no letter of an unplayable word.
+TEST_F(SloCommand, ACarriageReturnAtTheVeryEndEndsTheLastLine) {
+    write("whole.txt", "ab\r\ncd\r\n");
+    write("cut.txt", "ab\r\ncd\r");
+    ASSERT_EQ(slo("convert whole.txt whole.slo").status, 0);
+    for (const std::string options : {"", " --max-length 2", " --skip-unplayable", " --encoding utf-8", " --minimal"}) {
+        Outcome converted = slo("convert cut.txt x.slo" + options);
+        ASSERT_EQ(converted.status, 0) << options << converted.err;
+        EXPECT_TRUE(contains(converted.out, "Ostatnie slowo: cd\nIlosc slow:2\n")) << options << converted.out;
+        EXPECT_FALSE(contains(converted.out, "without a letter code")) << options << converted.out;
+        EXPECT_EQ(slo("words x.slo").out, "ab\ncd\n") << options;
+        const std::string checked = options.substr(0, options.find(" --minimal"));
+        EXPECT_EQ(slo("check cut.txt whole.slo" + checked).status, 0) << options;
+    }
+    ASSERT_EQ(slo("stage1 cut.txt cut.nsk").status, 0);
+    ASSERT_EQ(slo("stage1 whole.txt whole.nsk").status, 0);
+    EXPECT_EQ(text("cut.nsk"), text("whole.nsk"));
+}
+
 // The counts of what was dropped are the same on every route through convert.
 TEST_F(SloCommand, ReportsDroppedWordsOnEveryRoute) {
     write("list.txt", "a\nkot\nkonstantynopolitanczyk\n");
@@ -215,6 +235,36 @@ TEST_F(SloCommand, TellsAboutWellFormedAndBrokenDictionaries) {
     EXPECT_TRUE(contains(listed.err, "not a well-formed dictionary: a cycle")) << listed.err;
 
     EXPECT_EQ(slo("info missing.slo").status, 1);
+}
+
+// Letters without a code are all code 0 to the game, so kAt and kBt are one
+// word there, though the three stages' file keeps their paths apart: every
+// command counts and shows it once.
+TEST_F(SloCommand, EveryCommandCountsLookAlikeWordsOnce) {
+    write("list.txt", "kAt\nkBt\nkot\nA\nB\nVa\n");
+    ASSERT_EQ(slo("convert list.txt stages.slo").status, 0);
+    ASSERT_EQ(slo("convert list.txt minimal.slo --minimal").status, 0);
+
+    Outcome info = slo("info stages.slo");
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_TRUE(contains(info.out, "words: 4\npaths: 6 (")) << info.out;
+    EXPECT_TRUE(contains(info.out, "root letters: k ?\n")) << info.out;
+    Outcome minimalInfo = slo("info minimal.slo");
+    EXPECT_TRUE(contains(minimalInfo.out, "words: 4\nroot letters: ")) << minimalInfo.out;
+    EXPECT_FALSE(contains(minimalInfo.out, "paths:")) << minimalInfo.out;
+
+    Outcome check = slo("check list.txt stages.slo");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_TRUE(contains(check.out, "exactly the 4 words")) << check.out;
+    Outcome words = slo("words stages.slo");
+    EXPECT_EQ(words.status, 0) << words.err;
+    EXPECT_EQ(words.out, "k?t\nkot\n?\n?a\n");
+    EXPECT_EQ(slo("find stages.slo 'k?t'").out, "k?t\nkot\n");
+    EXPECT_EQ(slo("find stages.slo '?'").out, "?\n");
+    EXPECT_EQ(slo("find stages.slo --rack kota").out, "kot\n");
+    Outcome diff = slo("diff stages.slo minimal.slo");
+    EXPECT_EQ(diff.status, 0) << diff.out;
+    EXPECT_EQ(diff.out, "only in stages.slo: 0\nonly in minimal.slo: 0\n");
 }
 
 TEST_F(SloCommand, MinimalDictionaryPassesTheCheckAndIsNoLarger) {

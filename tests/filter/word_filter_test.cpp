@@ -20,7 +20,10 @@ TEST(SplitWordList, ReadsLinesAsStageOneDoes) {
         {"ala\nkot\n", {"ala", "kot"}},
         {"ala\r\nkot\r\n", {"ala", "kot"}},
         {"ala\nkot", {"ala", "kot"}},         // the last line, without a line feed
-        {"ala\nkot\r", {"ala", "kot\r"}},
+        {"ala\nkot\r", {"ala", "kot"}},     // a CR at the very end, as a CR LF
+        {"ala\r\nkot\r", {"ala", "kot"}},  // a CR LF list cut before its last LF
+        {"kot\r\r", {"kot\r"}},
+        {"ala\n\r", {"ala", ""}},
         {"\n\n", {"", ""}},
         {"a\rb\n", {"a\rb"}},         // a CR not before an LF is a letter
         {"ab\r\r\n", {"ab\r"}},       // only the CR right before the LF goes

@@ -62,8 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // No path ends in a word: nothing to list, and every run is walked once a depth.
         WalkCase{"barren-paths.slo", 100'000'000, true, 0, ""},
-        // One word end at the bottom: 8^11 words, the limit stops the walk.
-        WalkCase{"many-words.slo", 1000, false, 1000, "more than 1000 words"}),
+        // One word end at the bottom: 8^11 paths, all of one word, which
+        // the game sees once; the runs of a level are walked together.
+        WalkCase{"many-words.slo", 1000, true, 1, ""}),
     [](const testing::TestParamInfo<WalkCase>& info) { return fixtureTestName(info.param.fixture); });
 
 // Word lists whose dictionary lacked words, each through the three stages.

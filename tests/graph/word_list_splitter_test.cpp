@@ -1,5 +1,5 @@
 // The list read straight from its blocks, held against the same list with
-// each CR before an LF dropped, cut into 1024-byte chunks and handed to
+// each CR before an LF or at the end dropped, cut into 1024-byte chunks and handed to
 // splitChunk one chunk at a time: the same progress lines, chunk count, word
 // table and skipped words, wherever the blocks cut the list.
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ struct Split {
 Split chunkedSplit(const std::string& list) {
     std::string stream;
     for (std::size_t k = 0; k < list.size(); ++k)
-        if (!(list[k] == '\r' && k + 1 < list.size() && list[k + 1] == '\n')) stream += list[k];
+        if (!(list[k] == '\r' && (k + 1 == list.size() || list[k + 1] == '\n'))) stream += list[k];
     EXPECT_TRUE(allocateWorkBuffers());
     EXPECT_TRUE(resetWordTable());
     CapturedLogs logs;
@@ -112,7 +112,8 @@ const BoundaryCase boundaryCases[] = {
     {"a long word cut after 16 bytes", chunk - 16, "abcdefghijklmnopqrst\nkot\n", "100000)kot\n"},
     {"a last line cut after 3 bytes", chunk - 3, "p100000", "100000)p10\n100000)p100000\n"},
     {"a last line ending on a chunk end", chunk - 7, "p100000", "100000)p100000\n"},
-    {"a last line ending with a CR", chunk - 3, "abc\r", "100000)abc\n100000)abc\r\n"},
+    {"a last line ending with a CR", chunk - 3, "abc\r", "100000)abc\n"},
+    {"a last line ending with a CR past the chunk end", chunk - 2, "abc\r", "100000)ab\n100000)abc\n"},
     {"a NUL before the cut", chunk - 4, std::string("ab\0cd\nkot\n", 10), "100000)ab\n100000)ab\n"},
     {"a lone CR before the cut", chunk - 2, "a\rb\nkot\n", "100000)a\r\n100000)a\rb\n"},
 };

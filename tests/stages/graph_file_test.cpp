@@ -257,13 +257,13 @@ TEST(GraphFile, AFailedWriteLeavesTheOldFileAndReportsIt) {
     const struct {
         const char* name;
         WriterSystemCalls calls;
-        const char* report;  // before the target's name; rename names the new file too
+        const char* report;  // before the target's name
     } cases[] = {
         {"no room at the first write", {failingWrite, real.sync, real.close, real.rename}, "Write error on file '"},
         {"no room after two writes", {writeThenFail, real.sync, real.close, real.rename}, "Write error on file '"},
         {"flush to disk fails", {real.write, failingSync, real.close, real.rename}, "Write error on file '"},
         {"close fails", {real.write, real.sync, closeThenFail, real.rename}, "can't close file '"},
-        {"rename fails", {real.write, real.sync, real.close, failingRename}, "can't rename file '"},
+        {"rename fails", {real.write, real.sync, real.close, failingRename}, "can't put the new file in place of '"},
     };
     std::string text = listText(randomList(5, 300));
     for (const auto& test : cases) {
@@ -296,8 +296,9 @@ TEST(GraphFile, AGraphInAFolderThatIsNotThereIsNotWritten) {
     ASSERT_TRUE(setPath(pathGraph, target));
     CapturedLogs logs;
     EXPECT_EQ(runStage1(), 1);
-    EXPECT_EQ(logs.messages(), failedWriteLog(good.messages));
-    EXPECT_EQ(logs.errors(), "can't open file '" + target + "'" + systemReason(ENOENT) + "\n");
+    // Refused before the list is read.
+    EXPECT_EQ(logs.messages(), "ZLE ZAPISANY\n");
+    EXPECT_EQ(logs.errors(), "can't write '" + target + "': the folder '" + folder.file("brak").string() + "' does not exist; nothing written\n");
     EXPECT_FALSE(fileExists(folder.file("brak")));
 }
 

@@ -324,7 +324,9 @@ TEST(Refusal, DictionaryInAFolderThatDoesNotExist) {
     ASSERT_TRUE(setPath(pathDictionary, target.string()));
     logs.clear();
     EXPECT_EQ(runStage3(), 1);
-    EXPECT_TRUE(logs.messages().ends_with("*** Zapisuje kDAWGa na dysk\nZLE ZAPISANY\n")) << logs.messages();
-    EXPECT_EQ(logs.errors(), "can't open file '" + target.string() + "'" + systemReason(ENOENT) + "\n");
+    // Refused before the graph is read.
+    EXPECT_EQ(logs.messages(), "ZLE ZAPISANY\n");
+    EXPECT_EQ(logs.errors(), "can't write '" + target.string() + "': the folder '" + target.parent_path().string() +
+                                 "' does not exist; nothing written\n");
     EXPECT_FALSE(fileExists(target));
 }

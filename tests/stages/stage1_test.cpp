@@ -91,7 +91,11 @@ TEST(Stage1, ALastLineWithoutALineFeedIsAWord) {
     } cases[] = {
         {"ala\nkot", {"ala", "kot"}, 7, 0},
         {"ala\r\nkot", {"ala", "kot"}, 7, 0},
-        {"ala\nkot\r", {"ala", "kot\r"}, 8, 0},  // a CR before no line feed is a letter
+        // A CR at the very end ends the line as a CR LF does: the list cut
+        // before its last LF.
+        {"ala\nkot\r", {"ala", "kot"}, 7, 0},
+        {"ala\r\nkot\r", {"ala", "kot"}, 7, 0},
+        {"ala\nkot\r\r", {"ala", "kot\r"}, 8, 0},
         {"ala\nabcdefghijklmnop", {"ala"}, 4, 1},
         {"ala\n", {"ala"}, 4, 0},
     };
@@ -236,14 +240,15 @@ TEST(Stage1, MixedLineEndsReadLikeLf) {
     EXPECT_EQ(mixed.graph, lf.graph);
 }
 
-// A CR that no LF follows is a letter of its word, wherever it falls.
+// A CR that no LF follows is a letter of its word, wherever it falls but at
+// the very end.
 TEST(Stage1, ALoneCarriageReturnStaysALetter) {
     TemporaryFolder folder;
-    Stage1Outcome run = runStage1On(folder, "a\rb\n\r\nc\r\r\nd\r");
+    Stage1Outcome run = runStage1On(folder, "a\rb\n\r\nc\r\r\nd\re");
     EXPECT_EQ(run.result, 0);
-    // a CR b, the empty word, c CR, and "d CR" on the last line, without a line feed
-    EXPECT_EQ(run.messages, stage1Log("0)a\rb\n", 1, "d\r", 4, 9));
-    EXPECT_EQ(tableWords(), (std::vector<std::string>{"a\rb", "", "c\r", "d\r"}));
+    // a CR b, the empty word, c CR, and "d CR e" on the last line, without a line feed
+    EXPECT_EQ(run.messages, stage1Log("0)a\rb\n", 1, "d\re", 4, 10));
+    EXPECT_EQ(tableWords(), (std::vector<std::string>{"a\rb", "", "c\r", "d\re"}));
 
     for (std::size_t offset : {chunk - 1, readBlock - 1}) {
         unsigned seed = 3;

@@ -101,6 +101,12 @@ case $case in
     "$slo" convert "Słowniki gry/krótka lista.txt" "Słowniki gry/słownik.slo" > /dev/null || fail "second convert"
     cmp "Słowniki gry/słownik.slo" krotki.slo || fail "the second conversion did not replace słownik.slo"
     [ "$(ls "Słowniki gry" | wc -l)" = 3 ] || fail "left beside the dictionary: $(ls "Słowniki gry")"
+    # Windows' device names are written into, never replaced by a file.
+    for device in NUL nul 'Słowniki gry\NUL'; do
+      "$slo" convert "Słowniki gry/krótka lista.txt" "$device" --graph NUL > /dev/null || fail "convert into $device"
+    done
+    [ "$(ls "Słowniki gry" | wc -l)" = 3 ] || fail "left beside the dictionary: $(ls "Słowniki gry")"
+    [ ! -e NUL ] && [ ! -e nul ] || fail "NUL was made a file"
     # Backslashes, and a path as Windows writes it.
     "$slo" convert 'Słowniki gry\słowa.txt' 'Z:'"$(pwd | tr / '\\')"'\Słowniki gry\ukośnik.slo' > /dev/null || fail "convert with backslashes"
     cmp "Słowniki gry/ukośnik.slo" wzor.slo || fail "ukośnik.slo is not the Linux build's"
@@ -118,9 +124,9 @@ case $case in
     ;;
 
   bad-inputs)
-    # Not on Windows: another user, FIFOs, symbolic and hard links, a tmpfs,
+    # Not on Windows: another user, FIFOs, sockets, symbolic and hard links, a tmpfs,
     # an address space cut with ulimit.
-    posix='another user|FIFO|link|tmpfs|Too little memory'
+    posix='another user|FIFO|socket|link|tmpfs|Too little memory'
     bash "$source_dir/scripts/bad-inputs.sh" "$linux" | grep -vE "$posix" > linux.md
     # Its verdict covers the rows left out too; the rows kept are compared.
     { bash "$source_dir/scripts/bad-inputs.sh" "$slo" || true; } | grep -vE "$posix" > windows.md

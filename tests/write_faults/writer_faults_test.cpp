@@ -105,7 +105,7 @@ const std::vector<Fault> faults{
           "Write error on file '"},
     Fault{"FlushToDiskFails", {real.write, failingSync, real.close, real.rename}, 0, "Write error on file '"},
     Fault{"CloseFails", {real.write, real.sync, closeThenFail, real.rename}, 0, "can't close file '"},
-    Fault{"RenameFails", {real.write, real.sync, real.close, failingRename}, 0, "can't rename file '"}};
+    Fault{"RenameFails", {real.write, real.sync, real.close, failingRename}, 0, "can't put the new file in place of '"}};
 
 // A file system without unnamed files: the new file has a name from the start.
 int openWithoutUnnamedFiles(const char* path, int flags, unsigned mode) {
@@ -133,6 +133,56 @@ TEST(Writer, WritesWhereFilesCannotBeUnnamed) {
     writeText(target, "old");
     {
         WriterCallsInUse named({real.write, real.sync, real.close, real.rename, openWithoutUnnamedFiles});
+        EXPECT_TRUE(writeInPieces(target, newContent()));
+    }
+    EXPECT_EQ(readBytes(target), newContent());
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"slownik.slo"});
+    EXPECT_EQ(logs.errors(), "");
+}
+
+// Naming the unnamed new file: the first call names the throwaway file the
+// writer opens to learn that names can be given; every later one fails so.
+int namingError = 0;
+int namings = 0;
+bool namingOnlyTheProbe(int descriptor, const char* path) {
+    if (namings++ == 0) return nameUnnamedFile(descriptor, path);
+    errno = namingError;
+    return false;
+}
+bool namingNothing(int, const char*) {
+    errno = EACCES;
+    return false;
+}
+
+TEST(Writer, ANewFileThatCannotBeNamedLeavesTheOldFileAndNothingBesideIt) {
+    for (int error : {EACCES, EEXIST}) {  // EEXIST: every name the writer tries is taken
+        SCOPED_TRACE(error);
+        CapturedLogs logs;
+        TemporaryFolder folder;
+        const std::string target = folder.file("slownik.slo").string();
+        writeText(target, "old");
+        namingError = error;
+        namings = 0;
+        {
+            WriterCallsInUse unnamed({real.write, real.sync, real.close, real.rename, real.open, namingOnlyTheProbe});
+            EXPECT_FALSE(writeInPieces(target, newContent()));
+        }
+        EXPECT_EQ(namings, error == EEXIST ? 101 : 2);
+        EXPECT_EQ(readBytes(target), Bytes({'o', 'l', 'd'}));
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"slownik.slo"});
+        EXPECT_EQ(logs.errors(), "can't put the new file in place of '" + target + "'" + systemReason(error) + "\n");
+    }
+}
+
+// Where even the throwaway file cannot be named, the new file has a name
+// from the start.
+TEST(Writer, WritesWhereUnnamedFilesCannotBeNamed) {
+    CapturedLogs logs;
+    TemporaryFolder folder;
+    const std::string target = folder.file("slownik.slo").string();
+    writeText(target, "old");
+    {
+        WriterCallsInUse unnamed({real.write, real.sync, real.close, real.rename, real.open, namingNothing});
         EXPECT_TRUE(writeInPieces(target, newContent()));
     }
     EXPECT_EQ(readBytes(target), newContent());
@@ -213,11 +263,12 @@ TEST(Writer, CannotCreateBesideATargetWhoseFolderIsMissingOrAFile) {
     CapturedLogs logs;
     TemporaryFolder folder;
     writeText(folder.file("plik"), "a file, not a folder");
-    for (auto [target, error] :
-         {std::pair{folder.file("brak/slownik.slo").string(), ENOENT}, std::pair{folder.file("plik/slownik.slo").string(), ENOTDIR}}) {
+    const std::string missing = folder.file("brak").string(), file = folder.file("plik").string();
+    for (auto [target, reason] : {std::pair{missing + "/slownik.slo", "the folder '" + missing + "' does not exist"},
+                                  std::pair{file + "/slownik.slo", "'" + file + "' is not a folder"}}) {
         logs.clear();
         EXPECT_FALSE(writeInPieces(target, newContent())) << target;
-        EXPECT_EQ(logs.errors(), "can't open file '" + target + "'" + systemReason(error) + "\n");
+        EXPECT_EQ(logs.errors(), "can't write '" + target + "': " + reason + "\n");
     }
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"plik"});
     EXPECT_EQ(readBytes(folder.file("plik")).size(), 20u);

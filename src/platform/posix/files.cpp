@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 int openForReading(const char* path) {
     int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -61,27 +60,20 @@ bool nameUnnamedFile(int descriptor, const char* path) {
     return ::linkat(AT_FDCWD, link, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
 }
 
-// Replacing a link would cut it off from the file it points to: write
-// beside the file itself instead.
-std::string resolveLinks(const char* path) {
-    struct stat status {};
-    if (::lstat(path, &status) == 0 && S_ISLNK(status.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path, resolved)) return resolved;
-    }
-    return path;
-}
-
 void takePermissionsOf(const std::string& target, int descriptor) {
     struct stat status {};
     mode_t mode = 0;
     if (::stat(target.c_str(), &status) == 0) {
         mode = status.st_mode & 07777;
+        // Root may give the file to its owner; a member of its group keeps
+        // at least the group. Otherwise the new file is the writer's.
+        if (::fchown(descriptor, status.st_uid, status.st_gid) != 0) (void)::fchown(descriptor, static_cast<uid_t>(-1), status.st_gid);
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+    // After the owner: a change of owner clears the set-user-ID bits.
     ::fchmod(descriptor, mode);
 }
 

@@ -134,8 +134,6 @@ bool nameUnnamedFile(int, const char*) {
     return false;
 }
 
-std::string resolveLinks(const char* path) { return path; }
-
 void takePermissionsOf(const std::string&, int) {}
 
 const std::size_t longestFileName = 255;
