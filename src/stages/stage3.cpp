@@ -36,14 +36,17 @@ int refuseEmptyGraph() {
 }
 
 int compactAndWrite() {
-    if (!mergeAndPrune()) return 1;
-    if (!compactGraphFits()) {
-        logLine("ZA DUZO WEZLOW");
-        Refusal refusal{Refusal::Reason::tooManyRecords, pathDictionary};
-        refusal.size = std::uint64_t{liveCount} + 2;  // positions 0 to liveCount + 1
-        refusal.limit = compactGraphCapacity;
-        logRefusal(refusal);
-        return 1;
+    switch (mergeAndPrune(largestLiveCount)) {
+        case MergeResult::merged: break;
+        case MergeResult::outOfMemory: return 1;
+        case MergeResult::tooManyLive: {
+            logLine("ZA DUZO WEZLOW");
+            // The merge stops once the limit is passed: how far past is not known.
+            Refusal refusal(Refusal::Reason::tooManyRecords, pathDictionary);
+            refusal.limit = compactGraphCapacity;
+            logRefusal(refusal);
+            return 1;
+        }
     }
     buildCompactGraph();
     return writeDictionaryFile();
