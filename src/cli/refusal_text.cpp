@@ -96,6 +96,8 @@ std::string refusalText(const Refusal& refusal, const RefusalContext& context) {
             return file + " is not the order file stage 2 writes for " + refusal.graph + ": " + orderFaultText(refusal.orderFault) +
                    "; nothing written";
         case Refusal::Reason::tooManyRecords:
+            if (refusal.size == 0)
+                return file + " would need more than the " + groupedNumber(refusal.limit) + " records a dictionary holds; nothing written";
             return file + " would need " + groupedNumber(refusal.size) + " records, more than the " + groupedNumber(refusal.limit) +
                    " a dictionary holds; nothing written";
     }
