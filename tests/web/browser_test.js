@@ -516,7 +516,8 @@ describe('a dictionary read in the page', () => {
     const shown = await readInPage(bad);
     const native = runSlo(['info', path.basename(bad)], work);
     assert.equal(native.status, 1);
-    assert.equal(shown.info, native.stdout.trimEnd());
+    // What slo info writes, its one line on standard error last.
+    assert.equal(shown.info, (native.stdout + native.stderr).trimEnd());
     assert.equal(shown.searchShown, false);
     assert.match(native.stdout, /record 0 is not the sentinel/);
     assert.ok(shown.facts.includes('To nie jest poprawny słownik gry:'), shown.facts.join('\n'));
