@@ -17,6 +17,7 @@ const { after, before, describe, it } = require('node:test');
 
 const { launchBrowser } = require('./browser');
 const { measurePeak } = require('./process_memory');
+const { photograph } = require('./screenshots');
 const { serveFolder } = require('./static_server');
 
 const repository = path.resolve(__dirname, '..', '..');
@@ -502,7 +503,7 @@ describe('a dictionary read in the page', () => {
     assert.deepEqual(refused.shown, []);
     assert.match(refused.found, /^„Ż” nie jest literą gry \(gra zna: a ą b .* X Y Z\)\.$/);
     await searchInPage('k?t', 'contains');
-    await page.screenshot({ path: path.join(screenshots, 'dictionary.png'), fullPage: true });
+    await photograph(page, screenshots, 'chromium');
   });
 
   it('reads the dictionary just converted, bringing the reader into view', { timeout: 60_000 }, async () => {
