@@ -10,6 +10,8 @@
 #include "filter/list_file.h"
 #include "filter/word_filter.h"
 #include "filter/word_list.h"
+#include "graph/trie_builder.h"
+#include "graph/word_list_splitter.h"
 #include "graph/word_table.h"
 #include "graph/work_buffers.h"
 #include "log/wall_clock.h"
@@ -82,6 +84,12 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     if (!outputsCanBeWritten(outputs)) return exitFailed;
     bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable;
     std::string list, prepared;
+    FilterReport report;
+    const auto tellReport = [&] {
+        reportFilter(options, report);
+        if (filterReport) *filterReport = report;
+        if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list)) say(utf8ListHint);
+    };
     // A list read as it stands is only looked at for the report: when it
     // cannot be read, stage 1 says so in its own words.
     bool readable = isReadableRegularFile(options.words.c_str());
@@ -91,32 +99,48 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
             if (!problem.empty()) complain(problem + "; nothing written");
             return exitFailed;
         }
-        FilterReport report;
+    }
+    if (rewritten) {
         // Without --max-length, words of more than 15 bytes go on to stage 1,
         // which skips and counts them in its log, whatever the list's encoding.
-        prepared = filterWordList(list, WordFilter{options.maxLength.value_or(noLengthCut), options.skipUnplayable}, report, rewritten);
-        reportFilter(options, report);
-        if (filterReport) *filterReport = report;
-        if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list))
-            say(utf8ListHint);
+        prepared = filterWordList(list, WordFilter{options.maxLength.value_or(noLengthCut), options.skipUnplayable}, report);
+        tellReport();
     }
+    // A list that goes to stage 1 as it stands is counted for the report as
+    // stage 1 splits it, not in a pass of its own; the report still comes
+    // first. A split that stopped short leaves the count to that pass.
+    ListReport listReport{unplayableExampleCount, [&](const WordListSplitter* split) {
+                              if (split) {
+                                  report.read = report.kept = split->lines();
+                                  report.unplayable = split->unplayable();
+                                  report.unplayableExamples = split->unplayableExamples();
+                              } else {
+                                  filterWordList(list, WordFilter{noLengthCut, false}, report, false);
+                              }
+                              tellReport();
+                          }};
 
     // Stage 1 takes the list from memory: the list as read, or the one
     // rewritten for it, which has no file and so no name. The graph and the
     // order stay in memory too, written only where named.
     std::string* words = nullptr;
+    const ListReport* reporting = nullptr;
     if (rewritten) {
         std::string().swap(list);  // assigning {} would keep the capacity
         words = &prepared;
     } else if (readable) {
         words = &list;
+        reporting = &listReport;
     }
-    if (!setPath(pathText, rewritten ? std::string() : options.words)) return exitFailed;
+    if (!setPath(pathText, rewritten ? std::string() : options.words)) {
+        if (reporting) reporting->report(nullptr);
+        return exitFailed;
+    }
     if (options.minimal) {
-        if (runStage1Kept(words) != 0) return exitFailed;
+        if (runStage1Kept(words, reporting) != 0) return exitFailed;
         return writeMinimal(options.dictionary);
     }
-    return runConversion(words) == 0 ? 0 : exitFailed;
+    return runConversion(words, reporting) == 0 ? 0 : exitFailed;
 }
 
 int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {

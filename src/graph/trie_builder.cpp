@@ -325,8 +325,10 @@ namespace {
 
 // The list's bytes into the WordTable, from the file or from memory. 0 when
 // read; 1 after "ZLE OTWARTY" or "ZA MALO PAMIECI".
-int readWordList(FileReader* list, std::string_view inMemory, WordListSplitter& split) {
+int readWordList(FileReader* list, std::string_view inMemory, WordListSplitter& split, const ListReport* listReport = nullptr) {
+    if (listReport) split.reportOnList(listReport->examples);
     if (!split.start()) {
+        if (listReport) listReport->report(nullptr);
         logLine("ZA MALO PAMIECI");
         return 1;
     }
@@ -348,6 +350,10 @@ int readWordList(FileReader* list, std::string_view inMemory, WordListSplitter& 
         stored = split.feed(inMemory.data(), inMemory.size());
     }
     stored = stored && split.finish();
+    if (listReport) {
+        listReport->report(stored ? &split : nullptr);
+        logText(split.takeHeldProgress().c_str());
+    }
     if (list && list->failed()) {
         logLine("ZLE OTWARTY");
         return 1;
@@ -423,9 +429,9 @@ int buildTrie() {
     return insertWords(split);
 }
 
-int buildTrieFromList(std::string&& bytes) {
+int buildTrieFromList(std::string&& bytes, const ListReport* listReport) {
     WordListSplitter split;
-    int read = readWordList(nullptr, bytes, split);
+    int read = readWordList(nullptr, bytes, split, listReport);
     // The table holds the words now: the list's memory is better spent on the trie.
     std::string().swap(bytes);
     if (read != 0) return 1;
