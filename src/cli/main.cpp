@@ -4,9 +4,11 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,11 @@
 #include "cli/commands.h"
 #include "cli/diff_command.h"
 #include "cli/find_command.h"
+#include "cli/refusal_text.h"
 #include "cli/usage.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "stages/memory_guard.h"
 #include "stages/stages.h"
@@ -27,16 +32,48 @@ void printMessage(std::string_view windows1250Text) {
     writeOut(windows1250ToUtf8(windows1250Text), true);
 }
 
-void printError(std::string_view text) {
+void printError(std::string_view text) { complain(std::string(text)); }
+
+// What the parser prints for help, the version or a usage error, through the
+// console's own writer.
+int exitWith(const CLI::App& app, const CLI::Error& error) {
+    std::ostringstream out, err;
+    int result = app.exit(error, out, err);
+    writeStandardStream(stdout, out.str());
     std::fflush(stdout);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
+    writeStandardStream(stderr, err.str());
+    return result;
+}
+
+// slo.exe opened from the desktop (a double-click, a list dropped on it)
+// has a console of its own, which closes as soon as the program ends.
+const char desktopNote[] =
+    "\nslo to program wiersza poleceń: zamienia listę słów w słownik gry Ornik's Sylabator PL.\n"
+    "Uruchom go w wierszu poleceń (cmd) albo użyj programu z oknem: konwerter.exe.\n"
+    "slo is a command-line program: it turns a word list into the dictionary of Ornik's Sylabator PL.\n"
+    "Run it in a command prompt (cmd), or use the program with a window: konwerter.exe.\n";
+const char closeNote[] = "\nNaciśnij Enter, aby zamknąć. / Press Enter to close.\n";
+
+void keepConsoleOpen(int result) {
+    std::fflush(stdout);
+    if (result == exitUsage) writeStandardStream(stderr, desktopNote);
+    writeStandardStream(stderr, closeNote);
+    waitForEnter();
 }
 
 // The option's text, checked by the parser; read once parsing is done.
 void addEncoding(CLI::App* command, std::string& encoding, const char* what) {
     command->add_option("--encoding", encoding, what)->transform(CLI::IsMember({"windows-1250", "utf-8"}, CLI::ignore_case));
 }
+
+// A count of words, 1 or more.
+const CLI::Validator wordCount(
+    [](std::string& text) -> std::string {
+        bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || text.find_first_not_of('0') == std::string::npos) return "'" + text + "' is not a number of words, 1 or more";
+        return "";
+    },
+    "N", "word count");
 
 // An output's name: "-" is taken for standard output elsewhere, and an
 // empty one (an unset variable) would leave --graph silently unwritten.
@@ -61,7 +98,16 @@ struct Command {
     std::function<int()> run;
     std::function<void()> check = [] {};
     int (*outputLost)(int result) = [](int result) { return std::max(result, exitFailed); };
+    // Which words of the list a conversion keeps, for a refusal of a list without any.
+    std::function<std::string()> keptWords = [] { return std::string(); };
 };
+
+// The file a command reads first: its first argument.
+std::string firstInput(const CLI::App& command) {
+    for (const CLI::Option* option : command.get_options())
+        if (option->get_positional() && !option->results().empty()) return option->results().front();
+    return {};
+}
 
 // The three stage runs: each names its files on the command line, any path
 // the system takes.
@@ -114,8 +160,8 @@ Command addConvert(CLI::App& app) {
     auto* command = app.add_subcommand("convert", "All three stages: word list to dictionary.");
     command->add_option("WORDS", convert.words, "word list")->required();
     command->add_option("DICTIONARY", convert.dictionary, "dictionary to write")->required()->check(outputName);
-    command->add_option("--graph", convert.graph, "keep the graph file here (default: a temporary folder)")->check(outputName);
-    command->add_option("--order", convert.order, "keep the order file here (default: a temporary folder)")->check(outputName);
+    command->add_option("--graph", convert.graph, "write the graph file here too (otherwise it stays in memory)")->check(outputName);
+    command->add_option("--order", convert.order, "write the order file here too (otherwise it stays in memory)")->check(outputName);
     addEncoding(command, options->encoding, "encoding of the list: windows-1250 (default) or utf-8");
     options->maxLengthOption =
         command->add_option("--max-length", options->maxLength, "keep only the words of at most N letters (1 to 15)")
@@ -134,6 +180,11 @@ Command addConvert(CLI::App& app) {
             },
             [options] {
                 if (*options->minimal && !options->convert.order.empty()) throw CLI::ExcludesError("--minimal", "--order");
+            },
+            [](int result) { return std::max(result, exitFailed); },
+            [options] {
+                bool given = options->maxLengthOption->count() != 0;
+                return keptWordsOf(given ? options->maxLength : longestWord, given, options->convert.skipUnplayable);
             }};
 }
 
@@ -159,6 +210,8 @@ Command addCheck(CLI::App& app) {
         ->check(CLI::Range(1, 15));
     command->add_flag("--skip-unplayable", options->filter.skipUnplayable,
                       "without the list's words holding a letter without a letter code");
+    command->footer("Exit status: 0 when the dictionary holds exactly the list's words, 1 when they differ, "
+                    "2 when they could not be compared.");
     return {command,
             [options] { return checkWords(options->words, options->dictionary, encodingNamed(options->encoding), options->filter); },
             [] {}, [](int) { return exitCheckTrouble; }};
@@ -180,7 +233,7 @@ Command addFind(CLI::App& app) {
     command->add_option("--rack", find.rack, "only the words laid from these letters, each used as often as given, ? a blank; "
                                              "longest first")
         ->type_name("LETTERS");
-    command->add_option("--limit", find.limit, "at most N words")->check(CLI::PositiveNumber);
+    command->add_option("--limit", find.limit, "at most N words")->check(wordCount);
     command->footer("Exit status: 0 when a word fits, 1 when none does, 2 on trouble.");
     addEncoding(command, options->second, "encoding of the pattern, the rack and the output: windows-1250 (default) or utf-8");
     return {command, [options] {
@@ -206,10 +259,21 @@ Command addDiff(CLI::App& app) {
             [] {}, [](int) { return exitDiffTrouble; }};
 }
 
+// The parser's help or version text on standard output: failed when it did
+// not get there.
+template <class Error>
+int shown(CLI::App& app, const Error& text) {
+    errno = 0;
+    int status = exitWith(app, text);
+    return standardOutputWritten(errno) ? status : exitFailed;
+}
+
 int runCommandLine(int argc, char** argv) {
     prepareConsole();
     setMessageLog(printMessage);
     setErrorLog(printError);
+    RefusalContext refusalContext;
+    setRefusalLog([&refusalContext](const Refusal& refusal) { complain(refusalText(refusal, refusalContext)); });
 
     CLI::App app{"slo: turns a word list (Windows-1250, one word per line) into the .slo dictionary of "
                  "Ornik's Sylabator PL, in three stages or in one go, and reads dictionaries back."};
@@ -223,7 +287,7 @@ int runCommandLine(int argc, char** argv) {
                                 addCheck(app), addInfo(app), addFind(app), addDiff(app)};
 
     if (std::string unknown = unknownCommand(app, argc, argv); !unknown.empty()) {
-        std::fputs(unknown.c_str(), stderr);
+        writeStandardStream(stderr, unknown);
         return exitUsage;
     }
     try {
@@ -231,26 +295,31 @@ int runCommandLine(int argc, char** argv) {
         for (const Command& command : commands)
             if (*command.parsed) command.check();
     } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
+        return shown(app, help);
     } catch (const CLI::CallForVersion& version) {
-        return app.exit(version);
+        return shown(app, version);
     } catch (const CLI::ParseError& error) {
-        app.exit(error);
+        writeStandardStream(stderr, usageError(app, argc, argv, error.what()));
         return exitUsage;
     }
 
     int result = exitFailed;
     for (const Command& command : commands) {
         if (!*command.parsed) continue;
+        refusalContext = {firstInput(*command.parsed), command.keptWords()};
         // Memory that runs out in a command ends it as a failure, with nothing left behind.
         result = runWithMemoryGuard(command.run, command.outputLost(exitFailed));
         if (!standardOutputWritten()) result = command.outputLost(result);
     }
+    setRefusalLog(nullptr);
     return result;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runWithMemoryGuard([&] { return runCommandLine(argc, argv); });
+    ProgramArguments arguments(argc, argv);
+    int result = runWithMemoryGuard([&] { return runCommandLine(arguments.count(), arguments.values()); });
+    if (aloneInConsole()) keepConsoleOpen(result);
+    return result;
 }

@@ -10,6 +10,7 @@
 #include "graph/word_table.h"
 #include "io/file_reader.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "log/wall_clock.h"
 
 namespace {
@@ -21,6 +22,54 @@ struct ChildLetters {
     std::uint64_t bits[4] = {};
     bool has(unsigned char letter) const { return (bits[letter >> 6] >> (letter & 63)) & 1; }
     void add(unsigned char letter) { bits[letter >> 6] |= std::uint64_t{1} << (letter & 63); }
+};
+
+// The child of each letter below the nodes of the first few letters of a
+// word, where lists hold many letters (up to one for every byte) and a list
+// that is not sorted leaves the path on almost every word: one probe here
+// instead of a walk over the siblings, each a cache miss in a large store.
+class ShallowChildren {
+public:
+    static constexpr std::uint32_t deepest = 3;  // the children of nodes at positions 0 to 2
+
+    std::uint32_t find(std::uint32_t parent, unsigned char letter) const {
+        if (slots_.empty()) return 0;
+        const std::uint64_t key = keyOf(parent, letter);
+        for (std::size_t slot = slotOf(key);; slot = (slot + 1) & (slots_.size() - 1)) {
+            if (slots_[slot].child == 0) return 0;
+            if (slots_[slot].key == key) return slots_[slot].child;
+        }
+    }
+
+    void add(std::uint32_t parent, unsigned char letter, std::uint32_t child) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        place(keyOf(parent, letter), child);
+        ++used_;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t key;
+        std::uint32_t child;  // 0: free
+    };
+    static std::uint64_t keyOf(std::uint32_t parent, unsigned char letter) { return (std::uint64_t{parent} << 8) | letter; }
+    std::size_t slotOf(std::uint64_t key) const { return ((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1); }
+
+    void place(std::uint64_t key, std::uint32_t child) {
+        std::size_t slot = slotOf(key);
+        while (slots_[slot].child != 0) slot = (slot + 1) & (slots_.size() - 1);
+        slots_[slot] = {key, child};
+    }
+
+    void grow() {
+        std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.child != 0) place(slot.key, slot.child);
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
 };
 
 // Inserts words into the trie in the NodeStore, one builder for one trie
@@ -71,9 +120,13 @@ private:
                 ChildLetters& letters = letters_[position - 1];
                 bool& lettersKnown = lettersKnown_[position - 1];
                 if (lettersKnown && !letters.has(letter)) break;
-                if (!lettersKnown) letters = ChildLetters{};
-                found = findChild(parent, letter, lettersKnown ? nullptr : &letters);
-                if (found == 0) lettersKnown = true;  // the walk saw every child
+                if (rootNodesKnown_ && position <= ShallowChildren::deepest) {
+                    found = shallow_.find(parent, letter);
+                } else {
+                    if (!lettersKnown) letters = ChildLetters{};
+                    found = findChild(parent, letter, lettersKnown ? nullptr : &letters);
+                    if (found == 0) lettersKnown = true;  // the walk saw every child
+                }
             }
             if (found == 0) break;
             path_[position] = found;
@@ -91,7 +144,7 @@ private:
         }
         for (; position < length; ++position) {
             if (lettersKnown_[position - 1]) letters_[position - 1].add(word[position]);
-            parent = addChild(parent, word[position]);
+            parent = addChild(parent, word[position], position);
             path_[position] = parent;
             letters_[position] = ChildLetters{};
             lettersKnown_[position] = true;
@@ -125,9 +178,11 @@ private:
         return created;
     }
 
-    // A new child of parent, directly after its first child.
-    std::uint32_t addChild(std::uint32_t parent, unsigned char letter) {
+    // A new child of parent, directly after its first child; position is
+    // the letter's in the word.
+    std::uint32_t addChild(std::uint32_t parent, unsigned char letter, std::uint32_t position) {
         std::uint32_t created = store_.nodeCount++;
+        if (rootNodesKnown_ && position <= ShallowChildren::deepest) shallow_.add(parent, letter, created);
         store_[created].letter = letter;
         GraphNode& above = store_[parent];
         if (above.firstChild == 0) {
@@ -152,13 +207,18 @@ private:
     // so that this list, unlike all others, can grow long.
     std::uint32_t rootNodes_[256] = {};
     bool rootNodesKnown_ = store_.nodeCount == 1;
+    // Known, too, only in a trie the builder fills from empty.
+    ShallowChildren shallow_;
 };
 
 // The list's bytes into the WordTable, from the file or from memory. 0 when
 // read; 1 after "ZLE OTWARTY" or "ZA MALO PAMIECI".
-int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, WordListSplitter& split) {
+int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, WordListSplitter& split,
+                 const ListReport* listReport = nullptr) {
+    if (listReport) split.reportOnList(listReport->examples);
     if (!split.start(words)) {
-        logLine("ZA MALO PAMIECI");
+        if (listReport) listReport->report(nullptr);
+        logOutOfMemory();
         return 1;
     }
 
@@ -178,12 +238,16 @@ int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, 
         stored = split.feed(inMemory.data(), inMemory.size());
     }
     stored = stored && split.finish();
+    if (listReport) {
+        listReport->report(stored ? &split : nullptr);
+        logText(split.takeHeldProgress().c_str());
+    }
     if (list && list->failed()) {
         logLine("ZLE OTWARTY");
         return 1;
     }
     if (!stored) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return 1;
     }
     long end = wallClockSeconds();
@@ -194,9 +258,7 @@ int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, 
     logLine(words.wordCount > 0 ? words[words.wordCount - 1].bytes : "");
     logText("Ilosc slow:");
     logLineFormatted("%ld", static_cast<long>(words.wordCount));
-    if (words.skippedLongWords != 0) {
-        logLineFormatted("Pominalem %u slow dluzszych niz 15 znakow", words.skippedLongWords);
-    }
+    if (words.skippedLongWords != 0) logLineFormatted("Pominalem %u slow dluzszych niz 15 znakow", words.skippedLongWords);
     return 0;
 }
 
@@ -217,13 +279,13 @@ int insertWords(const WordTable& words, const WordListSplitter& split, NodeStore
     logLine("Robie DAWGA");
     long start = wallClockSeconds();
     if (!initNodeStore(store, nodeStoreEstimate(split))) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return 1;
     }
     TrieBuilder builder(store);
     for (std::uint32_t word = 0; word < words.wordCount; ++word) {
         if (!builder.insertSlot(words[word])) {
-            logLine("ZA MALO PAMIECI");
+            logOutOfMemory();
             return 1;
         }
     }
@@ -247,9 +309,9 @@ int buildTrie(const char* listPath, WordTable& words, NodeStore& store) {
     return insertWords(words, split, store);
 }
 
-int buildTrieFromList(std::string&& bytes, WordTable& words, NodeStore& store) {
+int buildTrieFromList(std::string&& bytes, WordTable& words, NodeStore& store, const ListReport* listReport) {
     WordListSplitter split;
-    int read = readWordList(nullptr, bytes, words, split);
+    int read = readWordList(nullptr, bytes, words, split, listReport);
     // The table holds the words now: the list's memory is better spent on the trie.
     std::string().swap(bytes);
     if (read != 0) return 1;

@@ -3,17 +3,30 @@
 // the sibling order that all later files carry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "graph/node_store.h"
 #include "graph/word_table.h"
 
-// Reads the list at listPath into words and builds their trie in store. 0 when built; 1
-// when the list could not be opened or read ("ZLE OTWARTY") or memory ran out
-// ("ZA MALO PAMIECI").
+// Reads the list at listPath into words and builds their trie in store. 0
+// when built; 1 when the list could not be opened or read ("ZLE OTWARTY") or
+// memory ran out ("ZA MALO PAMIECI").
 int buildTrie(const char* listPath, WordTable& words, NodeStore& store);
+
+class WordListSplitter;
+
+// For a caller that reports on the list before stage 1's log: report is
+// called once the list is split, with the bytes still in place and before
+// any line of the log, with the split's counts, or with nullptr when the
+// split stopped short (memory ran out) and counted only part of the list.
+struct ListReport {
+    std::size_t examples = 0;  // unplayable words kept as examples
+    std::function<void(const WordListSplitter*)> report;
+};
 
 // buildTrie for a list whose bytes are in memory, as the file holds them:
 // the same words, trie and log. The bytes are given back once read.
-int buildTrieFromList(std::string&& bytes, WordTable& words, NodeStore& store);
+int buildTrieFromList(std::string&& bytes, WordTable& words, NodeStore& store, const ListReport* listReport = nullptr);

@@ -2,8 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <utility>
+
+#include "platform/system_errors.h"
 
 namespace {
 LogSink messageSink;
@@ -55,5 +56,5 @@ void logSystemError(const std::string& text, int error) { logError(withSystemRea
 
 std::string withSystemReason(const std::string& text, int error) {
     if (error == 0) return text;
-    return text + " (error " + std::to_string(error) + ": " + std::strerror(error) + ")";
+    return text + " (" + systemErrorText(error) + ")";
 }

@@ -8,6 +8,7 @@
 #include "graph/letter_code.h"
 #include "graph/node_store.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "log/wall_clock.h"
 #include "minimize/bit_mix.h"
 #include "minimize/list_interner.h"
@@ -234,7 +235,7 @@ MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uin
         }
     } catch (const std::bad_alloc&) {
         clearIdentities(store);
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return MergeResult::outOfMemory;
     }
 

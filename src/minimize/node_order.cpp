@@ -6,6 +6,7 @@
 
 #include "graph/node_store.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "log/wall_clock.h"
 #include "platform/side_by_side.h"
 
@@ -14,7 +15,7 @@ bool allocateNodeOrder(const NodeStore& store, NodeOrder& nodeOrder) {
         nodeOrder.assign(store.nodeCount - 1, 0);
         return true;
     } catch (const std::bad_alloc&) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return false;
     }
 }
@@ -96,8 +97,11 @@ void sortNodeOrder(const NodeStore& store, NodeOrder& nodeOrder) {
     logTextFormatted("   Zakonczylem sortowanie wezlow w %ld sekund\n", wallClockSeconds() - start);
 }
 
-bool isOrderOfGraph(const NodeStore& store, const NodeOrder& nodeOrder) {
-    if (nodeOrder.size() != std::size_t{store.nodeCount} - 1) return false;
+OrderFault findOrderFault(const NodeStore& store, const NodeOrder& nodeOrder) {
+    using Kind = OrderFault::Kind;
+    const std::uint32_t nodeCount = store.nodeCount;
+    const std::uint64_t needed = nodeCount == 0 ? 0 : std::uint64_t{nodeCount} - 1;
+    if (nodeOrder.size() != needed) return {Kind::tooFewEntries, 0, 0, nodeOrder.size(), needed};
     LargeVector<unsigned char> seen(store.nodeCount, 0);
     std::uint32_t previousKey = 0;
     const std::size_t ahead = 16;  // the keys lie all over the store: ask for them early
@@ -105,12 +109,13 @@ bool isOrderOfGraph(const NodeStore& store, const NodeOrder& nodeOrder) {
         std::uint32_t node = nodeOrder[position];
         if (position + ahead < nodeOrder.size() && nodeOrder[position + ahead] < store.nodeCount)
             __builtin_prefetch(&store[nodeOrder[position + ahead]]);
-        if (node == 0 || node >= store.nodeCount || seen[node]) return false;
+        if (node == 0 || node >= nodeCount) return {Kind::nodeOutside, position, node, needed, needed};
+        if (seen[node]) return {Kind::nodeTwice, position, node, needed, needed};
         seen[node] = 1;
-        if (store[node].subtreeKey < previousKey) return false;
+        if (store[node].subtreeKey < previousKey) return {Kind::keysDescend, position, node, needed, needed};
         previousKey = store[node].subtreeKey;
     }
-    return true;
+    return {};
 }
 
 bool OrderCheck::start(const NodeStore& store) {
@@ -118,7 +123,8 @@ bool OrderCheck::start(const NodeStore& store) {
     nodes_ = store.nodeCount;
     added_ = 0;
     previousKey_ = 0;
-    broken_ = nodes_ == 0;
+    fault_ = {};
+    if (nodes_ == 0) fault_ = {OrderFault::Kind::tooFewEntries};
     try {
         seen_.assign((std::size_t{nodes_} + 63) / 64, 0);
         return true;
@@ -128,20 +134,34 @@ bool OrderCheck::start(const NodeStore& store) {
 }
 
 void OrderCheck::add(std::span<const std::uint32_t> entries) {
+    const std::uint64_t first = added_;
     added_ += entries.size();
-    if (broken_) return;
+    if (fault_.found()) return;
     const NodeStore& store = *store_;
-    const std::size_t ahead = 16;  // as in isOrderOfGraph
+    const std::size_t ahead = 16;  // as in findOrderFault
     for (std::size_t position = 0; position < entries.size(); ++position) {
         std::uint32_t node = entries[position];
         if (position + ahead < entries.size() && entries[position + ahead] < nodes_)
             __builtin_prefetch(&store[entries[position + ahead]]);
         std::uint64_t bit = std::uint64_t{1} << (node % 64);
         if (node == 0 || node >= nodes_ || (seen_[node / 64] & bit) != 0 || store[node].subtreeKey < previousKey_) {
-            broken_ = true;
+            using Kind = OrderFault::Kind;
+            Kind kind = node == 0 || node >= nodes_ ? Kind::nodeOutside
+                        : (seen_[node / 64] & bit) != 0 ? Kind::nodeTwice
+                                                        : Kind::keysDescend;
+            fault_ = {kind, first + position, node, 0, std::uint64_t{nodes_} - 1};
             return;
         }
         seen_[node / 64] |= bit;
         previousKey_ = store[node].subtreeKey;
     }
+}
+
+OrderFault OrderCheck::fault() const {
+    const std::uint64_t needed = nodes_ == 0 ? 0 : std::uint64_t{nodes_} - 1;
+    OrderFault fault = fault_;
+    if (!fault.found() && added_ != needed) fault = {OrderFault::Kind::tooFewEntries, 0, 0, added_, needed};
+    fault.entries = added_;
+    fault.needed = needed;
+    return fault;
 }

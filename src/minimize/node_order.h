@@ -7,6 +7,7 @@
 
 #include "graph/huge_page_allocator.h"
 #include "graph/node_store.h"
+#include "log/refusal.h"
 
 // The order of one graph's nodes, kept beside its NodeStore by the stage
 // that sorts or reads it.
@@ -20,11 +21,13 @@ void releaseNodeOrder(NodeOrder& nodeOrder);
 // every build of a list gives the same order on every platform.
 void sortNodeOrder(const NodeStore& store, NodeOrder& nodeOrder);
 
-// Whether nodeOrder holds every index from 1 to nodeCount - 1 once, ascending
-// by subtreeKey: an order file written for this graph.
-bool isOrderOfGraph(const NodeStore& store, const NodeOrder& nodeOrder);
+// The first entry of nodeOrder that keeps it from holding every index from 1
+// to nodeCount - 1 once, ascending by subtreeKey (none: an order file written
+// for this graph).
+OrderFault findOrderFault(const NodeStore& store, const NodeOrder& nodeOrder);
+inline bool isOrderOfGraph(const NodeStore& store, const NodeOrder& nodeOrder) { return !findOrderFault(store, nodeOrder).found(); }
 
-// isOrderOfGraph taken block by block as a reader fills nodeOrder, on a graph
+// findOrderFault taken block by block as a reader fills nodeOrder, on a graph
 // whose keys are computed.
 class OrderCheck {
 public:
@@ -35,15 +38,16 @@ public:
     // The entries that follow the ones added before.
     void add(std::span<const std::uint32_t> entries);
 
-    // Whether the entries added are every index from 1 to nodeCount - 1 once,
-    // ascending by subtreeKey.
-    bool passed() const { return !broken_ && added_ == std::size_t{nodes_} - 1; }
+    // The first fault of the entries added, as findOrderFault gives it, or
+    // too few entries for the graph.
+    OrderFault fault() const;
+    bool passed() const { return !fault().found(); }
 
 private:
     const NodeStore* store_ = nullptr;
     std::uint32_t nodes_ = 0;
     std::size_t added_ = 0;
     std::uint32_t previousKey_ = 0;
-    bool broken_ = false;
+    OrderFault fault_;
     LargeVector<std::uint64_t> seen_;  // a bit a node
 };

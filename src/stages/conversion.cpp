@@ -10,13 +10,14 @@
 #include "stages/stage_steps.h"
 #include "stages/stages.h"
 
-int runStage1Kept(const ConversionPaths& paths, NodeStore& store, std::string* list, ConversionCounts* counts) {
+int runStage1Kept(const ConversionPaths& paths, NodeStore& store, std::string* list, const ListReport* listReport,
+                  ConversionCounts* counts) {
     int result = 0;
     {
         // The later steps read the words from the graph: the table's memory
         // is better spent on theirs.
         WordTable words;
-        result = list ? buildTrieFromList(std::move(*list), words, store) : buildTrie(paths.text.c_str(), words, store);
+        result = list ? buildTrieFromList(std::move(*list), words, store, listReport) : buildTrie(paths.text.c_str(), words, store);
         if (counts) counts->skippedLongWords = words.skippedLongWords;
     }
     if (result != 0) return result;
@@ -27,19 +28,19 @@ namespace {
 
 // Stage 3 without reading or checking what stage 2 left: the graph is the
 // one stage 1 built, the order and the signatures the ones stage 2 computed.
-int compactKept(const char* dictionaryPath, NodeStore& store, const NodeOrder& nodeOrder, const SignatureFigures& figures,
+int compactKept(const ConversionPaths& paths, NodeStore& store, const NodeOrder& nodeOrder, const SignatureFigures& figures,
                 std::uint32_t* liveCount) {
-    if (refuseEmptyGraph(store) != 0) return 1;
+    if (refuseEmptyGraph(paths.graph.c_str(), store) != 0) return 1;
     logKeptOrderRead();
     logComputedSignatures(figures);
-    return compactAndWrite(dictionaryPath, store, nodeOrder, liveCount);
+    return compactAndWrite(paths.dictionary.c_str(), store, nodeOrder, liveCount);
 }
 
 }  // namespace
 
-int runConversion(const ConversionPaths& paths, std::string* list, ConversionCounts* counts) {
+int runConversion(const ConversionPaths& paths, std::string* list, const ListReport* listReport, ConversionCounts* counts) {
     NodeStore store;
-    if (runStage1Kept(paths, store, list, counts) != 0) return 1;
+    if (runStage1Kept(paths, store, list, listReport, counts) != 0) return 1;
 
     long start = wallClockSeconds();
     logOrderStageStart();
@@ -52,7 +53,7 @@ int runConversion(const ConversionPaths& paths, std::string* list, ConversionCou
     start = wallClockSeconds();
     logCompactStageStart();
     logKeptGraphRead(store);
-    int result = compactKept(paths.dictionary.c_str(), store, nodeOrder, figures, counts ? &counts->liveCount : nullptr);
+    int result = compactKept(paths, store, nodeOrder, figures, counts ? &counts->liveCount : nullptr);
     if (result != 0) return result;
     logCompactStageDone(start);
     return 0;

@@ -10,6 +10,7 @@
 #include "io/file_reader.h"
 #include "io/record_reader.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "log/wall_clock.h"
 #include "stages/signed_big_endian32.h"
 #include "stages/stage_file.h"
@@ -72,7 +73,7 @@ void logKeptGraphRead(const NodeStore& store) {
     logGraphCount(store);
 }
 
-int readGraphFile(const char* path, NodeStore& store, LinkCheck* links) {
+int readGraphFile(const char* path, NodeStore& store, LinkCheck* links, std::uint64_t* strayBytes) {
     FileReader file;
     if (!file.open(path)) {
         logLine("ZLE OTWARTY");
@@ -84,7 +85,7 @@ int readGraphFile(const char* path, NodeStore& store, LinkCheck* links) {
     // fills need no reset of their own.
     if (expected > 0xFFFFFFFFu || !initNodeStoreAbove(store, static_cast<std::uint32_t>(expected), static_cast<std::uint32_t>(expected)) ||
         (links && expected > 0 && !links->start(static_cast<std::uint32_t>(expected)))) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return 1;
     }
     store.nodeCount = 0;
@@ -110,13 +111,14 @@ int readGraphFile(const char* path, NodeStore& store, LinkCheck* links) {
     // it was to fill.
     if (store.nodeCount < expected) std::fill(store.data() + store.nodeCount, store.data() + expected, initialGraphNode);
     if (outOfMemory) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return 1;
     }
     if (file.failed()) {
         logLine("ZLE OTWARTY");
         return 1;
     }
+    if (strayBytes) *strayBytes = file.size() ? *file.size() % graphRecordSize : 0;
     logGraphCount(store);
     return 0;
 }

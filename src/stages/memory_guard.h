@@ -6,7 +6,7 @@
 
 #include <new>
 
-#include "log/message_log.h"
+#include "log/refusal.h"
 
 // run's result, or failed after "ZA MALO PAMIECI" when memory ran out; what
 // the run held is given back on the way out.
@@ -15,7 +15,7 @@ int runWithMemoryGuard(Run run, int failed = 1) {
     try {
         return run();
     } catch (const std::bad_alloc&) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return failed;
     }
 }

@@ -5,6 +5,7 @@
 #include "io/file_reader.h"
 #include "io/record_reader.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "log/wall_clock.h"
 #include "minimize/node_order.h"
 #include "stages/signed_big_endian32.h"
@@ -34,14 +35,21 @@ void logKeptOrderRead() {
     logLine("Wczytalem sasiadow z DAWGA w 0 sekund");
 }
 
-int readOrderFile(const char* path, NodeOrder& nodeOrder, OrderCheck* check) {
+void refuseOrder(const char* orderPath, const char* graphPath, const OrderFault& fault) {
+    Refusal refusal{Refusal::Reason::badOrder, orderPath, graphPath};
+    refusal.orderFault = fault;
+    logRefusal(refusal);
+}
+
+int readOrderFile(const char* path, const char* graphPath, NodeOrder& nodeOrder, OrderCheck* check) {
     long start = wallClockSeconds();
     logLine("*** Wczytuje sasiadow z DAWGa na dysk");
     FileReader file;
-    bool complete = file.open(path);
-    if (complete) {
+    const bool opened = file.open(path);
+    bool complete = opened;
+    std::size_t entry = 0;
+    if (opened) {
         RecordReader reader(file, orderRecordSize);
-        std::size_t entry = 0;
         for (std::span<const unsigned char> block; entry < nodeOrder.size() && !(block = reader.next(nodeOrder.size() - entry)).empty();) {
             const std::size_t first = entry;
             for (std::size_t at = 0; at < block.size(); at += orderRecordSize) nodeOrder[entry++] = decodeSignedBigEndian32(&block[at]);
@@ -51,6 +59,8 @@ int readOrderFile(const char* path, NodeOrder& nodeOrder, OrderCheck* check) {
     }
     if (!complete) {
         logLine("ZLY PLIK SASIADOW");
+        // A file that did not open or read is named by the file layer's report.
+        if (opened && !file.failed()) refuseOrder(path, graphPath, {OrderFault::Kind::tooFewEntries, 0, 0, entry, nodeOrder.size()});
         return 1;
     }
     logLineFormatted("Wczytalem sasiadow z DAWGA w %ld sekund", wallClockSeconds() - start);

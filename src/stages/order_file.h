@@ -19,9 +19,13 @@ int handOnOrderFile(const char* path, const NodeOrder& nodeOrder);
 // readOrderFile's log lines, for the order kept in memory.
 void logKeptOrderRead();
 
+// The refusal of the order file at orderPath, read for the graph file at
+// graphPath, for fault.
+void refuseOrder(const char* orderPath, const char* graphPath, const OrderFault& fault);
+
 // Reads as many entries as nodeOrder holds (nodeCount - 1, as
 // allocateNodeOrder sizes it) from the file at path, each block passed to check
 // (started) when given; bytes after them are ignored. 0 when read; 1 after
 // "ZLY PLIK SASIADOW" when the file cannot be opened or read or holds fewer
-// entries.
-int readOrderFile(const char* path, NodeOrder& nodeOrder, OrderCheck* check = nullptr);
+// entries, refused as read for the graph file at graphPath.
+int readOrderFile(const char* path, const char* graphPath, NodeOrder& nodeOrder, OrderCheck* check = nullptr);

@@ -2,6 +2,7 @@
 
 #include "graph/node_store.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "log/wall_clock.h"
 #include "minimize/compact_graph.h"
 #include "minimize/merge.h"
@@ -23,10 +24,11 @@ void logCompactStageDone(long start) {
     logLineFormatted(windows1250("*** Skompaktowałem DAWGa w %ld sekund"), wallClockSeconds() - start);
 }
 
-int refuseEmptyGraph(const NodeStore& store) {
+int refuseEmptyGraph(const char* graphPath, const NodeStore& store) {
     if (store.nodeCount != 1) return 0;
     // Without a root list there is no dictionary the game could read.
     logLine("BRAK SLOW");
+    logRefusal(Refusal(Refusal::Reason::noWords, graphPath));
     return 1;
 }
 
@@ -37,7 +39,14 @@ int compactAndWrite(const char* dictionaryPath, NodeStore& store, const NodeOrde
     switch (merged) {
         case MergeResult::merged: break;
         case MergeResult::outOfMemory: return 1;
-        case MergeResult::tooManyLive: logLine("ZA DUZO WEZLOW"); return 1;
+        case MergeResult::tooManyLive: {
+            logLine("ZA DUZO WEZLOW");
+            // The merge stops once the limit is passed: how far past is not known.
+            Refusal refusal(Refusal::Reason::tooManyRecords, dictionaryPath);
+            refusal.limit = compactGraphCapacity;
+            logRefusal(refusal);
+            return 1;
+        }
     }
     CompactGraph compact;
     buildCompactGraph(store, liveCount, compact);
@@ -48,14 +57,15 @@ namespace {
 
 // The signatures are computed, so the order is checked as it is read; the
 // verdict waits until the signature lines are logged.
-int readOrderOfGraph(const char* orderPath, const NodeStore& store, NodeOrder& nodeOrder, const SignatureFigures& figures,
-                     long sweepSeconds) {
+int readOrderOfGraph(const char* orderPath, const char* graphPath, const NodeStore& store, NodeOrder& nodeOrder,
+                     const SignatureFigures& figures, long sweepSeconds) {
     OrderCheck order;
     bool checkedOnRead = order.start(store);
-    if (readOrderFile(orderPath, nodeOrder, checkedOnRead ? &order : nullptr) != 0) return 1;
+    if (readOrderFile(orderPath, graphPath, nodeOrder, checkedOnRead ? &order : nullptr) != 0) return 1;
     logComputedSignatures(figures, sweepSeconds);
-    if (!(checkedOnRead ? order.passed() : isOrderOfGraph(store, nodeOrder))) {
+    if (OrderFault fault = checkedOnRead ? order.fault() : findOrderFault(store, nodeOrder); fault.found()) {
         logLine("ZLY PLIK SASIADOW");
+        refuseOrder(orderPath, graphPath, fault);
         return 1;
     }
     return 0;
@@ -63,7 +73,8 @@ int readOrderOfGraph(const char* orderPath, const NodeStore& store, NodeOrder& n
 
 int compact(const ConversionPaths& paths, NodeStore& store, NodeOrder& nodeOrder, const SignatureFigures& figures,
             long sweepSeconds) {
-    if (refuseEmptyGraph(store) != 0 || readOrderOfGraph(paths.order.c_str(), store, nodeOrder, figures, sweepSeconds) != 0)
+    if (refuseEmptyGraph(paths.graph.c_str(), store) != 0 ||
+        readOrderOfGraph(paths.order.c_str(), paths.graph.c_str(), store, nodeOrder, figures, sweepSeconds) != 0)
         return 1;
     return compactAndWrite(paths.dictionary.c_str(), store, nodeOrder);
 }

@@ -21,8 +21,9 @@ int computeOrder(NodeStore& store, NodeOrder& nodeOrder, SignatureFigures* kept)
 void logCompactStageStart();
 void logCompactStageDone(long start);
 
-// "BRAK SLOW" and 1 when the graph holds no word.
-int refuseEmptyGraph(const NodeStore& store);
+// "BRAK SLOW" and 1 when the graph holds no word; graphPath names its file
+// (empty: kept in memory).
+int refuseEmptyGraph(const char* graphPath, const NodeStore& store);
 
 // From the signatures and nodeOrder on: the merge, the layout and the
 // dictionary file at dictionaryPath. 0 when written. liveCount, when given,

@@ -10,6 +10,8 @@
 
 #include "graph/node_store.h"
 
+struct ListReport;
+
 // The four files of one conversion, as the system names them; a run reads
 // only those it uses.
 struct ConversionPaths {
@@ -36,8 +38,11 @@ struct ConversionCounts {
 // bytes the stage runs write. The log is the stage runs' log. A list whose
 // bytes are already in memory (as its file holds them) is taken from there,
 // not read again, and given back once stage 1 has read it; without one,
-// paths.text is read. counts, when given, gets what the steps counted.
+// paths.text is read. With such a list, listReport (see buildTrieFromList)
+// reports on it before the log. counts, when given, gets what the steps
+// counted.
 int runStage1Kept(const ConversionPaths& paths, NodeStore& store, std::string* list = nullptr,
+                  const ListReport* listReport = nullptr,
                   ConversionCounts* counts = nullptr);  // list or text -> store (and graph)
-int runConversion(const ConversionPaths& paths, std::string* list = nullptr,
+int runConversion(const ConversionPaths& paths, std::string* list = nullptr, const ListReport* listReport = nullptr,
                   ConversionCounts* counts = nullptr);  // list or text -> dictionary (and graph, order)

@@ -237,9 +237,16 @@ TEST(FoldedChecks, AgreeOnChangedStage1Graphs) {
     EXPECT_GT(refused, 20u);
 }
 
+void expectSameFault(const OrderFault& folded, const OrderFault& reference, int trial) {
+    EXPECT_EQ(folded.kind, reference.kind) << "trial " << trial;
+    EXPECT_EQ(folded.entry, reference.entry) << "trial " << trial;
+    EXPECT_EQ(folded.node, reference.node) << "trial " << trial;
+}
+
 // Orders for the graph of a small list: the one stage 2 writes, equal keys
 // swapped, and faults of every kind; read through the file with the check
-// folded in and checked afterwards, and fed to the check in pieces.
+// folded in and checked afterwards, and fed to the check in pieces: the same
+// first fault each way.
 TEST(FoldedChecks, OrderChecksAgree) {
     CapturedLogs logs;
     ConversionFiles files;
@@ -276,9 +283,9 @@ TEST(FoldedChecks, OrderChecksAgree) {
         writeBytes(files.order, orderFileBytes(order));
         OrderCheck folded;
         ASSERT_TRUE(folded.start(store));
-        ASSERT_EQ(readOrderFile(pathOrder, nodeOrder, &folded), 0);
-        const bool reference = isOrderOfGraph(store, nodeOrder);
-        ASSERT_EQ(folded.passed(), reference) << "trial " << trial;
+        ASSERT_EQ(readOrderFile(pathOrder, pathGraph, nodeOrder, &folded), 0);
+        const OrderFault reference = findOrderFault(store, nodeOrder);
+        expectSameFault(folded.fault(), reference, trial);
 
         OrderCheck pieces;
         ASSERT_TRUE(pieces.start(store));
@@ -287,8 +294,8 @@ TEST(FoldedChecks, OrderChecksAgree) {
             pieces.add(std::span<const std::uint32_t>(order).subspan(at, length));
             at += length;
         }
-        ASSERT_EQ(pieces.passed(), reference) << "trial " << trial;
-        ++(reference ? accepted : refused);
+        expectSameFault(pieces.fault(), reference, trial);
+        ++(reference.found() ? refused : accepted);
     }
     EXPECT_GT(accepted, 100u);
     EXPECT_GT(refused, 100u);

@@ -44,7 +44,7 @@ void convertWords(const ConversionFiles& files, const std::vector<std::string>& 
 bool loadForMerge(LoadedGraph& graph) {
     NodeStore& store = graph.store;
     if (readGraphFile(pathGraph, store) != 0 || !isStage1Graph(store) || !allocateNodeOrder(store, graph.nodeOrder) ||
-        readOrderFile(pathOrder, graph.nodeOrder) != 0)
+        readOrderFile(pathOrder, pathGraph, graph.nodeOrder) != 0)
         return false;
     referenceSignatures(store);
     return isOrderOfGraph(store, graph.nodeOrder);

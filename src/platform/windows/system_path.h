@@ -1,10 +1,15 @@
-// Paths between the program's narrow form (the active code page: UTF-8 under
-// the program's manifest) and the wide form of the system calls.
+// Paths between the program's narrow form (UTF-8, whatever the active code
+// page) and the wide form of the system calls.
 #pragma once
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
+
+std::wstring wideText(std::string_view utf8);
+std::string utf8Text(std::wstring_view wide);
 
 // The wide form; a path of nearly MAX_PATH characters or more in the extended
 // form ("\\?\C:\...", absolute, with backslashes), which has no such limit:
@@ -19,9 +24,10 @@ void forEachFolderEntry(const std::wstring& folder, Visit visit) {
     WIN32_FIND_DATAW entry;
     HANDLE listing = FindFirstFileW((folder + L"\\*").c_str(), &entry);
     if (listing == INVALID_HANDLE_VALUE) return;
+    // Closed also when visit throws (memory ran out).
+    std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> open(listing, FindClose);
     do {
         std::wstring name = entry.cFileName;
         if (name != L"." && name != L"..") visit(name, entry.dwFileAttributes);
     } while (FindNextFileW(listing, &entry));
-    FindClose(listing);
 }
