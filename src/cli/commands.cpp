@@ -137,11 +137,12 @@ int convertWordList(const ConvertOptions& options, ConvertReport* convertReport)
     ConversionCounts* counts = convertReport ? &convertReport->stages : nullptr;
     HeldStageFiles middleFiles;
     int result = 0;
+    const KeptRun run{words, reporting, counts, &middleFiles};
     if (options.minimal) {
         NodeStore store;
-        result = runStage1Kept(paths, store, words, reporting, counts) != 0 ? exitFailed : writeMinimal(store, options.dictionary);
+        result = runStage1Kept(paths, store, run) != 0 ? exitFailed : writeMinimal(store, options.dictionary);
     } else {
-        result = runConversion(paths, words, reporting, counts) == 0 ? 0 : exitFailed;
+        result = runConversion(paths, run) == 0 ? 0 : exitFailed;
     }
     if (result == 0 && middleFiles.putInPlace() != 0) result = exitFailed;
     return result;

@@ -10,18 +10,18 @@
 #include "stages/stage_steps.h"
 #include "stages/stages.h"
 
-int runStage1Kept(const ConversionPaths& paths, NodeStore& store, std::string* list, const ListReport* listReport,
-                  ConversionCounts* counts) {
+int runStage1Kept(const ConversionPaths& paths, NodeStore& store, const KeptRun& run) {
+    std::string* list = run.list;
     int result = 0;
     {
         // The later steps read the words from the graph: the table's memory
         // is better spent on theirs.
         WordTable words;
-        result = list ? buildTrieFromList(std::move(*list), words, store, listReport) : buildTrie(paths.text.c_str(), words, store);
-        if (counts) counts->skippedLongWords = words.skippedLongWords;
+        result = list ? buildTrieFromList(std::move(*list), words, store, run.listReport) : buildTrie(paths.text.c_str(), words, store);
+        if (run.counts) run.counts->skippedLongWords = words.skippedLongWords;
     }
     if (result != 0) return result;
-    return handOnGraphFile(paths.graph.c_str(), store);
+    return handOnGraphFile(paths.graph.c_str(), store, run.heldFiles);
 }
 
 namespace {
@@ -38,9 +38,9 @@ int compactKept(const ConversionPaths& paths, NodeStore& store, const NodeOrder&
 
 }  // namespace
 
-int runConversion(const ConversionPaths& paths, std::string* list, const ListReport* listReport, ConversionCounts* counts) {
+int runConversion(const ConversionPaths& paths, const KeptRun& run) {
     NodeStore store;
-    if (runStage1Kept(paths, store, list, listReport, counts) != 0) return 1;
+    if (runStage1Kept(paths, store, run) != 0) return 1;
 
     long start = wallClockSeconds();
     logOrderStageStart();
@@ -48,12 +48,12 @@ int runConversion(const ConversionPaths& paths, std::string* list, const ListRep
     NodeOrder nodeOrder;
     SignatureFigures figures;
     if (computeOrder(store, nodeOrder, &figures) != 0) return 1;
-    if (handOnOrderFile(paths.order.c_str(), nodeOrder) != 0) return 1;
+    if (handOnOrderFile(paths.order.c_str(), nodeOrder, run.heldFiles) != 0) return 1;
     logOrderStageDone(start);
     start = wallClockSeconds();
     logCompactStageStart();
     logKeptGraphRead(store);
-    int result = compactKept(paths, store, nodeOrder, figures, counts ? &counts->liveCount : nullptr);
+    int result = compactKept(paths, store, nodeOrder, figures, run.counts ? &run.counts->liveCount : nullptr);
     if (result != 0) return result;
     logCompactStageDone(start);
     return 0;

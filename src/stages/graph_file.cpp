@@ -35,7 +35,7 @@ void unpackGraphRecord(NodeStore& store, const unsigned char record[graphRecordS
 
 namespace {
 
-int saveGraph(const char* path, const NodeStore& store, bool toFile) {
+int saveGraph(const char* path, const NodeStore& store, bool toFile, HeldStageFiles* held = nullptr) {
     return saveStageFile(path, toFile, "*** Zapisuje DAWGa na dysk", "Zapisalem DAWGA w %ld sekund \n", [&store](SafeFileWriter& file) {
         // Records are packed where they are written from, a block at a time:
         // millions of them, each copied again would cost more than its encoding.
@@ -55,7 +55,7 @@ int saveGraph(const char* path, const NodeStore& store, bool toFile) {
             file.write(block.data(), std::size_t{records} * graphRecordSize);
             first += records;
         }
-    });
+    }, held);
 }
 
 void logGraphCount(const NodeStore& store) {
@@ -66,7 +66,9 @@ void logGraphCount(const NodeStore& store) {
 
 int writeGraphFile(const char* path, const NodeStore& store) { return saveGraph(path, store, true); }
 
-int handOnGraphFile(const char* path, const NodeStore& store) { return saveGraph(path, store, path[0] != '\0'); }
+int handOnGraphFile(const char* path, const NodeStore& store, HeldStageFiles* held) {
+    return saveGraph(path, store, path[0] != '\0', held);
+}
 
 void logKeptGraphRead(const NodeStore& store) {
     logLine("***Wczytuje z pliku Dawgowego ");

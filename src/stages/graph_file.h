@@ -22,8 +22,10 @@ int writeGraphFile(const char* path, const NodeStore& store);
 
 // For the stages of one conversion in one run, which keep the graph in
 // memory: writeGraphFile when path names a file (is not empty), otherwise
-// only its log lines.
-int handOnGraphFile(const char* path, const NodeStore& store);
+// only its log lines. Given held, the file is held there until the
+// dictionary is in place (see HeldStageFiles).
+class HeldStageFiles;
+int handOnGraphFile(const char* path, const NodeStore& store, HeldStageFiles* held = nullptr);
 
 // readGraphFile's log lines, for the graph kept in memory.
 void logKeptGraphRead(const NodeStore& store);

@@ -13,7 +13,7 @@
 
 namespace {
 
-int saveOrder(const char* path, const NodeOrder& nodeOrder, bool toFile) {
+int saveOrder(const char* path, const NodeOrder& nodeOrder, bool toFile, HeldStageFiles* held = nullptr) {
     return saveStageFile(path, toFile, "*** Zapisuje sasiadow z DAWGa na dysk", "Zapisalem sasiadow z DAWGA w %ld sekund\n",
                          [&nodeOrder](SafeFileWriter& file) {
                              unsigned char record[orderRecordSize];
@@ -21,14 +21,17 @@ int saveOrder(const char* path, const NodeOrder& nodeOrder, bool toFile) {
                                  encodeSignedBigEndian32(entry, record);
                                  file.write(record, orderRecordSize);
                              }
-                         });
+                         },
+                         held);
 }
 
 }  // namespace
 
 int writeOrderFile(const char* path, const NodeOrder& nodeOrder) { return saveOrder(path, nodeOrder, true); }
 
-int handOnOrderFile(const char* path, const NodeOrder& nodeOrder) { return saveOrder(path, nodeOrder, path[0] != '\0'); }
+int handOnOrderFile(const char* path, const NodeOrder& nodeOrder, HeldStageFiles* held) {
+    return saveOrder(path, nodeOrder, path[0] != '\0', held);
+}
 
 void logKeptOrderRead() {
     logLine("*** Wczytuje sasiadow z DAWGa na dysk");

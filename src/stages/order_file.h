@@ -13,8 +13,9 @@ int writeOrderFile(const char* path, const NodeOrder& nodeOrder);
 
 // For the stages of one conversion in one run, which keep nodeOrder in
 // memory: writeOrderFile when path names a file (is not empty), otherwise
-// only its log lines.
-int handOnOrderFile(const char* path, const NodeOrder& nodeOrder);
+// only its log lines, the file held by held when given.
+class HeldStageFiles;
+int handOnOrderFile(const char* path, const NodeOrder& nodeOrder, HeldStageFiles* held = nullptr);
 
 // readOrderFile's log lines, for the order kept in memory.
 void logKeptOrderRead();

@@ -5,14 +5,8 @@
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 
-namespace {
-
-HeldStageFiles* holder = nullptr;
-
-}  // namespace
-
 int saveStageFile(const char* path, bool toFile, const char* startLine, const char* doneFormat,
-                  const std::function<void(SafeFileWriter&)>& putRecords) {
+                  const std::function<void(SafeFileWriter&)>& putRecords, HeldStageFiles* holder) {
     long start = wallClockSeconds();
     logLine(startLine);
     if (toFile) {
@@ -27,10 +21,6 @@ int saveStageFile(const char* path, bool toFile, const char* startLine, const ch
     logTextFormatted(doneFormat, toFile ? wallClockSeconds() - start : 0L);
     return 0;
 }
-
-HeldStageFiles::HeldStageFiles() { holder = this; }
-
-HeldStageFiles::~HeldStageFiles() { holder = nullptr; }
 
 int HeldStageFiles::putInPlace() {
     for (auto& file : files_) {

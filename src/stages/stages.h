@@ -11,6 +11,7 @@
 #include "graph/node_store.h"
 
 struct ListReport;
+class HeldStageFiles;
 
 // The four files of one conversion, as the system names them; a run reads
 // only those it uses.
@@ -35,14 +36,18 @@ struct ConversionCounts {
 // and stage 2's order in memory for the next step: neither is written,
 // read back or checked again, except that each is written to paths.graph and
 // paths.order when those name files (an empty name names none), the same
-// bytes the stage runs write. The log is the stage runs' log. A list whose
-// bytes are already in memory (as its file holds them) is taken from there,
-// not read again, and given back once stage 1 has read it; without one,
-// paths.text is read. With such a list, listReport (see buildTrieFromList)
-// reports on it before the log. counts, when given, gets what the steps
-// counted.
-int runStage1Kept(const ConversionPaths& paths, NodeStore& store, std::string* list = nullptr,
-                  const ListReport* listReport = nullptr,
-                  ConversionCounts* counts = nullptr);  // list or text -> store (and graph)
-int runConversion(const ConversionPaths& paths, std::string* list = nullptr, const ListReport* listReport = nullptr,
-                  ConversionCounts* counts = nullptr);  // list or text -> dictionary (and graph, order)
+// bytes the stage runs write. The log is the stage runs' log.
+struct KeptRun {
+    // A list whose bytes are already in memory (as its file holds them) is
+    // taken from there, not read again, and given back once stage 1 has read
+    // it; without one, paths.text is read.
+    std::string* list = nullptr;
+    // With such a list, reports on it before the log (see buildTrieFromList).
+    const ListReport* listReport = nullptr;
+    ConversionCounts* counts = nullptr;  // what the steps counted, when given
+    // When given, holds the graph and the order files until the caller puts
+    // them in place.
+    HeldStageFiles* heldFiles = nullptr;
+};
+int runStage1Kept(const ConversionPaths& paths, NodeStore& store, const KeptRun& run = {});  // list or text -> store (and graph)
+int runConversion(const ConversionPaths& paths, const KeptRun& run = {});  // list or text -> dictionary (and graph, order)

@@ -72,6 +72,7 @@ struct Files {
                           dictionary = folder.file("slownik.slo");
     // Made before any allocation is counted.
     ConvertOptions convert, convertMinimal;
+    ConversionPaths paths{words.string(), graph.string(), order.string(), dictionary.string()};
 
     Files() {
         convert.words = convertMinimal.words = words.string();
@@ -95,9 +96,9 @@ struct Work {
 void PrintTo(const Work& work, std::ostream* out) { *out << work.name; }
 
 const Work works[] = {
-    {"stage1", {&Files::graph}, [](Files&) { return runStage1(); }},
-    {"stage2", {&Files::order}, [](Files&) { return runStage2(); }},
-    {"stage3", {&Files::dictionary}, [](Files&) { return runStage3(); }},
+    {"stage1", {&Files::graph}, [](Files& files) { return runStage1(files.paths); }},
+    {"stage2", {&Files::order}, [](Files& files) { return runStage2(files.paths); }},
+    {"stage3", {&Files::dictionary}, [](Files& files) { return runStage3(files.paths); }},
     // As slo runs its commands.
     {"convert",
      {&Files::dictionary, &Files::graph, &Files::order},
