@@ -12,12 +12,12 @@ const wxMBConv& windows1250Conversion() {
     return conversion;
 }
 
-// The narrow form the system's file calls take. On Windows that is the active
-// code page (UTF-8 under the program's manifest), strictly: a name it cannot
-// hold is refused rather than sent in another encoding.
+// The narrow form the core's paths take: UTF-8 on Windows, which the core
+// turns into the wide names of the system calls, whatever the code page;
+// elsewhere the system's own file-name bytes.
 const wxMBConv& fileNameConversion() {
 #ifdef __WINDOWS__
-    return wxConvLibc;
+    return wxConvUTF8;
 #else
     return wxConvFile;
 #endif

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "check/dictionary_reader.h"
+#include "platform/console.h"
 #include "text/windows1250.h"
 
 namespace {
@@ -15,7 +16,7 @@ int outputFailure = 0;
 }  // namespace
 
 void writeOut(std::string_view bytes, bool flushAtLineEnd) {
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    bool written = writeStandardStream(stdout, bytes);
     if (written && flushAtLineEnd && !bytes.empty() && bytes.back() == '\n') written = std::fflush(stdout) == 0;
     if (!written && outputFailure == 0) outputFailure = errno;
 }
@@ -24,7 +25,7 @@ void say(const std::string& text) { writeOut(text + "\n"); }
 
 void complain(const std::string& text) {
     std::fflush(stdout);
-    std::fputs(("slo: " + text + "\n").c_str(), stderr);
+    writeStandardStream(stderr, "slo: " + text + "\n");
 }
 
 bool standardOutputWritten() {
@@ -32,8 +33,8 @@ bool standardOutputWritten() {
     bool flushed = std::fflush(stdout) == 0;
     int reason = outputFailure ? outputFailure : errno;
     if (flushed && !std::ferror(stdout)) return true;
-    std::fputs(("slo: can't write to standard output" + (reason ? ": " + std::string(std::strerror(reason)) : "") + "\n").c_str(),
-               stderr);
+    writeStandardStream(stderr,
+                        "slo: can't write to standard output" + (reason ? ": " + std::string(std::strerror(reason)) : "") + "\n");
     return false;
 }
 

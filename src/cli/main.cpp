@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "cli/usage.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "stages/memory_guard.h"
 #include "stages/stages.h"
@@ -30,8 +32,34 @@ void printMessage(std::string_view windows1250Text) {
 
 void printError(std::string_view text) {
     std::fflush(stdout);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
+    writeStandardStream(stderr, std::string(text) + "\n");
+}
+
+// What the parser prints for help, the version or a usage error, through the
+// console's own writer.
+int exitWith(const CLI::App& app, const CLI::Error& error) {
+    std::ostringstream out, err;
+    int result = app.exit(error, out, err);
+    writeStandardStream(stdout, out.str());
+    std::fflush(stdout);
+    writeStandardStream(stderr, err.str());
+    return result;
+}
+
+// slo.exe opened from the desktop (a double-click, a list dropped on it)
+// has a console of its own, which closes as soon as the program ends.
+const char desktopNote[] =
+    "\nslo to program wiersza poleceń: zamienia listę słów w słownik gry Ornik's Sylabator PL.\n"
+    "Uruchom go w wierszu poleceń (cmd) albo użyj programu z oknem: konwerter.exe.\n"
+    "slo is a command-line program: it turns a word list into the dictionary of Ornik's Sylabator PL.\n"
+    "Run it in a command prompt (cmd), or use the program with a window: konwerter.exe.\n";
+const char closeNote[] = "\nNaciśnij Enter, aby zamknąć. / Press Enter to close.\n";
+
+void keepConsoleOpen(int result) {
+    std::fflush(stdout);
+    if (result == exitUsage) writeStandardStream(stderr, desktopNote);
+    writeStandardStream(stderr, closeNote);
+    waitForEnter();
 }
 
 // The option's text, checked by the parser; read once parsing is done.
@@ -211,7 +239,7 @@ Command addDiff(CLI::App& app) {
 int runCommandLine(int argc, char** argv) {
     prepareConsole();
     if (!allocateWorkBuffers()) {
-        std::fputs("slo: out of memory\n", stderr);
+        writeStandardStream(stderr, "slo: out of memory\n");
         return exitFailed;
     }
     setMessageLog(printMessage);
@@ -229,7 +257,7 @@ int runCommandLine(int argc, char** argv) {
                                 addCheck(app), addInfo(app), addFind(app), addDiff(app)};
 
     if (std::string unknown = unknownCommand(app, argc, argv); !unknown.empty()) {
-        std::fputs(unknown.c_str(), stderr);
+        writeStandardStream(stderr, unknown);
         return exitUsage;
     }
     try {
@@ -237,11 +265,11 @@ int runCommandLine(int argc, char** argv) {
         for (const Command& command : commands)
             if (*command.parsed) command.check();
     } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
+        return exitWith(app, help);
     } catch (const CLI::CallForVersion& version) {
-        return app.exit(version);
+        return exitWith(app, version);
     } catch (const CLI::ParseError& error) {
-        app.exit(error);
+        exitWith(app, error);
         return exitUsage;
     }
 
@@ -259,5 +287,8 @@ int runCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runWithMemoryGuard([&] { return runCommandLine(argc, argv); });
+    ProgramArguments arguments(argc, argv);
+    int result = runWithMemoryGuard([&] { return runCommandLine(arguments.count(), arguments.values()); });
+    if (aloneInConsole()) keepConsoleOpen(result);
+    return result;
 }

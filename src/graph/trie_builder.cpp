@@ -96,6 +96,54 @@ struct ChildLetters {
     void add(unsigned char letter) { bits[letter >> 6] |= std::uint64_t{1} << (letter & 63); }
 };
 
+// The child of each letter below the nodes of the first few letters of a
+// word, where lists hold many letters (up to one for every byte) and a list
+// that is not sorted leaves the path on almost every word: one probe here
+// instead of a walk over the siblings, each a cache miss in a large store.
+class ShallowChildren {
+public:
+    static constexpr std::uint32_t deepest = 3;  // the children of nodes at positions 0 to 2
+
+    std::uint32_t find(std::uint32_t parent, unsigned char letter) const {
+        if (slots_.empty()) return 0;
+        const std::uint64_t key = keyOf(parent, letter);
+        for (std::size_t slot = slotOf(key);; slot = (slot + 1) & (slots_.size() - 1)) {
+            if (slots_[slot].child == 0) return 0;
+            if (slots_[slot].key == key) return slots_[slot].child;
+        }
+    }
+
+    void add(std::uint32_t parent, unsigned char letter, std::uint32_t child) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        place(keyOf(parent, letter), child);
+        ++used_;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t key;
+        std::uint32_t child;  // 0: free
+    };
+    static std::uint64_t keyOf(std::uint32_t parent, unsigned char letter) { return (std::uint64_t{parent} << 8) | letter; }
+    std::size_t slotOf(std::uint64_t key) const { return ((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1); }
+
+    void place(std::uint64_t key, std::uint32_t child) {
+        std::size_t slot = slotOf(key);
+        while (slots_[slot].child != 0) slot = (slot + 1) & (slots_.size() - 1);
+        slots_[slot] = {key, child};
+    }
+
+    void grow() {
+        std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.child != 0) place(slot.key, slot.child);
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
+
 // Inserts words into the trie in the NodeStore, one builder for one trie
 // from its initNodeStore on. Sorted lists share long prefixes, so it keeps
 // the path of the word inserted last: most of a word's walk is already known.
@@ -163,9 +211,13 @@ private:
                 ChildLetters& letters = letters_[position - 1];
                 bool& lettersKnown = lettersKnown_[position - 1];
                 if (lettersKnown && !letters.has(letter)) break;
-                if (!lettersKnown) letters = ChildLetters{};
-                found = findChild(parent, letter, lettersKnown ? nullptr : &letters);
-                if (found == 0) lettersKnown = true;  // the walk saw every child
+                if (rootNodesKnown_ && position <= ShallowChildren::deepest) {
+                    found = shallow_.find(parent, letter);
+                } else {
+                    if (!lettersKnown) letters = ChildLetters{};
+                    found = findChild(parent, letter, lettersKnown ? nullptr : &letters);
+                    if (found == 0) lettersKnown = true;  // the walk saw every child
+                }
             }
             if (found == 0) break;
             path_[position] = found;
@@ -183,7 +235,7 @@ private:
         }
         for (; position < length; ++position) {
             if (lettersKnown_[position - 1]) letters_[position - 1].add(word[position]);
-            parent = addChild(parent, word[position]);
+            parent = addChild(parent, word[position], position);
             path_[position] = parent;
             letters_[position] = ChildLetters{};
             lettersKnown_[position] = true;
@@ -202,7 +254,7 @@ private:
             parent = addRootNode(word[0]);
             position = 1;
         }
-        for (; position < length; ++position) parent = addChild(parent, word[position]);
+        for (; position < length; ++position) parent = addChild(parent, word[position], position);
         NodeStore[parent].isWordEnd = 1;
         return true;
     }
@@ -232,9 +284,11 @@ private:
         return created;
     }
 
-    // A new child of parent, directly after its first child.
-    static std::uint32_t addChild(std::uint32_t parent, unsigned char letter) {
+    // A new child of parent, directly after its first child; position is
+    // the letter's in the word.
+    std::uint32_t addChild(std::uint32_t parent, unsigned char letter, std::uint32_t position) {
         std::uint32_t created = nodeCount++;
+        if (rootNodesKnown_ && position <= ShallowChildren::deepest) shallow_.add(parent, letter, created);
         NodeStore[created].letter = letter;
         GraphNode& above = NodeStore[parent];
         if (above.firstChild == 0) {
@@ -259,6 +313,8 @@ private:
     // so that this list, unlike all others, can grow long.
     std::uint32_t rootNodes_[256] = {};
     bool rootNodesKnown_ = nodeCount == 1;
+    // Known, too, only in a trie the builder fills from empty.
+    ShallowChildren shallow_;
 };
 
 }  // namespace

@@ -8,9 +8,12 @@
 
 namespace {
 
+// Paths are UTF-8 on every system; a plain char path would be read in the
+// active code page on Windows.
 std::filesystem::path resolved(const char* path) {
     std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(path, error).lexically_normal();
+    const std::filesystem::path given(reinterpret_cast<const char8_t*>(path));
+    std::filesystem::path full = std::filesystem::absolute(given, error).lexically_normal();
     std::filesystem::path real = std::filesystem::weakly_canonical(full, error);
     return error ? full : real;
 }

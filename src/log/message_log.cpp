@@ -1,7 +1,8 @@
 #include "log/message_log.h"
 
-#include <cstring>
 #include <utility>
+
+#include "platform/system_errors.h"
 
 namespace {
 LogSink messageSink;
@@ -28,5 +29,5 @@ void logSystemError(const std::string& text, int error) { logError(withSystemRea
 
 std::string withSystemReason(const std::string& text, int error) {
     if (error == 0) return text;
-    return text + " (error " + std::to_string(error) + ": " + std::strerror(error) + ")";
+    return text + " (" + systemErrorText(error) + ")";
 }

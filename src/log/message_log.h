@@ -24,7 +24,8 @@ void logError(std::string_view text);
 
 // Writes the report of a failed system call to the error log with the
 // system's reason, as the toolkit's own file errors give it:
-// "REPORT (error N: reason)". error is the call's errno; 0 adds nothing.
+// "REPORT (error N: reason)" (systemErrorText). error is the call's errno;
+// 0 adds nothing.
 void logSystemError(const std::string& text, int error);
 // text with the system's reason as logSystemError gives it.
 std::string withSystemReason(const std::string& text, int error);

@@ -23,6 +23,8 @@ extern std::array<CompactNode, compactGraphCapacity> CompactGraph;
 
 // Whether the live graph fits: positions 0 to liveCount + 1 below 2,000,000.
 bool compactGraphFits();
+// The largest liveCount that fits.
+constexpr std::uint32_t largestLiveCount = compactGraphCapacity - 2;
 
 // Lays the live nodes out, positions 0 to liveCount + 1. Expects the store as
 // mergeAndPrune leaves it and compactGraphFits.

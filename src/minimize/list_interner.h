@@ -53,6 +53,8 @@ public:
     const Member* begin(std::uint32_t identity) const { return pool_.data() + entries_[identity].start; }
     const Member* end(std::uint32_t identity) const { return pool_.data() + entries_[identity + 1].start; }
     std::size_t size(std::uint32_t identity) const { return entries_[identity + 1].start - entries_[identity].start; }
+    // The members of all the lists, each list counted once.
+    std::size_t memberCount() const { return pool_.size(); }
 
 private:
     // Entry i starts list i's members in the pool; the one after the last

@@ -59,6 +59,14 @@ public:
             if (NodeStore[parent].firstChild != 0) NodeStore[parent].compactIndex = listOf(NodeStore[parent].firstChild);
     }
 
+    // Node 0, the root list and one copy of every distinct child list: the
+    // merge keeps at least these live, whatever the windows find.
+    std::uint64_t leastLiveCount() const {
+        std::uint64_t rootList = 0;
+        for (std::uint32_t node = 1; node != 0; node = NodeStore[node].nextSibling) ++rootList;
+        return 1 + rootList + lists_.memberCount();
+    }
+
 private:
     std::uint32_t listOf(std::uint32_t head) {
         members_.clear();
@@ -180,11 +188,8 @@ void mergeWindows(MergeCounts& counts) {
 
 // Marks what the root list reaches live, and clears every other node but
 // the two at the start; returns how many were cleared. Every compactIndex is
-// back to 0 afterwards.
+// back to 0 afterwards. The liveness walk is started by the caller.
 std::uint32_t markDead() {
-    logLine(windows1250("  Odnajduję martwe węzły "));
-    liveCount = 0;
-    markLive(1);
     std::snprintf(messageBuffer, scratchBufferSize, windows1250("  Odnalazłem %u martwych wezlow (zywych jest %u) "),
                   nodeCount - liveCount, liveCount);
     logLine(messageBuffer);
@@ -242,29 +247,37 @@ void setReplacement(std::uint32_t kept, std::uint32_t replaced) { replacement[re
 // left; from then on every sibling walk stops at node 0 as at a node already
 // marked, and no leaf is stepped below. That is also why liveCount counts
 // node 0.
-void markLive(std::uint32_t node) {
+void markLive(std::uint32_t node) { markLiveUpTo(node, UINT32_MAX); }
+
+bool markLiveUpTo(std::uint32_t node, std::uint32_t liveLimit) {
     do {
         NodeStore[node].isLive = 1;
-        ++liveCount;
+        if (++liveCount > liveLimit) return false;
         std::uint32_t child = NodeStore[node].firstChild;
         std::uint32_t sibling = NodeStore[node].nextSibling;
         // The sibling comes in while the walk is below the child.
         __builtin_prefetch(&NodeStore[sibling]);
-        if (NodeStore[child].isLive == 0) markLive(child);
+        if (NodeStore[child].isLive == 0 && !markLiveUpTo(child, liveLimit)) return false;
         node = sibling;
     } while (NodeStore[node].isLive == 0);
+    return true;
 }
 
-bool mergeAndPrune() {
+MergeResult mergeAndPrune(std::uint32_t liveLimit) {
     logLine("  Rozpoczynam laczenie wezlow");
     long start = wallClockSeconds();
     MergeCounts counts;
     try {
-        ListIdentities().compute();
+        ListIdentities identities;
+        identities.compute();
+        if (identities.leastLiveCount() > liveLimit) {
+            clearIdentities();
+            return MergeResult::tooManyLive;
+        }
     } catch (const std::bad_alloc&) {
         clearIdentities();
         logLine("ZA MALO PAMIECI");
-        return false;
+        return MergeResult::outOfMemory;
     }
 
     mergeWindows(counts);
@@ -276,9 +289,16 @@ bool mergeAndPrune() {
     logText(messageBuffer);
     // A graph from stage 1 has one link into every node: a replaced head,
     // linked from its parent, is no node's next sibling, so no "BLAD !!!".
+    logLine(windows1250("  Odnajduję martwe węzły "));
+    liveCount = 0;
+    // The walk stops at the first live node past the limit.
+    if (!markLiveUpTo(1, liveLimit)) {
+        clearIdentities();
+        return MergeResult::tooManyLive;
+    }
     std::uint32_t dead = markDead();
     std::snprintf(messageBuffer, scratchBufferSize, "  Polaczylem sasiadow w %ld sekund - usunalem %ld \n", wallClockSeconds() - start,
                   static_cast<long>(dead));
     logText(messageBuffer);
-    return true;
+    return MergeResult::merged;
 }

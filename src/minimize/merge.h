@@ -14,12 +14,23 @@ extern LargeVector<std::uint32_t> replacement;
 // 1 + the number of nodes reachable from node 1, after mergeAndPrune.
 extern std::uint32_t liveCount;
 
+enum class MergeResult {
+    merged,
+    outOfMemory,  // after "ZA MALO PAMIECI"; the graph is not merged
+    tooManyLive,  // more than liveLimit live nodes; the run stopped once that was known
+};
+
 // The whole step, on a graph that passed isStage1Graph with its signatures
-// computed, every compactIndex 0, and nodeOrder ascending by subtreeKey. False
-// ("ZA MALO PAMIECI") when memory ran out; the graph is then not merged.
-bool mergeAndPrune();
+// computed, every compactIndex 0, and nodeOrder ascending by subtreeKey.
+// Every distinct child list keeps one live copy, so once they are known the
+// run stops when they alone would make liveCount more than liveLimit,
+// before any window is scanned; otherwise the liveness walk stops at the
+// first live node past the limit, the dead unmarked.
+MergeResult mergeAndPrune(std::uint32_t liveLimit = UINT32_MAX);
 
 bool canMerge(std::uint32_t first, std::uint32_t second);
 bool sameChildLists(std::uint32_t first, std::uint32_t second);
 void setReplacement(std::uint32_t kept, std::uint32_t replaced);
 void markLive(std::uint32_t node);
+// markLive that stops, false, once liveCount passes liveLimit.
+bool markLiveUpTo(std::uint32_t node, std::uint32_t liveLimit);

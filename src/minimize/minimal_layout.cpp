@@ -124,6 +124,14 @@ public:
         from_.assign(count, 0);
     }
 
+    // A record stands for one member, so the layout needs a record for each
+    // distinct member at least, besides the sentinel and the two zero records.
+    std::size_t leastLayoutRecords() const {
+        std::size_t distinct = 0;
+        for (std::uint32_t at = 0; at < postings_.size(); ++at) distinct += runStart_[at] == at ? 1 : 0;
+        return 3 + distinct;
+    }
+
     // False, with leastRecords set, as soon as the layout is known to need
     // more than positionLimit records: a list that found no host tops a run
     // of its own for good (a search only moves lists that have a host), so
@@ -336,6 +344,11 @@ MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, Minima
         for (std::uint32_t id = 1; id < count; ++id) report.wholeListRecords += lists.size(id);
 
         TailChooser chooser(lists, root);
+        if (const std::size_t least = chooser.leastLayoutRecords(); least > positionLimit) {
+            report.records = least;
+            report.recordsExact = false;
+            return MinimalLayoutResult::tooLarge;
+        }
         if (!chooser.choose(positionLimit)) {
             report.records = chooser.leastRecords;
             report.recordsExact = false;

@@ -1,9 +1,9 @@
 // The file calls of the reader and the safe writer, the same on every system:
 // bytes go through as they are (no text mode), descriptors are not inherited
 // by child processes, a replace puts the new file over an existing target
-// and is on disk when it returns, and paths are the system's own narrow form
-// (UTF-8 on Linux; on Windows the active code page, UTF-8 under the program's
-// manifest).
+// and is on disk when it returns, and paths are UTF-8 (on Linux the
+// system's own bytes; on Windows turned into the wide names the system calls
+// take, so that no code page changes a name).
 #pragma once
 
 #include <cstddef>

@@ -34,10 +34,10 @@ int refuseEmptyGraph() {
 }
 
 int compactAndWrite() {
-    if (!mergeAndPrune()) return 1;
-    if (!compactGraphFits()) {
-        logLine("ZA DUZO WEZLOW");
-        return 1;
+    switch (mergeAndPrune(largestLiveCount)) {
+        case MergeResult::merged: break;
+        case MergeResult::outOfMemory: return 1;
+        case MergeResult::tooManyLive: logLine("ZA DUZO WEZLOW"); return 1;
     }
     buildCompactGraph();
     return writeDictionaryFile();

@@ -16,7 +16,27 @@ Module['printErr'] = function (line) {
 // eighth at a time, copied whole each time: the graph file of a full list
 // (60 MB) would be copied some 35 times over. Doubling copies less than
 // twice its size in all.
+// A list mounted from the player's file is read through the browser in
+// pieces; a piece per read call of the core (64 KB) costs more than the
+// conversion itself, so a few megabytes are read at a time and handed out
+// from there.
+var sloReadAhead = 8 << 20;
 Module['preRun'] = [function () {
+  WORKERFS.stream_ops.read = function (stream, buffer, offset, length, position) {
+    var node = stream.node;
+    if (position >= node.size) return 0;
+    var piece = node.sloPiece;
+    if (!piece || position < piece.start || position >= piece.start + piece.bytes.length) {
+      var end = Math.min(node.size, position + Math.max(length, sloReadAhead));
+      piece = node.sloPiece = { start: position,
+        bytes: new Uint8Array(new FileReaderSync().readAsArrayBuffer(node.contents.slice(position, end))) };
+    }
+    var from = position - piece.start;
+    var count = Math.min(length, piece.bytes.length - from);
+    buffer.set(piece.bytes.subarray(from, from + count), offset);
+    if (piece.start + piece.bytes.length === node.size && from + count === piece.bytes.length) node.sloPiece = null;
+    return count;
+  };
   var expand = MEMFS.expandFileStorage;
   MEMFS.expandFileStorage = function (node, capacity) {
     var held = node.contents ? node.contents.length : 0;
@@ -41,6 +61,22 @@ function sloRemove(path) {
   if (FS.analyzePath(path).exists) FS.unlink(path);
 }
 
+// The player's file (a File or a Blob) as folder/name, read piece by piece
+// where it lies rather than copied whole into the module's memory; call()
+// runs in that folder. The name the module gets is returned to call.
+function sloWithFile(folder, file, name, call) {
+  var mounted = file instanceof File && file.name === name ? file : new File([file], name);
+  sloFolder(folder);
+  FS.mount(WORKERFS, { files: [mounted] }, folder);
+  FS.chdir(folder);
+  try {
+    return call(name);
+  } finally {
+    FS.chdir('/');
+    FS.unmount(folder);
+  }
+}
+
 // Runs one exported call, collecting what it prints.
 function sloCollect(onLine, call) {
   var lines = [];
@@ -55,62 +91,55 @@ function sloCollect(onLine, call) {
   }
 }
 
-// True when the list is best read as UTF-8, as slo convert's hint tells.
-Module['looksLikeUtf8'] = function (bytes) {
-  var at = _malloc(Math.max(bytes.length, 1));
-  if (!at) return false;
-  try {
-    HEAPU8.set(bytes, at >>> 0);
-    return _sloLooksLikeUtf8(at, bytes.length) !== 0;
-  } finally {
-    _free(at);
-  }
+// True when the list is best read as UTF-8, as slo convert's hint tells
+// (judged by its first megabyte).
+Module['looksLikeUtf8'] = function (file) {
+  return sloWithFile('/lista', file, sloFileName(file.name, 'slowa.txt'), function (name) {
+    return ccall('sloListLooksLikeUtf8', 'number', ['string'], [name]) !== 0;
+  });
 };
 
-// options: utf8, maxLength (1 to 15, or 0 for none), skipUnplayable, minimal. Returns
-// status (0 done), log (lines of {text, error}), report (the counts) and,
-// when done, dictionary (the bytes of the .slo).
-Module['convertList'] = function (bytes, name, options, onLine) {
+// options: utf8, maxLength (1 to 15, or 0 for none), skipUnplayable,
+// minimal, dropUnencodable. Returns status (0 done), log (lines of {text,
+// error}), report (the counts, or the refusal) and, when done, dictionary
+// (the bytes of the .slo). When the stages' layout is too large, whether
+// the smallest one would fit is asked too (refusal.minimalFits).
+Module['convertList'] = function (file, options, onLine) {
+  var dictionaryPath = sloFolder('/slownik') + '/slownik.slo';
   // Named as the user named it, relative to the working folder, as slo names
   // the list it was given.
-  FS.chdir(sloFolder('/lista'));
-  var listPath = sloFileName(name, 'slowa.txt');
-  var dictionaryPath = sloFolder('/slownik') + '/slownik.slo';
-  FS.writeFile(listPath, bytes);
-  var result;
-  try {
-    result = sloCollect(onLine, function () {
-      return ccall('sloConvert', 'number', ['string', 'string', 'number', 'number', 'number', 'number'],
-        [listPath, dictionaryPath, options.utf8 ? 1 : 0, options.maxLength, options.skipUnplayable ? 1 : 0,
-         options.minimal ? 1 : 0]);
+  return sloWithFile('/lista', file, sloFileName(file.name, 'slowa.txt'), function (listName) {
+    var result = sloCollect(onLine, function () {
+      return ccall('sloConvert', 'number', ['string', 'string', 'number', 'number', 'number', 'number', 'number'],
+        [listName, dictionaryPath, options.utf8 ? 1 : 0, options.maxLength, options.skipUnplayable ? 1 : 0,
+         options.minimal ? 1 : 0, options.dropUnencodable ? 1 : 0]);
     });
-  } finally {
-    sloRemove(listPath);
-  }
-  result.report = JSON.parse(UTF8ToString(_sloConvertReport()));
-  if (result.status === 0) result.dictionary = FS.readFile(dictionaryPath);
-  sloRemove(dictionaryPath);
-  return result;
+    result.report = JSON.parse(UTF8ToString(_sloConvertReport()));
+    if (result.status === 0) result.dictionary = FS.readFile(dictionaryPath);
+    sloRemove(dictionaryPath);
+    var refusal = result.report.refusal;
+    if (refusal && refusal.code === 'ZA DUZO WEZLOW' && !options.minimal) {
+      refusal.minimalFits = ccall('sloMinimalFits', 'number', ['string', 'string', 'number', 'number', 'number'],
+        [listName, dictionaryPath, options.utf8 ? 1 : 0, options.maxLength, options.skipUnplayable ? 1 : 0]) === 0;
+    }
+    return result;
+  });
 };
 
-// Returns info (what slo info prints, lines of {text, error}), infoStatus,
-// and, when slo words can list them, words (one a line, UTF-8 decoded);
-// otherwise wordsLog says why.
-Module['readDictionary'] = function (bytes, name) {
-  FS.chdir(sloFolder('/odczyt'));
-  var dictionaryPath = sloFileName(name, 'slownik.slo');
-  var wordsPath = sloFolder('/slowa') + '/slowa.txt';
-  FS.writeFile(dictionaryPath, bytes);
-  try {
-    var info = sloCollect(null, function () { return ccall('sloDescribe', 'number', ['string'], [dictionaryPath]); });
-    var listing = sloCollect(null, function () {
-      return ccall('sloListWords', 'number', ['string', 'string'], [dictionaryPath, wordsPath]);
-    });
-    var result = { info: info.log, infoStatus: info.status, wordsStatus: listing.status, wordsLog: listing.log };
-    if (listing.status === 0) result.words = new TextDecoder('utf-8').decode(FS.readFile(wordsPath));
-    return result;
-  } finally {
-    sloRemove(dictionaryPath);
-    sloRemove(wordsPath);
-  }
+// Reads a dictionary and keeps it for find. Returns facts (as
+// sloDictionaryInfo has them), info (what slo info prints, lines of {text,
+// error}), infoStatus, and, when it cannot be searched, why (openLog).
+Module['readDictionary'] = function (file, name) {
+  return sloWithFile('/odczyt', file, sloFileName(name, 'slownik.slo'), function (dictionaryName) {
+    var info = sloCollect(null, function () { return ccall('sloDescribe', 'number', ['string'], [dictionaryName]); });
+    var opened = sloCollect(null, function () { return ccall('sloOpenDictionary', 'number', ['string'], [dictionaryName]); });
+    return { facts: JSON.parse(UTF8ToString(_sloDictionaryInfo())), info: info.log, infoStatus: info.status,
+      openLog: opened.log };
+  });
+};
+
+// slo find over the dictionary read last: { total, words } or { notLetter, problem }.
+Module['find'] = function (pattern, rack, limit) {
+  ccall('sloFind', 'number', ['string', 'string', 'number'], [pattern, rack, limit]);
+  return JSON.parse(UTF8ToString(_sloFoundWords()));
 };

@@ -1,31 +1,52 @@
 // The module the web page runs in its worker. The list and the dictionary
-// are files of the module's in-memory file system, written and read by
+// are files of the module's file system, mounted or written by
 // module_api.js; everything slo would print (the stages' log as UTF-8, the
 // reports, the errors) goes to standard output and standard error, which
-// the page shows line by line.
+// the page shows line by line. What the page says in its own words comes as
+// JSON: the counts, why a list was refused, a dictionary's facts, the words
+// a search finds.
 #include <emscripten/emscripten.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "check/dictionary_info.h"
+#include "check/dictionary_reader.h"
+#include "check/word_search.h"
 #include "cli/command_output.h"
 #include "cli/commands.h"
+#include "cli/dictionary_loading.h"
 #include "filter/list_encoding.h"
+#include "filter/list_file.h"
+#include "graph/letter_code.h"
 #include "graph/word_table.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
+#include "minimize/compact_graph.h"
+#include "minimize/merge.h"
 #include "stages/dictionary_file.h"
+#include "text/utf8.h"
 #include "text/windows1250.h"
 
 namespace {
 
-// As slo prints them.
-void printMessage(std::string_view windows1250Text) { writeOut(windows1250ToUtf8(windows1250Text), true); }
+// The stages' codes the page explains, as the last run logged them.
+std::string lastCode;
+bool quiet = false;  // a run only asked whether it would fit
+
+void printMessage(std::string_view windows1250Text) {
+    if (windows1250Text == "BRAK SLOW" || windows1250Text == "ZA DUZO WEZLOW" || windows1250Text == "ZA MALO PAMIECI")
+        lastCode = windows1250Text;
+    if (!quiet) writeOut(windows1250ToUtf8(windows1250Text), true);
+}
 
 void printError(std::string_view text) {
+    if (quiet) return;
     std::fflush(stdout);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
@@ -56,26 +77,241 @@ int finished(int status) {
     return status == 0 ? 0 : exitFailed;
 }
 
+// JSON of numbers, texts and lists of them, written in order.
+class Json {
+public:
+    Json& number(const char* key, std::uint64_t value) { return raw(key, std::to_string(value)); }
+    Json& flag(const char* key, bool value) { return raw(key, value ? "true" : "false"); }
+    Json& text(const char* key, std::string_view utf8) { return raw(key, quoted(utf8)); }
+    Json& texts(const char* key, const std::vector<std::string>& utf8) {
+        std::string list = "[";
+        for (const std::string& item : utf8) list += (list.size() > 1 ? "," : "") + quoted(item);
+        return raw(key, list + "]");
+    }
+    Json& raw(const char* key, const std::string& value) {
+        body_ += (body_.empty() ? "" : ",") + quoted(key) + ":" + value;
+        return *this;
+    }
+    std::string str() const { return "{" + body_ + "}"; }
+
+private:
+    static std::string quoted(std::string_view text) {
+        std::string out = "\"";
+        for (char c : text) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+        return out + "\"";
+    }
+    std::string body_;
+};
+
 std::string lastReport = "{}";
 
-std::string number(std::uint64_t value) { return std::to_string(value); }
+bool readWhole(const char* path, std::string& bytes) {
+    std::FILE* in = std::fopen(path, "rb");
+    if (!in) return false;
+    char block[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, in)) > 0) bytes.append(block, got);
+    bool read = !std::ferror(in);
+    std::fclose(in);
+    return read;
+}
+
+// The lines of a UTF-8 list that cannot be read as Windows-1250: how many
+// hold a character without a Windows-1250 form (the first one named), and
+// the first place where the bytes are not UTF-8 at all.
+struct ListEncodingScan {
+    std::size_t unencodableLines = 0;
+    EncodingProblem firstUnencodable;
+    long letter = -1;
+    bool notUtf8 = false;
+    EncodingProblem firstNotUtf8;
+};
+
+template <typename EachLine>
+void forEachLine(std::string_view text, EachLine each) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::size_t number = 1;
+    for (std::size_t start = 0; start < text.size(); ++number) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        each(text.substr(start, end - start), number);
+        start = end + 1;
+    }
+}
+
+ListEncodingScan scanUtf8List(std::string_view text) {
+    ListEncodingScan scan;
+    std::string out;
+    forEachLine(text, [&](std::string_view line, std::size_t number) {
+        EncodingProblem problem;
+        out.clear();
+        if (utf8ListToWindows1250(line, out, problem)) return;
+        problem.line = number;
+        if (problem.what == "not UTF-8") {
+            if (!scan.notUtf8) scan.firstNotUtf8 = problem;
+            scan.notUtf8 = true;
+            return;
+        }
+        if (scan.unencodableLines++ == 0) {
+            scan.firstUnencodable = problem;
+            std::size_t at = 0;
+            for (std::size_t column = 1; column < problem.column; ++column)
+                at += static_cast<std::size_t>(utf8Length(codePointAt(line.substr(at, 4))));
+            scan.letter = codePointAt(line.substr(at, 4));
+        }
+    });
+    return scan;
+}
+
+// The list without its lines that have a character without a Windows-1250
+// form; the lines left out counted.
+std::string withoutUnencodableLines(std::string_view text, std::size_t& leftOut) {
+    std::string kept, out;
+    kept.reserve(text.size());
+    forEachLine(text, [&](std::string_view line, std::size_t) {
+        EncodingProblem problem;
+        out.clear();
+        if (utf8ListToWindows1250(line, out, problem) || problem.what == "not UTF-8") {
+            kept.append(line);
+            kept += '\n';
+        } else {
+            ++leftOut;
+        }
+    });
+    return kept;
+}
+
+std::string codePointText(long codePoint) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04lX", codePoint);
+    return text;
+}
+
+std::string utf8Of(long codePoint) {
+    std::string bytes;
+    if (codePoint < 0x80) {
+        bytes += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        bytes += static_cast<char>(0xC0 | (codePoint >> 6));
+        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        bytes += static_cast<char>(0xE0 | (codePoint >> 12));
+        bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xF0 | (codePoint >> 18));
+        bytes += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    return bytes;
+}
+
+// Why a conversion failed, for the page to say in its own words.
+std::string refusalOf(const ConvertOptions& options, const FilterReport& filter) {
+    Json refusal;
+    if (!lastCode.empty()) {
+        refusal.text("code", lastCode);
+        if (lastCode == "ZA DUZO WEZLOW") refusal.number("records", std::uint64_t{liveCount} + 2).number("capacity", compactGraphCapacity);
+        return refusal.str();
+    }
+    std::string list;
+    if (options.encoding == ListEncoding::utf8 && readWhole(options.words.c_str(), list)) {
+        ListEncodingScan scan = scanUtf8List(list);
+        // The first problem is the one slo named.
+        bool notUtf8First = scan.notUtf8 && (scan.unencodableLines == 0 || scan.firstNotUtf8.line <= scan.firstUnencodable.line);
+        if (notUtf8First)
+            return refusal.text("code", "notUtf8").number("line", scan.firstNotUtf8.line).number("column", scan.firstNotUtf8.column).str();
+        if (scan.unencodableLines != 0)
+            return refusal.text("code", "unencodable")
+                .number("lines", scan.unencodableLines)
+                .number("line", scan.firstUnencodable.line)
+                .number("column", scan.firstUnencodable.column)
+                .text("letter", utf8Of(scan.letter))
+                .text("codePoint", codePointText(scan.letter))
+                .str();
+    }
+    if (filter.read != 0 && filter.kept == 0) return refusal.text("code", "BRAK SLOW").str();
+    return "{}";
+}
+
+// The dictionary the page reads, kept for its searches.
+std::vector<DictionaryRecord> openRecords;
+bool openListable = false;
+
+std::string shownGameWord(std::string_view codes) { return windows1250ToUtf8(wordOfGameWord(codes)); }
+
+std::string infoJson(const DictionaryInfo& info, bool readable, bool listable) {
+    Json json;
+    json.flag("readable", readable).flag("listable", listable);
+    if (!readable) return json.str();
+    json.number("records", info.records).number("trailingBytes", info.trailingBytes).flag("walkable", info.walkable);
+    if (info.walkable) {
+        std::vector<std::string> root;
+        for (char code : info.rootLetters) root.push_back(shownGameWord(std::string(1, code)));
+        json.number("words", std::min<std::uint64_t>(info.words, wordCountLimit))
+            .flag("wordsSaturated", info.words >= wordCountLimit)
+            .texts("rootLetters", root)
+            .number("longestWord", info.longestWord)
+            .text("longestExample", shownGameWord(info.longestExample));
+    }
+    json.number("tailPositions", info.tailPositions).texts("problems", info.problems);
+    return json.str();
+}
+
+std::string lastInfo = "{}";
+std::string lastFound = "{}";
+
+// The pattern's or the rack's text (UTF-8) as Windows-1250 bytes of game
+// letters; otherwise the first character that is none, in problem.
+bool gameBytes(std::string_view utf8, bool allowWildcards, std::string& bytes, std::string& notLetter) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        long codePoint = codePointAt(utf8.substr(at, 4));
+        std::size_t length = codePoint < 0 ? 1 : static_cast<std::size_t>(utf8Length(codePoint));
+        std::string one, converted;
+        one = utf8.substr(at, length);
+        std::size_t failedAt = 0;
+        bool wildcard = one == "?" || (allowWildcards && one == "*");
+        if (!wildcard && (!utf8ToWindows1250(one, converted, failedAt) || converted.size() != 1 ||
+                          letterCode(static_cast<unsigned char>(converted[0])) == 0)) {
+            notLetter = one;
+            return false;
+        }
+        bytes += wildcard ? one : converted;
+        at += length;
+    }
+    return true;
+}
 
 }  // namespace
 
 extern "C" {
 
-// 1 when the bytes hold letters above ASCII and all of them are UTF-8: the
-// list is then read as UTF-8 unless the user says otherwise.
-EMSCRIPTEN_KEEPALIVE int sloLooksLikeUtf8(const char* bytes, std::size_t size) {
-    return looksLikeUtf8(std::string_view(bytes, size)) ? 1 : 0;
-}
+// 1 when the list holds letters above ASCII and all of them are UTF-8, as
+// slo convert judges it for its hint: the list is then read as UTF-8 unless
+// the user says otherwise.
+EMSCRIPTEN_KEEPALIVE int sloListLooksLikeUtf8(const char* words) { return listFileLooksLikeUtf8(words) ? 1 : 0; }
 
 // slo convert WORDS DICTIONARY with the page's options (maxLength 0: no
-// --max-length); 0 when the dictionary was written. The counts are then in
-// sloConvertReport.
+// --max-length); 0 when the dictionary was written. With dropUnencodable,
+// the lines of a UTF-8 list holding a character without a Windows-1250 form
+// are left out first (the player asked, after the refusal that named them).
+// The counts, or why it was refused, are then in sloConvertReport.
 EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, int utf8, int maxLength, int skipUnplayable,
-                                    int minimal) {
+                                    int minimal, int dropUnencodable) {
     lastReport = "{}";
+    lastCode.clear();
     if (!prepare()) return finished(exitFailed);
     if (maxLength < 0 || maxLength > static_cast<int>(longestWord)) {
         std::fputs("slo: --max-length: the length is 1 to 15\n", stderr);
@@ -88,48 +324,159 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     if (maxLength != 0) options.maxLength = static_cast<std::size_t>(maxLength);
     options.skipUnplayable = skipUnplayable != 0;
     options.minimal = minimal != 0;
+    std::size_t leftOut = 0;
+    std::string returnTo;
+    // Named as the list, in a folder of its own, so that the log names it as the player did.
+    std::string keptList = std::string(words).substr(std::string(words).rfind('/') + 1);
+    if (dropUnencodable && utf8) {
+        std::string list;
+        if (!readWhole(words, list)) {
+            std::fprintf(stderr, "slo: can't open file '%s'\n", words);
+            return finished(exitFailed);
+        }
+        std::string kept = withoutUnencodableLines(list, leftOut);
+        std::string().swap(list);
+        char* listFolder = ::getcwd(nullptr, 0);
+        if (listFolder) returnTo = listFolder;
+        std::free(listFolder);
+        ::mkdir("/kept", 0755);
+        if (::chdir("/kept") != 0) return finished(exitFailed);
+        std::FILE* out = std::fopen(keptList.c_str(), "wb");
+        bool written = out && std::fwrite(kept.data(), 1, kept.size(), out) == kept.size();
+        if (out && std::fclose(out) != 0) written = false;
+        if (!written) {
+            std::fprintf(stderr, "slo: Write error on file '%s'\n", keptList.c_str());
+            return finished(exitFailed);
+        }
+        options.words = keptList;
+    }
     FilterReport filter;
     int status = convertWordList(options, &filter);
-    if (status != 0) return finished(status);
+    if (dropUnencodable && utf8) {
+        std::remove(keptList.c_str());
+        if (!returnTo.empty() && ::chdir(returnTo.c_str()) != 0) return finished(exitFailed);
+    }
+    if (status != 0) {
+        options.words = words;
+        lastReport = Json().raw("refusal", refusalOf(options, filter)).str();
+        return finished(status);
+    }
 
     std::vector<DictionaryRecord> records;
     std::size_t trailing = 0;
     if (!readDictionaryFile(dictionary, records, trailing)) return finished(exitFailed);
     DictionaryInfo info = describeDictionary(records, trailing);
     // Without --max-length stage 1 itself leaves out the words longer than 15 bytes.
-    lastReport = "{\"read\":" + number(filter.read) + ",\"tooLong\":" + number(filter.tooLong + skippedLongWords) +
-                 ",\"unplayable\":" + number(filter.unplayable) + ",\"kept\":" + number(filter.kept) +
-                 ",\"records\":" + number(info.records) + ",\"words\":" + number(info.words) + "}";
+    lastReport = Json()
+                     .number("read", filter.read)
+                     .number("tooLong", filter.tooLong + skippedLongWords)
+                     .number("unplayable", filter.unplayable)
+                     .number("kept", filter.kept)
+                     .number("unencodableLeftOut", leftOut)
+                     .number("records", info.records)
+                     .number("words", info.words)
+                     .str();
     return finished(0);
 }
 
 // The counts of the last conversion as JSON: the list's words, those longer
 // than the maximum length (dropped), those holding a letter without a code
 // (stored as code 0, or left out when asked), the words handed to stage 1,
-// and the dictionary's records and words as slo info counts them.
+// and the dictionary's records and words as slo info counts them. After a
+// refusal: {"refusal": {"code": ...}} with what the page needs to explain it.
 EMSCRIPTEN_KEEPALIVE const char* sloConvertReport() { return lastReport.c_str(); }
 
-// slo info DICTIONARY; 0 when the dictionary is well formed.
+// Whether the list would fit as the smallest layout (slo convert --minimal),
+// asked after the stages' layout was refused as too large; nothing is logged
+// and the dictionary is removed. 0 when it fits.
+EMSCRIPTEN_KEEPALIVE int sloMinimalFits(const char* words, const char* dictionary, int utf8, int maxLength, int skipUnplayable) {
+    if (!prepare()) return finished(exitFailed);
+    ConvertOptions options;
+    options.words = words;
+    options.dictionary = dictionary;
+    options.encoding = utf8 ? ListEncoding::utf8 : ListEncoding::windows1250;
+    if (maxLength > 0 && maxLength <= static_cast<int>(longestWord)) options.maxLength = static_cast<std::size_t>(maxLength);
+    options.skipUnplayable = skipUnplayable != 0;
+    options.minimal = true;
+    quiet = true;
+    int status = convertWordList(options);
+    quiet = false;
+    std::remove(dictionary);
+    return finished(status);
+}
+
+// slo info DICTIONARY as it prints it; 0 when the dictionary is well formed.
 EMSCRIPTEN_KEEPALIVE int sloDescribe(const char* dictionary) {
     if (!prepare()) return finished(exitFailed);
     return finished(describeDictionaryFile(dictionary));
 }
 
-// slo words DICTIONARY --encoding utf-8 > WORDS; 0 when listed, otherwise
-// the reason went to standard error.
-EMSCRIPTEN_KEEPALIVE int sloListWords(const char* dictionary, const char* words) {
+// Reads a dictionary for the page: its facts as JSON in sloDictionaryInfo,
+// and, when slo find could walk it, its records kept for sloFind. The
+// reason it cannot be walked goes to standard error as slo gives it.
+EMSCRIPTEN_KEEPALIVE int sloOpenDictionary(const char* dictionary) {
+    openRecords.clear();
+    openListable = false;
     if (!prepare()) return finished(exitFailed);
-    std::FILE* out = std::fopen(words, "wb");
-    if (!out) {
-        std::fprintf(stderr, "slo: can't open file '%s'\n", words);
-        return finished(exitFailed);
+    DictionaryInfo info;
+    openListable = loadDictionary(dictionary, openRecords, info);
+    bool readable = true;
+    if (!openListable) {
+        std::vector<DictionaryRecord>().swap(openRecords);
+        std::vector<DictionaryRecord> records;
+        std::size_t trailing = 0;
+        readable = readDictionaryFile(dictionary, records, trailing);
+        if (readable) info = describeDictionary(records, trailing);
     }
-    int status = listWords(dictionary, ListEncoding::utf8, out);
-    if (std::fclose(out) != 0 && status == 0) {
-        std::fprintf(stderr, "slo: Write error on file '%s'\n", words);
-        status = exitFailed;
-    }
-    return finished(status);
+    lastInfo = infoJson(info, readable, openListable);
+    return finished(openListable ? 0 : exitFailed);
 }
+
+EMSCRIPTEN_KEEPALIVE const char* sloDictionaryInfo() { return lastInfo.c_str(); }
+
+// slo find over the dictionary opened last: the words that fit the pattern
+// (UTF-8; empty: every word) or, with a rack, that can be laid from it,
+// longest first, as slo find gives them. sloFoundWords then holds the count
+// and the first limit words, or the first character that is no letter of
+// the game.
+EMSCRIPTEN_KEEPALIVE int sloFind(const char* pattern, const char* rack, int limit) {
+    Json found;
+    WordQuery query;
+    std::string bytes, notLetter, problem;
+    std::string_view patternText = pattern, rackText = rack;
+    if (!patternText.empty()) {
+        if (!gameBytes(patternText, true, bytes, notLetter) || !(query.pattern = parseWordPattern(bytes, problem))) {
+            lastFound = found.text("notLetter", notLetter).text("problem", windows1250ToUtf8(problem)).str();
+            return exitFailed;
+        }
+    }
+    bytes.clear();
+    if (!rackText.empty()) {
+        if (!gameBytes(rackText, false, bytes, notLetter) || !(query.rack = parseRack(bytes, problem))) {
+            lastFound = found.text("notLetter", notLetter).text("problem", windows1250ToUtf8(problem)).str();
+            return exitFailed;
+        }
+    }
+    std::vector<std::string> words;
+    std::size_t total = 0;
+    std::size_t shown = limit > 0 ? static_cast<std::size_t>(limit) : 0;
+    auto fits = [&](std::string_view codes) {
+        ++total;
+        if (query.rack || words.size() < shown) words.emplace_back(codes);
+        return true;
+    };
+    if (!openListable || !forEachFittingWord(openRecords, query, fits, problem, visitLimit)) {
+        lastFound = found.text("problem", problem).str();
+        return exitFailed;
+    }
+    if (query.rack)
+        std::stable_sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    if (words.size() > shown) words.resize(shown);
+    for (std::string& word : words) word = shownGameWord(word);
+    lastFound = found.number("total", total).texts("words", words).str();
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sloFoundWords() { return lastFound.c_str(); }
 
 }  // extern "C"

@@ -248,6 +248,41 @@ TEST_F(WindowTest, AnArrowWhoseOutputIsItsInputRefuses) {
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"g.nsk", "graf", "o.sas", "v.txt"}));
 }
 
+// An arrow whose output cannot be a file there refuses before anything runs,
+// naming the field's text; stage 2 asks no question first.
+TEST_F(WindowTest, AnArrowWhoseOutputCanTakeNoFileRefuses) {
+    writeText(folder.file("v.txt"), sampleList());
+    writeText(folder.file("g.nsk"), "graph");
+    writeText(folder.file("o.sas"), "order");
+    std::filesystem::create_directory(folder.file("adir"));
+    std::filesystem::create_symlink("brak/d.slo", folder.file("dangling"));
+    openWindow();
+    struct Case {
+        int button;
+        std::string fields[4];
+        std::string report;
+    };
+    const Case cases[] = {
+        {idStage1, {"v.txt", "adir", "o.sas", "d.slo"}, "can't write 'adir': it is a folder; nothing written"},
+        {idStage2, {"v.txt", "g.nsk", "brak/o.sas", "d.slo"}, "can't write 'brak/o.sas': the folder 'brak' does not exist; nothing written"},
+        {idStage3, {"v.txt", "g.nsk", "o.sas", "dangling"},
+         "can't write 'dangling': it is a symbolic link to 'brak/d.slo', which does not exist; nothing written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        for (int i = 0; i < 4; ++i) field(i)->ChangeValue(utf8(c.fields[i]));
+        errorLog->errors.clear();
+        const wxString before = messageLog->GetValue();
+        press(c.button);  // a question would fail here: no dialog is expected
+        EXPECT_EQ(messageLog->GetValue(), before + "ZLE ZAPISANY\n");
+        ASSERT_EQ(errorLog->errors.size(), 1u);
+        EXPECT_TRUE(errorLog->errors[0].EndsWith(utf8(c.report))) << shown(errorLog->errors);
+    }
+    EXPECT_EQ(readBytes(folder.file("g.nsk")), (Bytes{'g', 'r', 'a', 'p', 'h'}));
+    EXPECT_EQ(namesIn(folder.file("adir")), std::vector<std::string>{});
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"adir", "dangling", "g.nsk", "graf", "o.sas", "v.txt"}));
+}
+
 // The stages run on the window's thread: a click on an arrow while its stage
 // runs waits in the queue, and must not start the stage once more afterwards.
 TEST_F(WindowTest, AClickWhileAStageRunsStartsNoSecondRun) {

@@ -63,7 +63,7 @@ TEST_P(MergeDifferential, DecidesAsThePlainWindowedMerge) {
     EXPECT_GT(expected.merged, 0u);
     EXPECT_EQ(expected.misplacedHeads, 0u);  // never for a graph from stage 1
     logs.clear();
-    ASSERT_TRUE(mergeAndPrune());
+    ASSERT_EQ(mergeAndPrune(), MergeResult::merged);
     EXPECT_EQ(logs.messages(), referenceMergeLog(expected));
     EXPECT_EQ(liveCount, expected.liveCount);
     int differences = 0;

@@ -52,7 +52,7 @@ TEST_P(MergeExample, CountsAndMarksAsWorkedOut) {
     ASSERT_TRUE(loadForMerge());
     const std::uint32_t n = nodeCount;
     logs.clear();
-    ASSERT_TRUE(mergeAndPrune());
+    ASSERT_EQ(mergeAndPrune(), MergeResult::merged);
     EXPECT_EQ(liveCount, example.liveCount);
     EXPECT_EQ(logs.messages(),
               mergeLogText(example.progress, example.merged, example.redirected, 0, n, example.liveCount, example.dead));
@@ -103,6 +103,33 @@ INSTANTIATE_TEST_SUITE_P(
                   2546, 2546, 103, 7551 - 103, {}}),
     [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
 
+TEST(Merge, StopsBeforeTheWindowsWhenTheDistinctListsAloneAreTooMany) {
+    // Node 0, the 50 root nodes, one list of 50 second letters and one {a, b}:
+    // 103 nodes stay live at least, and the merge keeps exactly these.
+    CapturedLogs logs;
+    ConversionFiles files;
+    prepareGraphAndOrder(files, twoLetterPrefixWords());
+    for (std::uint32_t liveLimit : {102u, 103u}) {
+        SCOPED_TRACE(liveLimit);
+        ASSERT_TRUE(loadForMerge());
+        std::vector<std::uint32_t> children;
+        for (std::uint32_t node = 0; node < nodeCount; ++node) children.push_back(NodeStore[node].firstChild);
+        logs.clear();
+        const MergeResult result = mergeAndPrune(liveLimit);
+        if (liveLimit == 103) {
+            EXPECT_EQ(result, MergeResult::merged);
+            EXPECT_EQ(liveCount, 103u);
+            continue;
+        }
+        EXPECT_EQ(result, MergeResult::tooManyLive);
+        EXPECT_EQ(logs.messages(), "  Rozpoczynam laczenie wezlow\n");
+        for (std::uint32_t node = 0; node < nodeCount; ++node) {
+            EXPECT_EQ(NodeStore[node].firstChild, children[node]);
+            EXPECT_EQ(NodeStore[node].compactIndex, 0u);
+        }
+    }
+}
+
 std::string layoutLog(const std::vector<std::string>& listing) {
     std::string log = lines({"   Przepisuje DAWG->kDAWG"});
     for (const std::string& line : listing) log += line + "\n";
@@ -139,7 +166,7 @@ struct LayoutRun {
         prepareGraphAndOrder(files, words);
         if (order) writeBytes(files.order, orderFileBytes(*order));
         ASSERT_TRUE(loadForMerge());
-        ASSERT_TRUE(mergeAndPrune());
+        ASSERT_EQ(mergeAndPrune(), MergeResult::merged);
         ASSERT_TRUE(compactGraphFits());
         logs.clear();
         buildCompactGraph();

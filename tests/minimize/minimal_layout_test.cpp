@@ -151,8 +151,8 @@ TEST(MinimalLayout, MovesAPlacedTailWhenThatLetsAnotherListShare) {
 
 TEST(MinimalLayout, RefusesWhatDoesNotFitItsPositions) {
     // Lists {a}, {b, d} and {c}, no tails: 7 records. Below 6 the three
-    // lists alone pass the limit, before any tail is chosen; at 6 the
-    // choice stops at its last list.
+    // lists alone pass the limit; at 6 their four distinct members do,
+    // before any tail is chosen.
     buildTrieOf("abc\nadc\n");
     struct Case {
         std::size_t limit;
@@ -169,6 +169,20 @@ TEST(MinimalLayout, RefusesWhatDoesNotFitItsPositions) {
         EXPECT_EQ(report.records, expected.records);
         EXPECT_EQ(report.recordsExact, expected.exact);
         EXPECT_EQ(nodes.size(), expected.result == MinimalLayoutResult::done ? 7u : 0u);
+    }
+
+    // {c, d} and {c, e}: five distinct members, 8 records at least, while
+    // the lists need 9. At 6 the members refuse it before any tail is
+    // chosen (the choice would stop at 7), at 8 the choice does.
+    buildTrieOf("ac\nad\nbc\nbe\n");
+    for (const Case& expected : {Case{6, MinimalLayoutResult::tooLarge, 8, false}, Case{8, MinimalLayoutResult::tooLarge, 9, false},
+                                 Case{9, MinimalLayoutResult::done, 9, true}}) {
+        SCOPED_TRACE(expected.limit);
+        std::vector<CompactNode> nodes;
+        MinimalLayoutReport report;
+        EXPECT_EQ(buildMinimalLayout(nodes, report, expected.limit), expected.result);
+        EXPECT_EQ(report.records, expected.records);
+        EXPECT_EQ(report.recordsExact, expected.exact);
     }
 
     std::vector<CompactNode> nodes;

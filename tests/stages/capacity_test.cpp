@@ -32,10 +32,10 @@ TEST(Capacity, TooManyLiveNodesAreRefused) {
     ASSERT_EQ(runStage2(), 0);
     logs.clear();
     EXPECT_EQ(runStage3(), 1);
-    EXPECT_GT(liveCount, 1'999'998u);
-    EXPECT_TRUE(logs.messages().ends_with(cp1250("(zywych jest " + std::to_string(liveCount) + ") \n") +
-                                          "  Polaczylem sasiadow w 0 sekund - usunalem " +
-                                          std::to_string(nodeCount - liveCount) + " \nZA DUZO WEZLOW\n"))
+    // The windows cut long runs of equal keys, so that more lists stay live
+    // than are distinct: the liveness walk stops at the first node past the limit.
+    EXPECT_EQ(liveCount, 1'999'999u);
+    EXPECT_TRUE(logs.messages().ends_with(cp1250("  Odnajduję martwe węzły \nZA DUZO WEZLOW\n")))
         << logs.messages().substr(logs.messages().size() - 200);
     EXPECT_EQ(readBytes(files.dictionary), old);
 }

@@ -38,9 +38,26 @@ function prepareLists() {
   fs.writeFileSync(lists.fullWindows1250, execFileSync('iconv', ['-f', 'utf-8', '-t', 'windows-1250', fullList], { maxBuffer: 1 << 30 }));
   // U+0443 (Cyrillic u) has no Windows-1250 form.
   lists.cyrillic = path.join(work, 'cyrylica.txt');
-  fs.writeFileSync(lists.cyrillic, 'kot\nkotу\npies\n');
+  fs.writeFileSync(lists.cyrillic, 'kot\nkotу\npies\nуж\n');
   lists.empty = path.join(work, 'pusta.txt');
   fs.writeFileSync(lists.empty, '');
+  // Random words share few of their tails: more records than the game holds.
+  lists.tooLarge = path.join(work, 'losowe.txt');
+  // 420,000 of them need some 2.2 million records in the stages' layout and 1.7 million in the smallest one.
+  let state = 12345;
+  const random = () => {
+    state ^= state << 13;
+    state ^= state >>> 17;
+    state ^= state << 5;
+    return (state >>> 0) / 4294967296;
+  };
+  const words = [];
+  for (let count = 0; count < 420_000; ++count) {
+    let word = '';
+    for (let length = 8 + Math.floor(random() * 7); length > 0; --length) word += 'abcdefghijklmnoprstuwyz'[Math.floor(random() * 23)];
+    words.push(word);
+  }
+  fs.writeFileSync(lists.tooLarge, words.join('\n') + '\n');
   return lists;
 }
 
@@ -117,6 +134,14 @@ async function allowDownloads() {
   };
 }
 
+// The languages the browser asks for, as the page sees them.
+async function speaks(tab, languages) {
+  await tab.evaluateOnNewDocument((wanted) => {
+    Object.defineProperty(navigator, 'languages', { get: () => wanted });
+    Object.defineProperty(navigator, 'language', { get: () => wanted[0] });
+  }, languages);
+}
+
 async function openPage() {
   await page.goto(server.origin + '/');
   await page.waitForSelector('body[data-ready]', { timeout: 30_000 });
@@ -166,6 +191,7 @@ before(async () => {
   server = await serveFolder(site);
   browser = await launchBrowser();
   page = await browser.newPage();
+  await speaks(page, ['pl-PL', 'pl']);
   await page.setViewport({ width: 1000, height: 900 });
   page.on('request', (request) => pageRequests.push(request.url()));
   page.on('pageerror', (error) => pageErrors.push(error.message));
@@ -226,13 +252,19 @@ describe('a list converted in the page', () => {
 describe('a list the page refuses', () => {
   const cases = [
     { name: 'a character without a Windows-1250 form', list: 'cyrillic', detected: 'utf-8',
-      message: 'slo: cyrylica.txt: line 2, column 4: U+0443 has no Windows-1250 form; nothing written' },
+      message: 'slo: cyrylica.txt: line 2, column 4: U+0443 has no Windows-1250 form; nothing written',
+      sentence: /litery „у” \(U\+0443\) z wiersza 2 .* Wierszy z takimi literami jest 2\./, action: 'Pomiń te słowa i zamień' },
     { name: 'a Windows-1250 list read as UTF-8', list: 'sample', detected: 'windows-1250', force: 'utf-8',
-      message: 'slo: slowa-win.txt: line 3, column 5: not UTF-8; nothing written' },
-    { name: 'an empty list', list: 'empty', detected: 'windows-1250', message: 'BRAK SLOW' },
+      message: 'slo: slowa-win.txt: line 3, column 5: not UTF-8; nothing written',
+      sentence: /wiersz 3, kolumna 5 nie jest zapisany w UTF-8\. .*wybierz to kodowanie/, action: 'Czytaj jako Windows-1250 i zamień' },
+    { name: 'an empty list', list: 'empty', detected: 'windows-1250', message: 'BRAK SLOW',
+      sentence: /^Nie zapisano słownika: na liście nie zostało żadne słowo\./, action: null },
+    { name: 'a list over the records the game holds', list: 'tooLarge', detected: 'windows-1250', message: 'ZA DUZO WEZLOW',
+      sentence: /^Nie zapisano słownika: potrzebowałby \d[\d\s]+ rekordów, a gra mieści najwyżej 2\s000\s000\. Najmniejszy układ pliku się zmieści: zaznacz go i zamień jeszcze raz\.$/,
+      action: 'Zamień w najmniejszym układzie' },
   ];
   for (const testCase of cases) {
-    it(`shows slo's message and offers no download: ${testCase.name}`, { timeout: conversionTimeout }, async () => {
+    it(`says why in the page's words, keeps slo's message and offers no download: ${testCase.name}`, { timeout: conversionTimeout }, async () => {
       const list = lists[testCase.list];
       const utf8 = (testCase.force || testCase.detected) === 'utf-8';
       const native = runSlo(['convert', path.basename(list), path.join(work, 'refused.slo'), ...(utf8 ? ['--encoding', 'utf-8'] : [])],
@@ -245,14 +277,54 @@ describe('a list the page refuses', () => {
       const downloadsBefore = downloads.started();
       const result = await convertPicked();
       assert.equal(result.state, 'refused');
-      assert.ok(result.refused.includes(testCase.message), result.refused);
+      const shown = await page.evaluate(() => ({
+        sentence: document.getElementById('refusal-text').textContent,
+        lines: document.getElementById('refusal-lines').textContent,
+        action: document.getElementById('refusal-action')?.textContent ?? null,
+        announced: document.getElementById('announce').textContent,
+      }));
+      assert.match(shown.sentence, testCase.sentence);
+      assert.ok(shown.lines.includes(testCase.message), shown.lines);
+      assert.ok(result.log.includes(testCase.message), result.log);
+      assert.equal(shown.action, testCase.action);
+      assert.equal(shown.announced, shown.sentence);
       assert.equal(result.resultShown, false);
       assert.equal(result.progressShown, false);
       assert.equal(result.href, null);
       assert.equal(downloads.started(), downloadsBefore);
-      if (testCase.list === 'cyrillic') await page.screenshot({ path: path.join(screenshots, 'refused.png'), fullPage: true });
+      if (testCase.list === 'tooLarge') {
+        const minimal = runSlo(['convert', path.basename(list), path.join(work, 'refused.slo'), '--minimal'], path.dirname(list));
+        assert.equal(minimal.status, 0, 'the smallest layout fits');
+        const records = Number(/potrzebowałby (\d[\d\s]+) rekordów/.exec(shown.sentence)[1].replace(/\s/g, ''));
+        assert.ok(records > 2_000_000 && records < 2_500_000, String(records));
+      }
+      await page.screenshot({ path: path.join(screenshots, `refused-${testCase.list}.png`), fullPage: true });
     });
   }
+
+  it('converts the list without the words it named, when asked', { timeout: conversionTimeout }, async () => {
+    const kept = path.join(work, 'cyrylica-bez.txt');
+    fs.writeFileSync(kept, 'kot\npies\n');
+    const native = nativeConvert(kept, ['--encoding', 'utf-8']);
+    assert.equal(await pickList(lists.cyrillic), 'utf-8');
+    await setOptions({});
+    assert.equal((await convertPicked()).state, 'refused');
+    await page.click('#refusal-action');
+    await page.waitForSelector('#progress[data-state=done], #progress[data-state=refused]', { timeout: conversionTimeout });
+    const counts = await page.evaluate(() => ({ ...document.getElementById('summary').dataset }));
+    assert.equal(counts.bytes, String(native.bytes.length));
+    assert.equal(counts.unencodableLeftOut, '2');
+    assert.match(await page.$eval('#summary', (element) => element.textContent), /Pominięte wiersze z literą spoza Windows-1250: 2\./);
+  });
+
+  it('reads the list as Windows-1250 when asked after a refusal', { timeout: conversionTimeout }, async () => {
+    assert.equal(await pickList(lists.sample, 'utf-8'), 'windows-1250');
+    await setOptions({});
+    assert.equal((await convertPicked()).state, 'refused');
+    await page.click('#refusal-action');
+    await page.waitForSelector('#progress[data-state=done]', { timeout: conversionTimeout });
+    assert.equal(await page.$eval('input[name=encoding]:checked', (radio) => radio.value), 'windows-1250');
+  });
 });
 
 describe('the page at work', () => {
@@ -278,32 +350,75 @@ describe('the page at work', () => {
     await setOptions({});
     await page.click('#convert-button');
     await page.waitForSelector('#progress[data-state=running]');
-    await page.click('#convert-button');
+    await page.click('#stop-button');
     await page.waitForSelector('#progress[data-state=refused]', { timeout: 10_000 });
     const shown = await page.evaluate(() => ({
-      refused: document.getElementById('refused').textContent,
+      refused: document.getElementById('refusal-text').textContent,
       result: document.getElementById('result').checkVisibility(),
-      button: document.getElementById('convert-button').textContent,
+      stop: document.getElementById('stop-button').checkVisibility(),
+      convert: !document.getElementById('convert-button').disabled,
     }));
-    assert.deepEqual(shown, { refused: 'Przerwano; nie zapisano słownika.', result: false, button: 'Zamień na słownik' });
+    assert.deepEqual(shown, { refused: 'Przerwano; nie zapisano słownika.', result: false, stop: false, convert: true });
+  });
+
+  it('converts on a double click, keeping the list and the options of the run while it lasts', { timeout: conversionTimeout }, async () => {
+    const native = nativeConvert(lists.fullWindows1250, []);
+    assert.equal(await pickList(lists.fullWindows1250), 'windows-1250');
+    await setOptions({});
+    await page.click('#convert-button', { count: 2 });
+    await page.waitForSelector('#progress[data-state=running]');
+    const during = await page.evaluate(() => ({
+      options: document.getElementById('options').disabled,
+      convert: document.getElementById('convert-button').disabled,
+      listInput: document.getElementById('list-file').disabled,
+      stop: document.getElementById('stop-button').checkVisibility(),
+    }));
+    assert.deepEqual(during, { options: true, convert: true, listInput: true, stop: true });
+    // A list dropped meanwhile is turned away, saying so, and the run goes on with its own.
+    await page.evaluate(() => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(['inna\n'], 'inna.txt'));
+      document.getElementById('list-drop').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    });
+    assert.equal(await page.$eval('#busy-note', (note) => note.checkVisibility() && note.textContent),
+      'Trwa zamiana: inną listę wybierzesz po jej końcu albo po przerwaniu.');
+    await page.waitForSelector('#progress[data-state=done], #progress[data-state=refused]', { timeout: conversionTimeout });
+    assert.equal(await page.$eval('#progress', (progress) => progress.dataset.state), 'done');
+    assert.equal(await page.$eval('#summary', (summary) => summary.dataset.bytes), String(native.bytes.length));
+    assert.match(await page.$eval('#list-name', (name) => name.textContent), /^polish-win\.txt/);
+    assert.equal(await page.$eval('#busy-note', (note) => note.checkVisibility()), false);
+  });
+
+  it('names the download as the game expects', async () => {
+    const cases = [['mój słownik', 'mój słownik.slo'], ['x.txt', 'x.txt.slo'], ['..', 'slownik.slo'], ['', 'slownik.slo'],
+      ['a/b\\c.SLO', 'a_b_c.SLO'], ['  gra.slo ', 'gra.slo']];
+    for (const [typed, expected] of cases) {
+      await page.$eval('#dictionary-name', (input, value) => {
+        input.value = value;
+        input.dispatchEvent(new Event('input'));
+      }, typed);
+      assert.equal(await page.$eval('#download', (link) => link.download), expected, typed);
+    }
   });
 });
 
 describe('a dictionary read in the page', () => {
   let dictionary;
-  let nativeWords;
   before(() => {
     dictionary = path.join(work, 'slownik.slo');
     assert.equal(runSlo(['convert', sample, dictionary], work).status, 0);
-    nativeWords = runSlo(['words', dictionary, '--encoding', 'utf-8'], work).stdout.split('\n').slice(0, -1);
   });
 
   async function readInPage(file) {
-    await page.$eval('#info', (element) => { element.hidden = true; });
+    await page.$eval('#facts-box', (element) => { element.hidden = true; });
     await page.$eval('#dictionary-file', (input) => { input.value = ''; });
     await (await page.$('#dictionary-file')).uploadFile(file);
-    await page.waitForSelector('#info:not([hidden])', { timeout: 60_000 });
-    return page.$eval('#info', (element) => element.textContent);
+    await page.waitForSelector('#facts-box:not([hidden])', { timeout: 60_000 });
+    return page.evaluate(() => ({
+      facts: [...document.querySelectorAll('#facts li')].map((item) => item.textContent),
+      info: document.getElementById('info').textContent,
+      searchShown: document.getElementById('search').checkVisibility(),
+    }));
   }
 
   async function searchInPage(query, mode) {
@@ -314,64 +429,105 @@ describe('a dictionary read in the page', () => {
     await page.waitForFunction((wanted) => document.getElementById('found').dataset.query === wanted, { timeout: 30_000 },
       mode + ':' + query);
     return page.evaluate(() => ({
-      total: Number(document.getElementById('found').dataset.total),
+      total: document.getElementById('found').dataset.total,
+      found: document.getElementById('found').textContent,
       shown: [...document.querySelectorAll('#words li')].map((item) => item.textContent),
     }));
   }
 
-  it('shows what slo info shows', { timeout: 60_000 }, async () => {
-    const info = await readInPage(dictionary);
-    assert.equal(info, runSlo(['info', dictionary], work).stdout.trimEnd());
+  it('says what slo info says, in the page\'s language, and keeps slo info\'s lines', { timeout: 60_000 }, async () => {
+    const native = runSlo(['info', dictionary], work).stdout;
+    const field = (name) => new RegExp(`^${name}: (.*)$`, 'm').exec(native)[1];
+    const shown = await readInPage(dictionary);
+    assert.equal(shown.info, native.trimEnd());
+    const [longest, example] = /^(\d+) letters \((.*)\)$/.exec(field('longest word')).slice(1);
+    assert.deepEqual(shown.facts, [
+      `Rekordy: ${Number(field('records')).toLocaleString('pl-PL')}.`,
+      `Słowa: ${Number(field('words')).toLocaleString('pl-PL')}.`,
+      `Pierwsze litery słów: ${field('root letters')}.`,
+      `Najdłuższe słowo: ${longest} liter (${example}).`,
+      'Plik jest poprawnym słownikiem gry.',
+    ]);
+    assert.equal(shown.searchShown, true);
   });
 
-  it('finds the words slo words lists', { timeout: 60_000 }, async () => {
+  it('finds the words slo find finds', { timeout: 120_000 }, async () => {
     await readInPage(dictionary);
-    assert.equal(Number(await page.$eval('#search', (element) => element.dataset.count)), nativeWords.length);
+    // The page's query and mode, and the pattern or rack slo find is given for them.
     const searches = [
-      ['', 'contains', () => true],
-      ['kot', 'starts', (word) => word.startsWith('kot')],
-      ['ość', 'ends', (word) => word.endsWith('ość')],
-      ['rz', 'contains', (word) => word.includes('rz')],
-      ['kot', 'equals', (word) => word === 'kot'],
-      ['?', 'starts', (word) => word.startsWith('?')],
+      ['', 'contains', []],
+      ['kot', 'starts', ['kot*']],
+      ['ość', 'ends', ['*ość']],
+      ['rz', 'contains', ['*rz*']],
+      ['k?t', 'contains', ['*k?t*']],
+      ['ż*ł', 'starts', ['ż*ł*']],
+      ['kot', 'equals', ['kot']],
+      ['Z', 'starts', ['Z*']],
+      ['?', 'equals', ['?']],
+      ['kota', 'rack', ['--rack', 'kota']],
+      ['ż?ło', 'rack', ['--rack', 'ż?ło']],
     ];
-    for (const [query, mode, matches] of searches) {
-      const expected = nativeWords.filter(matches);
+    for (const [query, mode, args] of searches) {
+      const native = runSlo(['find', dictionary, ...args, '--encoding', 'utf-8'], work);
+      assert.ok(native.status === 0 || native.status === 1, native.stderr);
+      const expected = native.stdout.split('\n').slice(0, -1);
       const found = await searchInPage(query, mode);
-      assert.equal(found.total, expected.length, `${mode} "${query}"`);
+      assert.equal(found.total, String(expected.length), `${mode} "${query}"`);
       assert.deepEqual(found.shown, expected.slice(0, 200), `${mode} "${query}"`);
     }
-    await searchInPage('kot', 'starts');
+    // Capitals the game has no code for are no letters of a query, as slo find says.
+    const native = runSlo(['find', dictionary, '*ŻÓŁW*', '--encoding', 'utf-8'], work);
+    assert.equal(native.status, 2);
+    assert.match(native.stderr, /'Ż', which is not a letter of the game/);
+    const refused = await searchInPage('ŻÓŁW', 'contains');
+    assert.deepEqual(refused.shown, []);
+    assert.match(refused.found, /^„Ż” nie jest literą gry \(gra zna: a ą b .* X Y Z\)\.$/);
+    await searchInPage('k?t', 'contains');
     await page.screenshot({ path: path.join(screenshots, 'dictionary.png'), fullPage: true });
   });
 
-  it('reads the dictionary just converted', { timeout: 60_000 }, async () => {
+  it('reads the dictionary just converted, bringing the reader into view', { timeout: 60_000 }, async () => {
     assert.equal(await pickList(sample), 'windows-1250');
     await setOptions({});
     assert.equal((await convertPicked()).state, 'done');
-    await page.$eval('#info', (element) => { element.hidden = true; });
+    await page.$eval('#facts-box', (element) => { element.hidden = true; });
+    await page.evaluate(() => window.scrollTo(0, 0));
     await page.click('#browse-result');
-    await page.waitForSelector('#info:not([hidden])', { timeout: 60_000 });
-    assert.equal(await page.$eval('#info', (element) => element.textContent), runSlo(['info', dictionary], work).stdout.trimEnd());
+    await page.waitForSelector('#facts-box:not([hidden])', { timeout: 60_000 });
+    // At the top of the window once its words are shown.
+    await page.waitForFunction(() => {
+      const top = document.getElementById('read').getBoundingClientRect().top;
+      return top >= 0 && top < 50;
+    }, { timeout: 10_000 });
+    const shown = await page.evaluate(() => ({
+      info: document.getElementById('info').textContent,
+      focused: document.activeElement.id,
+    }));
+    assert.equal(shown.info, runSlo(['info', dictionary], work).stdout.trimEnd());
+    assert.equal(shown.focused, 'read');
   });
 
-  it('tells why a file that is no dictionary cannot be listed', { timeout: 60_000 }, async () => {
+  it('tells why a file that is no dictionary cannot be searched, and offers no search', { timeout: 60_000 }, async () => {
     const bad = path.join(work, 'losowy.slo');
     fs.writeFileSync(bad, Buffer.from([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20]));
-    const info = await readInPage(bad);
+    const shown = await readInPage(bad);
     const native = runSlo(['info', path.basename(bad)], work);
     assert.equal(native.status, 1);
-    assert.equal(info, native.stdout.trimEnd());
-    const refusal = runSlo(['words', path.basename(bad)], work).stderr.trim();
-    assert.ok(refusal.startsWith('slo: losowy.slo is not a well-formed dictionary'), refusal);
-    await page.waitForFunction((text) => document.getElementById('found').textContent.includes(text), { timeout: 10_000 }, refusal);
-    assert.equal(await page.$$eval('#words li', (items) => items.length), 0);
+    assert.equal(shown.info, native.stdout.trimEnd());
+    assert.equal(shown.searchShown, false);
+    assert.match(native.stdout, /record 0 is not the sentinel/);
+    assert.ok(shown.facts.includes('To nie jest poprawny słownik gry:'), shown.facts.join('\n'));
+    assert.ok(shown.facts.includes('• rekord 0 nie jest rekordem początkowym'), shown.facts.join('\n'));
+    assert.equal(shown.facts.at(-1), 'W tym pliku nie da się szukać słów.');
+    assert.ok(shown.facts.every((fact) => !/\brecords?\b/.test(fact)), shown.facts.join('\n'));
+    await page.screenshot({ path: path.join(screenshots, 'not-a-dictionary.png'), fullPage: true });
   });
 });
 
 describe('the page offline', () => {
   it('asked for nothing but its own files', () => {
-    const own = new Set(['/', '/index.html', '/page.css', '/page.js', '/worker.js', '/slo.js', '/slo.wasm', '/favicon.ico']);
+    const own = new Set(['/', '/index.html', '/page.css', '/page.js', '/worker.js', '/slo.js', '/slo.wasm', '/favicon.ico',
+      '/service-worker.js']);
     for (const asked of server.requests) assert.ok(own.has(asked), `the page asked the server for ${asked}`);
     for (const url of pageRequests) assert.ok(url.startsWith(server.origin + '/') || url.startsWith('blob:') || url.startsWith('data:'), url);
   });
@@ -391,6 +547,24 @@ describe('the page offline', () => {
     }
   });
 
+  it('opens again when reloaded offline, from the files of its own build', { timeout: conversionTimeout }, async () => {
+    await openPage();
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cacheNames = await page.evaluate(() => caches.keys());
+    const key = /const build = '([0-9a-f]{16})'/.exec(fs.readFileSync(path.join(site, 'service-worker.js'), 'utf8'))[1];
+    assert.deepEqual(cacheNames, ['slo-page-' + key]);
+    await page.setOfflineMode(true);
+    try {
+      await page.reload();
+      await page.waitForSelector('body[data-ready]', { timeout: 30_000 });
+      assert.equal(await pickList(lists.sample), 'windows-1250');
+      await setOptions({});
+      assert.equal((await convertPicked()).state, 'done');
+    } finally {
+      await page.setOfflineMode(false);
+    }
+  });
+
   it('speaks English when asked', { timeout: 60_000 }, async () => {
     await page.click('#language');
     assert.equal(await page.$eval('#convert-button', (button) => button.textContent), 'Convert to a dictionary');
@@ -398,5 +572,44 @@ describe('the page offline', () => {
     await page.screenshot({ path: path.join(screenshots, 'english.png'), fullPage: true });
     await page.click('#language');
     assert.equal(await page.$eval('#convert-button', (button) => button.textContent), 'Zamień na słownik');
+  });
+});
+
+describe('the page for other browsers and places', () => {
+  it('opens in English for a browser that asks for another language, and remembers a choice', { timeout: 60_000 }, async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const tab = await context.newPage();
+      await speaks(tab, ['de-DE', 'de', 'en']);
+      await tab.goto(server.origin + '/');
+      await tab.waitForSelector('body[data-ready]', { timeout: 30_000 });
+      assert.equal(await tab.$eval('#convert-button', (button) => button.textContent), 'Convert to a dictionary');
+      assert.equal(await tab.evaluate(() => document.documentElement.lang), 'en');
+      await tab.click('#language');
+      await tab.reload();
+      await tab.waitForSelector('body[data-ready]', { timeout: 30_000 });
+      assert.equal(await tab.$eval('#convert-button', (button) => button.textContent), 'Zamień na słownik');
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('opened as a file, says how to open it and keeps its buttons disabled', { timeout: 60_000 }, async () => {
+    const tab = await browser.newPage();
+    try {
+      await speaks(tab, ['pl-PL']);
+      await tab.goto('file://' + path.join(site, 'index.html'));
+      await tab.waitForSelector('#file-warning:not([hidden])', { timeout: 10_000 });
+      const shown = await tab.evaluate(() => ({
+        warning: document.getElementById('file-warning').textContent,
+        disabled: ['list-file', 'dictionary-file', 'convert-button'].map((id) => document.getElementById(id).disabled),
+        loading: document.getElementById('loading').checkVisibility(),
+      }));
+      assert.match(shown.warning, /^Strona otwarta jako plik \(file:\/\/\).*python3 -m http\.server/);
+      assert.deepEqual(shown.disabled, [true, true, true]);
+      assert.equal(shown.loading, false);
+    } finally {
+      await tab.close();
+    }
   });
 });

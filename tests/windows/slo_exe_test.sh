@@ -5,12 +5,17 @@
 # CASE: commands (every command on the sample list), full-list (Debian's
 # Polish list; skipped, exit 77, without wpolish), file-names (Polish names,
 # a second conversion over the same .slo, long paths, backslashes),
-# bad-inputs (scripts/bad-inputs.sh's rows that make sense on Windows).
+# windows-names (a Polish name under a narrow code page, names Windows
+# cannot hold, a file another program holds), console (what a console
+# shows, slo.exe alone in its console), bad-inputs (scripts/bad-inputs.sh's
+# rows that make sense on Windows).
+#   slo_exe_test.sh CASE WINE SLO_EXE LINUX_SLO [HOLD_FILE_EXE]
 set -euo pipefail
 case=${1:?case}
 wine=${2:?wine}
 exe=$(realpath "${3:?slo.exe}")
 linux=$(realpath "${4:?the Linux slo}")
+hold=${5:+$(realpath "$5")}
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 sample=$source_dir/data/slowa-win.txt
 
@@ -121,6 +126,84 @@ case $case in
     done
     cmp "$target" wzor.slo || fail "the 254-byte target is not the Linux build's"
     [ "$(ls "$deep" | wc -l)" = 1 ] || fail "left beside the long target: $(ls "$deep")"
+    ;;
+
+  windows-names)
+    head -n 100 "$sample" > lista.txt
+    "$linux" convert lista.txt wzor.slo > /dev/null
+    # A copy without the manifest's UTF-8 code page, as a Windows before 10
+    # version 1903 runs it: the narrow command line holds the Western code
+    # page's "slownik zólwia.slo".
+    LC_ALL=C perl -pe 's/activeCodePage/activeCodePagX/g' "$exe" > narrow.exe
+    cmp -s "$exe" narrow.exe && fail "the manifest has no code page to switch off"
+    narrow() { "$wine" "$work/narrow.exe" "$@" 2> >(grep -avE "^[0-9a-f]{4}:(err|fixme|warn):" >&2); }
+    narrow convert lista.txt "słownik żółwia.slo" > /dev/null || fail "convert to a Polish name under a narrow code page"
+    cmp "słownik żółwia.slo" wzor.slo || fail "słownik żółwia.slo is missing or not the Linux build's: $(ls)"
+    narrow words "słownik żółwia.slo" > words.txt || fail "words of a Polish name under a narrow code page"
+    [ -s words.txt ] || fail "no words read back from słownik żółwia.slo"
+    ls | grep -aq '^slownik' && fail "a name without its Polish letters was made: $(ls)"
+    # Names Windows cannot hold, and a dictionary another program holds.
+    expect() { # expect NAME REASON ARGS...: exit 1, and standard error names NAME for REASON
+      local name=$1 reason=$2 status=0
+      shift 2
+      "$slo" "$@" > /dev/null 2> err.txt || status=$?
+      [ "$status" = 1 ] || fail "$*: exit $status"
+      grep -F "'$name'" err.txt | grep -qF "$reason" || fail "$*: $(cat err.txt)"
+    }
+    cannot_hold="Windows error 123: Windows cannot hold this name"
+    device="Windows keeps this name for a device"
+    expect 'zły?.slo' "$cannot_hold" convert lista.txt 'zły?.slo'
+    expect 'con.slo' "$device" convert lista.txt con.slo
+    expect 'con.txt' "$device" stage1 con.txt x.nsk
+    in_use="the file is in use by another program; close it and try again"
+    if [ -n "$hold" ]; then
+      cp wzor.slo gra.slo
+      mkfifo release
+      "$wine" "$hold" lista.txt < release > held.txt 2> /dev/null &
+      holder=$!
+      exec 7> release
+      for _ in $(seq 100); do grep -q held held.txt 2>/dev/null && break; sleep 0.2; done
+      grep -q held held.txt || fail "the list could not be held"
+      expect lista.txt "Windows error 32: $in_use" convert lista.txt nowy.slo
+      echo >&7; exec 7>&-; wait "$holder" || true
+      "$wine" "$hold" gra.slo < release > held.txt 2> /dev/null &
+      holder=$!
+      exec 7> release
+      for _ in $(seq 100); do grep -q held held.txt 2>/dev/null && break; sleep 0.2; done
+      expect gra.slo "Windows error 32: $in_use" convert lista.txt gra.slo
+      echo >&7; exec 7>&-; wait "$holder" || true
+      cmp gra.slo wzor.slo || fail "the held dictionary changed"
+      [ "$(ls | grep -c slo-tmp)" = 0 ] || fail "left behind: $(ls | grep slo-tmp)"
+    fi
+    ;;
+
+  console)
+    # Under a terminal wine gives slo.exe a console of its own, as Explorer
+    # does: the output comes through the console's own calls.
+    command -v script > /dev/null || { echo "no script(1); not run"; exit 77; }
+    cp "$sample" slowa.txt
+    "$linux" convert slowa.txt wzor.slo > /dev/null
+    in_console() { # in_console INPUT ARGS...: slo.exe in a terminal, INPUT typed after a while
+      local input=$1
+      shift
+      local command="'$wine' '$exe'"
+      for argument in "$@"; do command+=" '$argument'"; done
+      { sleep 3; printf '%s' "$input"; sleep 1; } | timeout 60 script -qec "$command" /dev/null > console.txt || return $?
+    }
+    status=0
+    in_console $'\r' find wzor.slo 'żółt*' --encoding utf-8 || status=$?
+    [ "$status" = 0 ] || fail "find in a console: exit $status"
+    grep -aq 'żółtosocze' console.txt || fail "the console does not show żółtosocze: $(head -c 300 console.txt | od -c | head -5)"
+    # Started alone, as from Explorer: says what it is, waits for Enter.
+    status=0
+    in_console $'\r' || status=$?
+    [ "$status" = 2 ] || fail "alone in its console: exit $status"
+    for text in "slo to program wiersza poleceń" "slo is a command-line program" "konwerter.exe" "Press Enter to close"; do
+      tr -d '\r' < console.txt | grep -aqF "$text" || fail "alone in its console, no '$text': $(cat console.txt)"
+    done
+    # Output to a file is not the console's: no waiting there.
+    timeout 60 "$slo" info wzor.slo < /dev/null > info.txt || fail "info to a file"
+    grep -q Enter info.txt && fail "info to a file asks for Enter"
     ;;
 
   bad-inputs)

@@ -140,6 +140,26 @@ TEST(Writer, WritesWhereFilesCannotBeUnnamed) {
     EXPECT_EQ(logs.errors(), "");
 }
 
+// Through a link the file it leads to is replaced, and a failure names the
+// link as the caller gave it, never the file behind it or the new one.
+TEST(Writer, ThroughALinkReplacesTheFileAndReportsTheLinksName) {
+    CapturedLogs logs;
+    TemporaryFolder folder;
+    const std::string file = folder.file("slownik.slo").string(), link = folder.file("dalej.slo").string();
+    writeText(file, "old");
+    std::filesystem::create_symlink("slownik.slo", link);
+    {
+        WriterCallsInUse failing({real.write, real.sync, real.close, failingRename});
+        EXPECT_FALSE(writeInPieces(link, newContent()));
+    }
+    EXPECT_EQ(logs.errors(), "can't put the new file in place of '" + link + "'" + systemReason(EXDEV) + "\n");
+    EXPECT_EQ(readBytes(file), Bytes({'o', 'l', 'd'}));
+    EXPECT_TRUE(writeInPieces(link, newContent()));
+    EXPECT_EQ(readBytes(file), newContent());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"dalej.slo", "slownik.slo"}));
+}
+
 // Naming the unnamed new file: the first call names the throwaway file the
 // writer opens to learn that names can be given; every later one fails so.
 int namingError = 0;

@@ -9,22 +9,9 @@
 #include <climits>
 
 #include "platform/windows/system_path.h"
+#include "platform/windows/windows_errors.h"
 
 namespace {
-
-int errnoOf(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS: return EEXIST;
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND: return ENOENT;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION: return EACCES;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-        default: return EIO;
-    }
-}
 
 int failWith(DWORD error) {
     errno = errnoOf(error);
@@ -36,7 +23,17 @@ int failWith(DWORD error) {
 int openShared(const char* path, DWORD access, DWORD creation, int flags) {
     HANDLE file = CreateFileW(systemPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return failWith(GetLastError());
+    // Where such a name is the device's, it opens the device or fails.
+    const bool deviceName = namesDeviceAsFile(path);
+    if (file != INVALID_HANDLE_VALUE && deviceName && GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        file = INVALID_HANDLE_VALUE;
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        if (!deviceName) return failWith(GetLastError());
+        errno = deviceNameErrno;
+        return -1;
+    }
     int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), flags);
     if (descriptor < 0) {
         CloseHandle(file);
@@ -117,9 +114,20 @@ int closeFileCall(int descriptor) { return _close(descriptor); }
 
 // The CRT's rename refuses an existing target.
 int replaceFileCall(const char* from, const char* to) {
-    if (MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return 0;
-    failWith(GetLastError());
+    const std::wstring target = systemPath(to);
+    if (MoveFileExW(systemPath(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+    DWORD error = GetLastError();
+    // A target another program holds open (the game its dictionary) is
+    // refused as access denied too: asking to delete it tells which.
+    if (error == ERROR_ACCESS_DENIED) {
+        HANDLE probe = CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (probe != INVALID_HANDLE_VALUE)
+            CloseHandle(probe);
+        else if (GetLastError() == ERROR_SHARING_VIOLATION)
+            error = ERROR_SHARING_VIOLATION;
+    }
+    failWith(error);
     noteFolder(to);
     return -1;
 }

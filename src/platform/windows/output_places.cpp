@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/windows/system_path.h"
+#include "platform/windows/windows_errors.h"
 
 namespace {
 
@@ -33,15 +34,7 @@ bool namesDevice(const std::string& path) {
            name[3] >= '1' && name[3] <= '9';
 }
 
-int errnoOfLastError() {
-    switch (GetLastError()) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND: return ENOENT;
-        case ERROR_ACCESS_DENIED: return EACCES;
-        case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
-        default: return EIO;
-    }
-}
+int errnoOfLastError() { return errnoOf(GetLastError()); }
 
 }  // namespace
 

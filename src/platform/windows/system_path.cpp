@@ -1,9 +1,21 @@
 #include "platform/windows/system_path.h"
 
-std::wstring systemPath(const std::string& path) {
-    int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+std::wstring wideText(std::string_view utf8) {
+    int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+std::string utf8Text(std::wstring_view wide) {
+    int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
+std::wstring systemPath(const std::string& path) {
+    std::wstring wide = wideText(path);
     // Folders end at MAX_PATH - 12 already.
     if (wide.size() < MAX_PATH - 12 || wide.starts_with(L"\\\\?\\")) return wide;
     DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
@@ -15,9 +27,4 @@ std::wstring systemPath(const std::string& path) {
     return L"\\\\?\\" + full;
 }
 
-std::string narrowPath(const std::wstring& path) {
-    int length = WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), narrow.data(), length, nullptr, nullptr);
-    return narrow;
-}
+std::string narrowPath(const std::wstring& path) { return utf8Text(path); }

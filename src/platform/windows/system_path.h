@@ -1,10 +1,14 @@
-// Paths between the program's narrow form (the active code page: UTF-8 under
-// the program's manifest) and the wide form of the system calls.
+// Paths between the program's narrow form (UTF-8, whatever the active code
+// page) and the wide form of the system calls.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
+#include <string_view>
+
+std::wstring wideText(std::string_view utf8);
+std::string utf8Text(std::wstring_view wide);
 
 // The wide form; a path of nearly MAX_PATH characters or more in the extended
 // form ("\\?\C:\...", absolute, with backslashes), which has no such limit:
