@@ -68,7 +68,8 @@ int writeMinimal(const std::string& dictionary) {
     long start = wallClockSeconds();
     std::vector<CompactNode> records;
     MinimalLayoutReport report;
-    switch (buildMinimalLayout(records, report)) {
+    // Stage 1 has just built the trie in this run.
+    switch (buildMinimalLayout(records, report, compactGraphCapacity, TrieSource::built)) {
         case MinimalLayoutResult::done: break;
         case MinimalLayoutResult::noWords: complain("the list holds no words; no dictionary written"); return exitFailed;
         case MinimalLayoutResult::notATrie: complain("the graph is not one stage 1 writes; no dictionary written"); return exitFailed;
