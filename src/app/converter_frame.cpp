@@ -20,9 +20,9 @@
 #include "app/display_text.h"
 #include "app/file_drops.h"
 #include "app/pictures.h"
-#include "app/window_logs.h"
+#include "app/utf8_list.h"
 #include "filter/list_file.h"
-#include "filter/word_list.h"
+#include "app/window_logs.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "stages/distinct_files.h"
@@ -183,8 +183,14 @@ void ConverterFrame::runStageCommand(int buttonId) {
 
 void ConverterFrame::runStage1Command() {
     if (!copyFieldToPath(fieldText, pathText) || !copyFieldToPath(fieldGraph, pathGraph)) return;
+    if (listFileLooksLikeUtf8(pathText) && askToReadAsUtf8(this)) {
+        wxBusyCursor busy;
+        std::string list;
+        if (readListAsUtf8(pathText, list)) runStage1(list);
+        return;
+    }
     wxBusyCursor busy;
-    if (runStage1() == 0 && listFileLooksLikeUtf8(pathText)) logLine(utf8ListHint);
+    runStage1();
 }
 
 void ConverterFrame::runStage2Command() {

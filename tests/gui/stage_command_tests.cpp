@@ -306,19 +306,73 @@ TEST_F(WindowTest, AClickWhileAStageRunsStartsNoSecondRun) {
     EXPECT_TRUE(fileExists(folder.file("slowa.nsk")));
 }
 
-// A list saved as UTF-8 gets the hint slo gives; a Windows-1250 list does not.
-TEST_F(WindowTest, AListThatLooksLikeUtf8GetsTheHint) {
-    writeText(folder.file("utf8.txt"), "zażółć\ngęślą\n");
-    writeText(folder.file("cp1250.txt"), cp1250("zażółć\ngęślą\n"));
+// The graph stage 1 writes for a Windows-1250 list of these bytes, made
+// without the window.
+Bytes referenceGraph(const std::string& windows1250List) {
+    TemporaryFolder elsewhere;
+    writeText(elsewhere.file("lista.txt"), windows1250List);
+    setAllPaths(elsewhere.file("lista.txt"), elsewhere.file("lista.nsk"), elsewhere.file("x.sas"), elsewhere.file("x.slo"));
+    CapturedLogs quiet;
+    EXPECT_EQ(runStage1(), 0);
+    return readBytes(elsewhere.file("lista.nsk"));
+}
+
+// A list saved as UTF-8 (as Notepad saves it) makes the first arrow ask
+// whether to read it so: Yes converts it as slo's --encoding utf-8 does, No
+// reads it as written; a Windows-1250 list is not asked about.
+TEST_F(WindowTest, AUtf8ListIsReadAsUtf8WhenTheUserSaysSo) {
+    const std::string words = "zażółć\ngęślą\nźdźbło\n";
+    writeText(folder.file("notatnik.txt"), words);
+    writeText(folder.file("cp1250.txt"), cp1250(words));
+    const Bytes converted = referenceGraph(cp1250(words));
+    const Bytes asWritten = referenceGraph(words);
+    ASSERT_NE(converted, asWritten);
     openWindow();
-    const std::string hint = "The list looks like UTF-8: to read it as such, use --encoding utf-8.\n";
-    for (auto [list, hinted] : {std::pair{"utf8.txt", true}, std::pair{"cp1250.txt", false}}) {
-        field(0)->ChangeValue(list);
+    struct Case {
+        const char* list;
+        int answer;  // 0: no question
+        const Bytes& graph;
+    };
+    for (const Case& c : {Case{"notatnik.txt", wxID_YES, converted}, Case{"notatnik.txt", wxID_NO, asWritten},
+                          Case{"cp1250.txt", 0, converted}}) {
+        SCOPED_TRACE(std::string(c.list) + " " + std::to_string(c.answer));
+        std::filesystem::remove(folder.file("slowa.nsk"));
+        field(0)->ChangeValue(c.list);
         const wxString before = messageLog->GetValue();
-        press(idStage1);
+        ShownMessage question;
+        if (c.answer != 0) {
+            wxTEST_DIALOG(press(idStage1), AnswerMessage(question, c.answer));
+            EXPECT_EQ(question.caption, utf8("Lista w UTF-8"));
+            EXPECT_TRUE(question.message.StartsWith(utf8("Lista słów wygląda na zapisaną w UTF-8"))) << shown(question.message);
+            EXPECT_TRUE(question.style & wxYES_NO);
+        } else {
+            press(idStage1);
+        }
+        EXPECT_EQ(readBytes(folder.file("slowa.nsk")), c.graph);
         const wxString log = messageLog->GetValue().Mid(before.size());
-        EXPECT_TRUE(log.Contains("Zapisalem DAWGA w 0 sekund \n")) << list << shown(log);
-        EXPECT_EQ(log.EndsWith(hint), hinted) << list << shown(log);
+        EXPECT_TRUE(log.EndsWith("Zapisalem DAWGA w 0 sekund \n")) << shown(log);
+        if (c.answer == wxID_YES) EXPECT_TRUE(log.Contains(utf8("Ostatnie slowo: źdźbło\n"))) << shown(log);
+        EXPECT_FALSE(log.Contains("--encoding")) << shown(log);
     }
     EXPECT_TRUE(errorLog->errors.empty()) << shown(errorLog->errors);
+}
+
+// Read as UTF-8, a list is refused where slo refuses it, in Polish, with the
+// place; the graph file there stays.
+TEST_F(WindowTest, AUtf8ListThatCannotBeConvertedIsRefusedInPolish) {
+    writeText(folder.file("slowa-win.txt"), "zażółć\nab жаба\n");
+    writeText(folder.file("slowa.nsk"), "the old graph");
+    const Bytes oldGraph = readBytes(folder.file("slowa.nsk"));
+    openWindow();
+    const wxString before = messageLog->GetValue();
+    ShownMessage question;
+    {
+        wxTEST_DIALOG(press(idStage1), AnswerMessage(question, wxID_YES));
+    }
+    ASSERT_EQ(errorLog->errors.size(), 1u) << shown(errorLog->errors);
+    EXPECT_TRUE(errorLog->errors[0].EndsWith(utf8("Listy „slowa-win.txt” nie da się odczytać jako UTF-8: w wierszu 2, "
+                                                  "kolumnie 4 stoi znak U+0436, którego nie ma w Windows-1250. Nic nie zapisano.")))
+        << shown(errorLog->errors);
+    EXPECT_EQ(readBytes(folder.file("slowa.nsk")), oldGraph);
+    EXPECT_EQ(messageLog->GetValue(), before);
 }
