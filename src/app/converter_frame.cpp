@@ -22,6 +22,7 @@
 #include "app/pictures.h"
 #include "app/utf8_list.h"
 #include "filter/list_file.h"
+#include "platform/files.h"
 #include "app/window_logs.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
@@ -159,7 +160,7 @@ void ConverterFrame::onButton(wxCommandEvent& event) {
 bool ConverterFrame::copyFieldToPath(wxTextCtrl* field, char* pathBuffer) {
     std::optional<std::string> path = toFileNameBytes(field->GetLineText(0));
     if (!path) {
-        wxLogError("can't turn '%s' into a file name", field->GetLineText(0));
+        wxLogError(programText("Nie da się zamienić „%s” na nazwę pliku."), field->GetLineText(0));
         return false;
     }
     return setPath(pathBuffer, *path);
@@ -183,7 +184,8 @@ void ConverterFrame::runStageCommand(int buttonId) {
 
 void ConverterFrame::runStage1Command() {
     if (!copyFieldToPath(fieldText, pathText) || !copyFieldToPath(fieldGraph, pathGraph)) return;
-    if (listFileLooksLikeUtf8(pathText) && askToReadAsUtf8(this)) {
+    // A list that cannot be read is stage 1's to report.
+    if (isReadableRegularFile(pathText) && listFileLooksLikeUtf8(pathText) && askToReadAsUtf8(this)) {
         wxBusyCursor busy;
         std::string list;
         if (readListAsUtf8(pathText, list)) runStage1(list);

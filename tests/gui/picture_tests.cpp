@@ -22,6 +22,10 @@ TEST_F(WindowWithoutPictures, StartsAndTheArrowsStillWork) {
     bool named = false;
     for (const wxString& error : errorLog->errors) named = named || error.Contains("konw.jpg");
     EXPECT_TRUE(named) << "the failed picture load is reported";
+    // In the toolkit's own words, from its Polish catalog.
+    bool polish = false;
+    for (const wxString& error : errorLog->errors) polish = polish || error.Contains(utf8("Nie udało się wczytanie obrazu"));
+    EXPECT_TRUE(polish) << shown(errorLog->errors);
     press(idStage1);
     EXPECT_EQ(logAfterStart(), "ZLE OTWARTY\n");
 }

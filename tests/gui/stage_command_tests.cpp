@@ -209,8 +209,10 @@ TEST_F(WindowTest, MissingListIsReportedInBothLogs) {
     field(0)->ChangeValue(utf8("brak-ó.txt"));
     press(idStage1);
     EXPECT_EQ(logAfterStart(), "ZLE OTWARTY\n");
-    ASSERT_EQ(errorLog->errors.size(), 1u);
-    EXPECT_NE(errorLog->errors[0].Find(utf8("brak-ó.txt")), wxNOT_FOUND) << errorLog->errors[0].utf8_str();
+    ASSERT_EQ(errorLog->errors.size(), 1u) << shown(errorLog->errors);
+    // In Polish, as the window speaks.
+    EXPECT_TRUE(errorLog->errors[0].EndsWith(utf8("Nie można otworzyć pliku „brak-ó.txt” (błąd 2: nie ma takiego pliku ani folderu)")))
+        << shown(errorLog->errors);
     EXPECT_FALSE(fileExists(folder.file("slowa.nsk")));
 }
 
@@ -241,7 +243,7 @@ TEST_F(WindowTest, AnArrowWhoseOutputIsItsInputRefuses) {
         press(c.button);  // a question would fail here: no dialog is expected
         EXPECT_EQ(messageLog->GetValue(), before + "TEN SAM PLIK\n");
         ASSERT_EQ(errorLog->errors.size(), 1u);
-        EXPECT_TRUE(errorLog->errors[0].EndsWith("; nothing written")) << shown(errorLog->errors);
+        EXPECT_TRUE(errorLog->errors[0].EndsWith(utf8("; nic nie zapisano"))) << shown(errorLog->errors);
     }
     EXPECT_EQ(readBytes(folder.file("v.txt")), list);
     EXPECT_EQ(readBytes(folder.file("g.nsk")), (Bytes{'g', 'r', 'a', 'p', 'h'}));
@@ -263,10 +265,10 @@ TEST_F(WindowTest, AnArrowWhoseOutputCanTakeNoFileRefuses) {
         std::string report;
     };
     const Case cases[] = {
-        {idStage1, {"v.txt", "adir", "o.sas", "d.slo"}, "can't write 'adir': it is a folder; nothing written"},
-        {idStage2, {"v.txt", "g.nsk", "brak/o.sas", "d.slo"}, "can't write 'brak/o.sas': the folder 'brak' does not exist; nothing written"},
+        {idStage1, {"v.txt", "adir", "o.sas", "d.slo"}, "Nie można zapisać „adir”: to jest folder; nic nie zapisano"},
+        {idStage2, {"v.txt", "g.nsk", "brak/o.sas", "d.slo"}, "Nie można zapisać „brak/o.sas”: folder „brak” nie istnieje; nic nie zapisano"},
         {idStage3, {"v.txt", "g.nsk", "o.sas", "dangling"},
-         "can't write 'dangling': it is a symbolic link to 'brak/d.slo', which does not exist; nothing written"},
+         "Nie można zapisać „dangling”: to dowiązanie do „brak/d.slo”, którego nie ma; nic nie zapisano"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
@@ -351,7 +353,9 @@ TEST_F(WindowTest, AUtf8ListIsReadAsUtf8WhenTheUserSaysSo) {
         EXPECT_EQ(readBytes(folder.file("slowa.nsk")), c.graph);
         const wxString log = messageLog->GetValue().Mid(before.size());
         EXPECT_TRUE(log.EndsWith("Zapisalem DAWGA w 0 sekund \n")) << shown(log);
-        if (c.answer == wxID_YES) EXPECT_TRUE(log.Contains(utf8("Ostatnie slowo: źdźbło\n"))) << shown(log);
+        if (c.answer == wxID_YES) {
+            EXPECT_TRUE(log.Contains(utf8("Ostatnie slowo: źdźbło\n"))) << shown(log);
+        }
         EXPECT_FALSE(log.Contains("--encoding")) << shown(log);
     }
     EXPECT_TRUE(errorLog->errors.empty()) << shown(errorLog->errors);
