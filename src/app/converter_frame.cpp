@@ -206,6 +206,8 @@ void ConverterFrame::runStage2Command() {
                              programText("Ta czynność może zająć dużo czasu - ok 1 godziny na procesorze 1700Mhz !\n"
                                          "Czy chcesz kontynuować ? "),
                              programText("Wyszukiwanie optymalnych sąsiadów"), wxYES_NO | wxICON_NONE);
+    // The toolkit's labels, from its Polish catalog: the system's own are in the system's language.
+    question.SetYesNoLabels(wxID_YES, wxID_NO);
     if (question.ShowModal() != wxID_YES) return;
     if (!copyFieldToPath(fieldGraph, pathGraph) || !copyFieldToPath(fieldOrder, pathOrder)) return;
     wxBusyCursor busy;

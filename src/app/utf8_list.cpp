@@ -29,6 +29,7 @@ bool askToReadAsUtf8(wxWindow* parent) {
                                          "Tak: litery zostaną zamienione na Windows-1250, w którym czyta je gra.\n"
                                          "Nie: lista zostanie odczytana tak, jak jest zapisana."),
                              programText("Lista w UTF-8"), wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION);
+    question.SetYesNoLabels(wxID_YES, wxID_NO);  // Polish, as the stage 2 question's
     return question.ShowModal() == wxID_YES;
 }
 
