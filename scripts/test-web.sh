@@ -3,7 +3,9 @@
 # missing (emscripten, chromium, firefox-esr, node, npm and the Polish list
 # from Debian, without their recommended packages; puppeteer-core from npm),
 # builds the native slo and the page, and runs tests/web/browser_test.js in
-# headless chromium and firefox. Pictures of the page go to out/web-screenshots/.
+# headless chromium and tests/web/firefox_test.js in headless firefox, one
+# after the other so that their times stay apart. Pictures of the page go to
+# out/web-screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/jobs.sh
@@ -50,4 +52,4 @@ if [ -n "$npm_job" ]; then
 fi
 
 SLO_BINARY=$PWD/build/src/slo SLO_SITE=$PWD/out/web SLO_SCREENSHOTS=$PWD/out/web-screenshots \
-  node --test-reporter=tap --test tests/web/browser_test.js
+  node --test-reporter=tap --test-concurrency=1 --test tests/web/browser_test.js tests/web/firefox_test.js

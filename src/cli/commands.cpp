@@ -10,6 +10,8 @@
 #include "filter/list_file.h"
 #include "filter/word_filter.h"
 #include "filter/word_list.h"
+#include "graph/trie_builder.h"
+#include "graph/word_list_splitter.h"
 #include "graph/word_table.h"
 #include "graph/work_buffers.h"
 #include "log/wall_clock.h"
@@ -17,6 +19,7 @@
 #include "platform/files.h"
 #include "stages/dictionary_file.h"
 #include "stages/distinct_files.h"
+#include "stages/stage_file.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
@@ -38,12 +41,13 @@ std::string joined(const std::vector<std::string>& words, std::string (*show)(co
 void reportFilter(const ConvertOptions& options, const FilterReport& report) {
     if (options.maxLength)
         say("Words of at most " + std::to_string(*options.maxLength) + (*options.maxLength == 1 ? " letter: " : " letters: ") +
-            std::to_string(report.read - report.tooLong) + " kept, " + std::to_string(report.tooLong) + " longer ones dropped.");
+            std::to_string(report.read - report.tooLong) + " kept, " + counted(report.tooLong, "longer one", "longer ones") + " dropped.");
     if (report.unplayable != 0)
-        say(std::to_string(report.unplayable) + " words hold a letter without a letter code (stored as code 0, which the game cannot play)" +
-            (options.skipUnplayable ? ", left out" : "") + "; for example: " + joined(report.unplayableExamples, shownWord));
+        say(counted(report.unplayable, "word holds", "words hold") +
+            " a letter without a letter code (stored as code 0, which the game cannot play)" +
+            (options.skipUnplayable ? ", left out" : "") + "; for example: " + joined(report.unplayableExamples, shownListWord));
     if (options.maxLength || options.skipUnplayable)
-        say("The list for stage 1 holds " + std::to_string(report.kept) + " of " + std::to_string(report.read) + " words.");
+        say("The list for stage 1 holds " + std::to_string(report.kept) + " of " + counted(report.read, "word.", "words."));
 }
 
 int writeMinimal(const std::string& dictionary) {
@@ -82,6 +86,12 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     if (!outputsCanBeWritten(outputs)) return exitFailed;
     bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable;
     std::string list, prepared;
+    FilterReport report;
+    const auto tellReport = [&] {
+        reportFilter(options, report);
+        if (filterReport) *filterReport = report;
+        if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list)) say(utf8ListHint);
+    };
     // A list read as it stands is only looked at for the report: when it
     // cannot be read, stage 1 says so in its own words.
     bool readable = isReadableRegularFile(options.words.c_str());
@@ -91,32 +101,52 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
             if (!problem.empty()) complain(problem + "; nothing written");
             return exitFailed;
         }
-        FilterReport report;
+    }
+    if (rewritten) {
         // Without --max-length, words of more than 15 bytes go on to stage 1,
         // which skips and counts them in its log, whatever the list's encoding.
-        prepared = filterWordList(list, WordFilter{options.maxLength.value_or(noLengthCut), options.skipUnplayable}, report, rewritten);
-        reportFilter(options, report);
-        if (filterReport) *filterReport = report;
-        if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list))
-            say(utf8ListHint);
+        prepared = filterWordList(list, WordFilter{options.maxLength.value_or(noLengthCut), options.skipUnplayable}, report);
+        tellReport();
     }
+    // A list that goes to stage 1 as it stands is counted for the report as
+    // stage 1 splits it, not in a pass of its own; the report still comes
+    // first. A split that stopped short leaves the count to that pass.
+    ListReport listReport{unplayableExampleCount, [&](const WordListSplitter* split) {
+                              if (split) {
+                                  report.read = report.kept = split->lines();
+                                  report.unplayable = split->unplayable();
+                                  report.unplayableExamples = split->unplayableExamples();
+                              } else {
+                                  filterWordList(list, WordFilter{noLengthCut, false}, report, false);
+                              }
+                              tellReport();
+                          }};
 
     // Stage 1 takes the list from memory: the list as read, or the one
     // rewritten for it, which has no file and so no name. The graph and the
-    // order stay in memory too, written only where named.
+    // order stay in memory too, written only where named and put in place
+    // only once the dictionary is.
     std::string* words = nullptr;
+    const ListReport* reporting = nullptr;
     if (rewritten) {
         std::string().swap(list);  // assigning {} would keep the capacity
         words = &prepared;
     } else if (readable) {
         words = &list;
+        reporting = &listReport;
     }
-    if (!setPath(pathText, rewritten ? std::string() : options.words)) return exitFailed;
-    if (options.minimal) {
-        if (runStage1Kept(words) != 0) return exitFailed;
-        return writeMinimal(options.dictionary);
+    if (!setPath(pathText, rewritten ? std::string() : options.words)) {
+        if (reporting) reporting->report(nullptr);
+        return exitFailed;
     }
-    return runConversion(words) == 0 ? 0 : exitFailed;
+    HeldStageFiles middleFiles;
+    int result = 0;
+    if (options.minimal)
+        result = runStage1Kept(words, reporting) != 0 ? exitFailed : writeMinimal(options.dictionary);
+    else
+        result = runConversion(words, reporting) == 0 ? 0 : exitFailed;
+    if (result == 0 && middleFiles.putInPlace() != 0) result = exitFailed;
+    return result;
 }
 
 int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {
@@ -140,6 +170,7 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
         if (!problem.empty()) complain(problem);
         return exitCheckTrouble;
     }
+    const bool listLooksLikeUtf8 = encoding == ListEncoding::windows1250 && looksLikeUtf8(list);
     if (filter.maxLength < longestWord || filter.skipUnplayable) {
         FilterReport report;
         list = filterWordList(list, filter, report);
@@ -158,11 +189,12 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
         return exitCheckTrouble;
     }
     WordComparison comparison = compareGameWords(expected, std::move(held));
+    if (!comparison.same() && listLooksLikeUtf8) say(utf8ListHint);
     if (comparison.same()) {
-        say("The dictionary holds exactly the " + std::to_string(comparison.listWords) + " words of the list, as the game sees them.");
+        say("The dictionary holds exactly the " + counted(comparison.listWords, "word", "words") + " of the list, as the game sees them.");
         return 0;
     }
-    say("The dictionary differs from the list: " + std::to_string(comparison.listWords) + " words in the list, " +
+    say("The dictionary differs from the list: " + counted(comparison.listWords, "word", "words") + " in the list, " +
         std::to_string(comparison.dictionaryWords) + " in the dictionary (as the game sees them).");
     if (comparison.missing != 0)
         say("Missing from the dictionary: " + std::to_string(comparison.missing) + ", e.g. " +
@@ -207,5 +239,6 @@ int describeDictionaryFile(const std::string& dictionary) {
     constexpr std::size_t shown = 10;
     for (std::size_t at = 0; at < info.problems.size() && at < shown; ++at) say("  " + info.problems[at]);
     if (info.problems.size() > shown) say("  ... and more");
+    complain(dictionary + " is not a well-formed dictionary: " + info.problems.front());
     return exitFailed;
 }

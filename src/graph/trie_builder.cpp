@@ -11,6 +11,7 @@
 #include "graph/work_buffers.h"
 #include "io/file_reader.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "log/wall_clock.h"
 
 namespace {
@@ -325,9 +326,11 @@ namespace {
 
 // The list's bytes into the WordTable, from the file or from memory. 0 when
 // read; 1 after "ZLE OTWARTY" or "ZA MALO PAMIECI".
-int readWordList(FileReader* list, std::string_view inMemory, WordListSplitter& split) {
+int readWordList(FileReader* list, std::string_view inMemory, WordListSplitter& split, const ListReport* listReport = nullptr) {
+    if (listReport) split.reportOnList(listReport->examples);
     if (!split.start()) {
-        logLine("ZA MALO PAMIECI");
+        if (listReport) listReport->report(nullptr);
+        logOutOfMemory();
         return 1;
     }
     openWordTooLong = false;
@@ -348,12 +351,16 @@ int readWordList(FileReader* list, std::string_view inMemory, WordListSplitter& 
         stored = split.feed(inMemory.data(), inMemory.size());
     }
     stored = stored && split.finish();
+    if (listReport) {
+        listReport->report(stored ? &split : nullptr);
+        logText(split.takeHeldProgress().c_str());
+    }
     if (list && list->failed()) {
         logLine("ZLE OTWARTY");
         return 1;
     }
     if (!stored) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return 1;
     }
     long end = wallClockSeconds();
@@ -391,13 +398,13 @@ int insertWords(const WordListSplitter& split) {
     logLine("Robie DAWGA");
     long start = wallClockSeconds();
     if (!initNodeStore(nodeStoreEstimate(split))) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return 1;
     }
     TrieBuilder builder;
     for (std::uint32_t word = 0; word < wordCount; ++word) {
         if (!builder.insertSlot(WordTable[word])) {
-            logLine("ZA MALO PAMIECI");
+            logOutOfMemory();
             return 1;
         }
     }
@@ -423,9 +430,9 @@ int buildTrie() {
     return insertWords(split);
 }
 
-int buildTrieFromList(std::string&& bytes) {
+int buildTrieFromList(std::string&& bytes, const ListReport* listReport) {
     WordListSplitter split;
-    int read = readWordList(nullptr, bytes, split);
+    int read = readWordList(nullptr, bytes, split, listReport);
     // The table holds the words now: the list's memory is better spent on the trie.
     std::string().swap(bytes);
     if (read != 0) return 1;

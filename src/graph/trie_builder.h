@@ -3,16 +3,29 @@
 // the sibling order that all later files carry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Reads pathText and builds the trie. 0 when built; 1 when the list could not
 // be opened or read ("ZLE OTWARTY") or memory ran out ("ZA MALO PAMIECI").
 int buildTrie();
 
+class WordListSplitter;
+
+// For a caller that reports on the list before stage 1's log: report is
+// called once the list is split, with the bytes still in place and before
+// any line of the log, with the split's counts, or with nullptr when the
+// split stopped short (memory ran out) and counted only part of the list.
+struct ListReport {
+    std::size_t examples = 0;  // unplayable words kept as examples
+    std::function<void(const WordListSplitter*)> report;
+};
+
 // buildTrie for a list whose bytes are in memory, as the file holds them:
 // the same words, trie and log. The bytes are given back once read.
-int buildTrieFromList(std::string&& bytes);
+int buildTrieFromList(std::string&& bytes, const ListReport* listReport = nullptr);
 
 // Appends one chunk of the list to the WordTable, ending a word at each line
 // feed. A word of more than 15 bytes is counted in skippedLongWords instead.

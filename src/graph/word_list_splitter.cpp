@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "graph/letter_code.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
 
@@ -30,12 +31,27 @@ const char* lineFeedWithin16(const char* bytes) {
 
 }  // namespace
 
-void logProgressLine(std::uint32_t index, const char* text) {
+namespace {
+
+const char* progressLine(std::uint32_t index, const char* text) {
     std::snprintf(progressBuffer, scratchBufferSize, "%i)%s\n", static_cast<int>(index), text);
-    logText(progressBuffer);
+    return progressBuffer;
+}
+
+}  // namespace
+
+void logProgressLine(std::uint32_t index, const char* text) { logText(progressLine(index, text)); }
+
+void WordListSplitter::progress(std::uint32_t index, const char* text) {
+    if (reporting_) heldProgress_ += progressLine(index, text);
+    else logText(progressLine(index, text));
 }
 
 bool WordListSplitter::start() {
+    lines_ = 0;
+    unplayable_ = 0;
+    unplayableExamples_.clear();
+    heldProgress_.clear();
     streamLength_ = 0;
     byteBound_ = 0;
     prefixBound_ = 0;
@@ -121,13 +137,14 @@ bool WordListSplitter::completeLine(const char* word, std::uint64_t length, bool
         char text[sizeof(WordSlot)] = {};
         if (cut && toChunkEnd <= longestWord) {
             std::memcpy(text, word, static_cast<std::size_t>(toChunkEnd));
-            logProgressLine(wordCount, text);
+            progress(wordCount, text);
         }
         if (length <= longestWord) {
             std::memcpy(text, word, static_cast<std::size_t>(length));
-            logProgressLine(wordCount, text);
+            progress(wordCount, text);
         }
     }
+    ++lines_;
     streamLength_ += length + (hasLineFeed ? 1 : 0);
     if (length > longestWord) {
         ++skippedLongWords;
@@ -140,6 +157,15 @@ bool WordListSplitter::store(const char* word, std::uint32_t length) {
     WordSlot slot = slotOf(word, length);
     WordTable[wordCount] = slot;
     std::uint32_t trieLength = slotLength(slot);
+    if (reporting_) {
+        // The game plays a word whose every letter before a NUL has a code.
+        bool playable = trieLength != 0;
+        for (std::uint32_t at = 0; at < trieLength; ++at) playable &= letterCode(static_cast<unsigned char>(slot.bytes[at])) != 0;
+        if (!playable) {
+            ++unplayable_;
+            if (unplayableExamples_.size() < reportExamples_) unplayableExamples_.emplace_back(word, length);
+        }
+    }
     byteBound_ += std::max<std::uint32_t>(trieLength, 1);
     prefixBound_ += trieLength == 0 ? 1 : trieLength - sharedPrefixLength(slot, trieLength, previous_, previousLength_);
     previous_ = slot;

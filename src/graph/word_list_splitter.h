@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "graph/word_table.h"
 
@@ -40,6 +42,19 @@ public:
     std::uint64_t byteBound() const { return byteBound_; }
     std::uint64_t prefixBound() const { return prefixBound_; }
 
+    // For a caller that reports on the list before stage 1's log: from
+    // start on, the words of at most 15 bytes that hold a letter without a
+    // letter code are counted, the first `examples` kept as the list has
+    // them, and the progress lines are held back until takeHeldProgress.
+    void reportOnList(std::size_t examples) {
+        reportExamples_ = examples;
+        reporting_ = true;
+    }
+    std::uint64_t lines() const { return lines_; }  // every word, the long ones too
+    std::uint64_t unplayable() const { return unplayable_; }
+    const std::vector<std::string>& unplayableExamples() const { return unplayableExamples_; }
+    std::string takeHeldProgress() { return std::move(heldProgress_); }
+
 private:
     static constexpr std::size_t chunkSize = 1024;
 
@@ -48,6 +63,7 @@ private:
     bool completeLine(const char* word, std::uint64_t length, bool hasLineFeed);
     bool store(const char* word, std::uint32_t length);
     void holdPartialLine(const char* bytes, std::size_t length);
+    void progress(std::uint32_t index, const char* text);
 
     std::uint64_t streamLength_ = 0;  // bytes of the completed lines, CR dropped
     std::uint64_t byteBound_ = 0;
@@ -59,4 +75,10 @@ private:
     char partial_[sizeof(WordSlot)] = {};
     std::uint64_t partialLength_ = 0;
     char partialLast_ = 0;
+    bool reporting_ = false;
+    std::size_t reportExamples_ = 0;
+    std::uint64_t lines_ = 0;
+    std::uint64_t unplayable_ = 0;
+    std::vector<std::string> unplayableExamples_;
+    std::string heldProgress_;
 };

@@ -10,8 +10,8 @@
 #include "stages/stage_steps.h"
 #include "stages/stages.h"
 
-int runStage1Kept(std::string* list) {
-    int result = list ? buildTrieFromList(std::move(*list)) : buildTrie();
+int runStage1Kept(std::string* list, const ListReport* listReport) {
+    int result = list ? buildTrieFromList(std::move(*list), listReport) : buildTrie();
     if (result != 0) return result;
     // The later steps read the words from the graph: the table's memory is
     // better spent on theirs.
@@ -32,8 +32,8 @@ int compactKept(const SignatureFigures& figures) {
 
 }  // namespace
 
-int runConversion(std::string* list) {
-    if (runStage1Kept(list) != 0) return 1;
+int runConversion(std::string* list, const ListReport* listReport) {
+    if (runStage1Kept(list, listReport) != 0) return 1;
 
     long start = wallClockSeconds();
     logOrderStageStart();

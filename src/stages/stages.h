@@ -7,6 +7,8 @@
 
 #include <string>
 
+struct ListReport;
+
 int runStage1();  // pathText -> pathGraph
 // runStage1 for pathText's list whose bytes are already in memory, read
 // otherwise (the window's UTF-8 list, converted): taken from there and
@@ -21,6 +23,7 @@ int runStage3();  // pathGraph + pathOrder -> pathDictionary
 // pathOrder when those name files, the same bytes the stage runs write. The
 // log is the stage runs' log. A list whose bytes are already in memory (as
 // its file holds them) is taken from there, not read again, and given back
-// once stage 1 has read it; without one, pathText is read.
-int runStage1Kept(std::string* list = nullptr);  // list or pathText -> NodeStore (and pathGraph)
-int runConversion(std::string* list = nullptr);  // list or pathText -> pathDictionary (and pathGraph, pathOrder)
+// once stage 1 has read it; without one, pathText is read. With such a
+// list, listReport (see buildTrieFromList) reports on it before the log.
+int runStage1Kept(std::string* list = nullptr, const ListReport* listReport = nullptr);  // list or pathText -> NodeStore (and pathGraph)
+int runConversion(std::string* list = nullptr, const ListReport* listReport = nullptr);  // list or pathText -> pathDictionary (and pathGraph, pathOrder)

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "filter/word_filter.h"
 #include "graph/trie_builder.h"
 #include "graph/word_list_splitter.h"
 #include "graph/word_table.h"
 #include "graph/work_buffers.h"
+#include "log/message_log.h"
 #include "stage1_support.h"
 #include "test_support.h"
 
@@ -156,6 +158,42 @@ TEST(WordListSplitter, RandomListsSplitAsTheirChunks) {
         std::string list = randomList(random);
         std::size_t blocks[] = {1, 5, 16, 100, 1023, std::size_t{1} << 20};
         expectSameSplit(list, chunkedSplit(list), blocks[random() % std::size(blocks)], "random list " + std::to_string(round));
+    }
+}
+
+// A list stage 1 splits for a report counts its words as the filter's own
+// pass over the list does, and its log is the same, after the report.
+TEST(WordListSplitter, CountsForTheReportAsTheFilterAndLogsAfterIt) {
+    std::mt19937 random(2207);
+    std::vector<std::string> lists = {"", "\n", "ala\nKot\n\nabcdefghijklmnopq\nvvv\r\n", std::string("ab\0c\n\0x\nQ", 11),
+                                      "x\ny\nz\r", "ABCDEFGHIJKLMNOP\nabcdefghijklmnO"};
+    for (int round = 0; round < 6; ++round) lists.push_back(randomList(random));
+    ASSERT_TRUE(allocateWorkBuffers());
+    for (std::size_t at = 0; at < lists.size(); ++at) {
+        SCOPED_TRACE(at);
+        const std::string& list = lists[at];
+        CapturedLogs logs;
+        std::string copy = list;
+        ASSERT_EQ(buildTrieFromList(std::move(copy)), 0);
+        const std::string plain = logs.messages();
+        logs.clear();
+
+        FilterReport expected;
+        filterWordList(list, WordFilter{noLengthCut, false}, expected, false);
+        bool reported = false;
+        ListReport report{unplayableExampleCount, [&](const WordListSplitter* split) {
+                              ASSERT_NE(split, nullptr);
+                              EXPECT_EQ(logs.messages(), "");
+                              EXPECT_EQ(split->lines(), expected.read);
+                              EXPECT_EQ(split->unplayable(), expected.unplayable);
+                              EXPECT_EQ(split->unplayableExamples(), expected.unplayableExamples);
+                              logLine("report");
+                              reported = true;
+                          }};
+        copy = list;
+        ASSERT_EQ(buildTrieFromList(std::move(copy), &report), 0);
+        EXPECT_TRUE(reported);
+        EXPECT_EQ(logs.messages(), "report\n" + plain);
     }
 }
 

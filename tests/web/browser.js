@@ -1,5 +1,5 @@
-// The system's chromium, headless, with a fresh profile and nothing of its
-// own on the network, driven by puppeteer-core.
+// The system's chromium and firefox, headless, with fresh profiles and
+// nothing of their own on the network, driven by puppeteer-core.
 'use strict';
 
 const { execFileSync } = require('node:child_process');
@@ -33,4 +33,22 @@ async function launchBrowser() {
   return browser;
 }
 
-module.exports = { launchBrowser };
+// Debian's firefox-esr, headless with a fresh profile, driven over WebDriver BiDi.
+async function launchFirefox() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'slo-web-firefox-'));
+  const browser = await puppeteer.launch({
+    browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, userDataDir: profile,
+    extraPrefsFirefox: {
+      'app.update.enabled': false, 'browser.shell.checkDefaultBrowser': false, 'datareporting.policy.dataSubmissionEnabled': false,
+      'network.captive-portal-service.enabled': false, 'network.connectivity-service.enabled': false,
+    },
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  };
+  return browser;
+}
+
+module.exports = { launchBrowser, launchFirefox };

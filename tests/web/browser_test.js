@@ -16,6 +16,8 @@ const path = require('node:path');
 const { after, before, describe, it } = require('node:test');
 
 const { launchBrowser } = require('./browser');
+const { measurePeak } = require('./process_memory');
+const { photograph } = require('./screenshots');
 const { serveFolder } = require('./static_server');
 
 const repository = path.resolve(__dirname, '..', '..');
@@ -68,13 +70,28 @@ function runSlo(args, folder) {
   return { ...result, seconds: Number(process.hrtime.bigint() - started) / 1e9 };
 }
 
-function nativeConvert(list, flags) {
+// slo convert, with its peak memory (GNU time's maximum resident size) when measured.
+function nativeConvert(list, flags, measured) {
   const dictionary = path.join(work, 'native.slo');
-  const run = runSlo(['convert', path.basename(list), dictionary, ...flags], path.dirname(list));
+  const args = ['convert', path.basename(list), dictionary, ...flags];
+  let run;
+  let peak = null;
+  if (measured) {
+    const started = process.hrtime.bigint();
+    run = spawnSync('/usr/bin/time', ['-f', 'peak %M', sloBinary, ...args], { cwd: path.dirname(list), encoding: 'utf8', maxBuffer: 1 << 30 });
+    run.seconds = Number(process.hrtime.bigint() - started) / 1e9;
+    peak = Number(/peak (\d+)\s*$/.exec(run.stderr)[1]) * 1024;
+  } else {
+    run = runSlo(args, path.dirname(list));
+  }
   assert.equal(run.status, 0, run.stderr);
   const bytes = fs.readFileSync(dictionary);
   const info = runSlo(['info', dictionary], work).stdout;
-  return { bytes, log: run.stdout, seconds: run.seconds, words: Number(/^words: (\d+)$/m.exec(info)[1]) };
+  return { bytes, log: run.stdout, seconds: run.seconds, peak, words: Number(/^words: (\d+)$/m.exec(info)[1]) };
+}
+
+function megabytes(bytes) {
+  return `${Math.round(bytes / 1048576)} MB`;
 }
 
 // Words of a Windows-1250 list longer than length bytes, as stage 1 reads
@@ -219,10 +236,10 @@ describe('a list converted in the page', () => {
   for (const testCase of cases) {
     it(`gives the bytes and the log of slo convert: ${testCase.name}`, { timeout: conversionTimeout * 2 }, async () => {
       const list = lists[testCase.list];
-      const native = nativeConvert(list, flagsOf(testCase.options));
+      const native = nativeConvert(list, flagsOf(testCase.options), testCase.timed);
       assert.equal(await pickList(list), testCase.detected);
       await setOptions(testCase.options);
-      const result = await convertPicked();
+      const { result, peak } = await measurePeak(browser.process().pid, convertPicked);
       assert.equal(result.state, 'done', result.log);
       assert.ok(result.resultShown && result.progressShown && result.refused === null);
       assert.equal(comparableLog(result.log), comparableLog(native.log));
@@ -241,8 +258,11 @@ describe('a list converted in the page', () => {
           tooLong: String(wordsLongerThan(lists[testCase.windows1250], testCase.options.maxLength || 15)),
           unplayable: nativeUnplayable ? nativeUnplayable[1] : '0' });
       if (testCase.timed) {
-        console.log(`# ${testCase.name}: ${result.counts.seconds} s in the page's worker (${result.wallSeconds.toFixed(2)} s ` +
-          `from the click to the result), ${native.seconds.toFixed(2)} s native slo convert`);
+        // Figures, not checks: the machine's load makes them vary.
+        console.log(`# ${testCase.name}: the page ${result.wallSeconds.toFixed(2)} s from the click to the download ` +
+          `(${result.counts.seconds} s in its worker), ${megabytes(peak)} at the peak of its busiest process; native slo convert ` +
+          `${native.seconds.toFixed(2)} s, ${megabytes(native.peak)}: ${(result.wallSeconds / native.seconds).toFixed(2)}× the time, ` +
+          `${(peak / native.peak).toFixed(2)}× the memory`);
         await page.screenshot({ path: path.join(screenshots, `converted-${testCase.list}.png`), fullPage: true });
       }
     });
@@ -270,8 +290,11 @@ describe('a list the page refuses', () => {
       const native = runSlo(['convert', path.basename(list), path.join(work, 'refused.slo'), ...(utf8 ? ['--encoding', 'utf-8'] : [])],
         path.dirname(list));
       assert.equal(native.status, 1);
-      // slo's report, or the stage's last line when the stage stopped by itself.
-      assert.equal(native.stderr.trim() || native.stdout.trimEnd().split('\n').pop(), testCase.message);
+      // slo's report, or the stage's last line when the stage stopped by itself,
+      // its one explaining line then on standard error.
+      const stopped = /^[A-Z ]+$/.test(testCase.message);
+      assert.equal(stopped ? native.stdout.trimEnd().split('\n').pop() : native.stderr.trim(), testCase.message);
+      if (stopped) assert.match(native.stderr, /^slo: [^\n]*; nothing written\n$/);
       assert.equal(await pickList(list, testCase.force), testCase.detected);
       await setOptions({});
       const downloadsBefore = downloads.started();
@@ -483,7 +506,7 @@ describe('a dictionary read in the page', () => {
     assert.deepEqual(refused.shown, []);
     assert.match(refused.found, /^„Ż” nie jest literą gry \(gra zna: a ą b .* X Y Z\)\.$/);
     await searchInPage('k?t', 'contains');
-    await page.screenshot({ path: path.join(screenshots, 'dictionary.png'), fullPage: true });
+    await photograph(page, screenshots, 'chromium');
   });
 
   it('reads the dictionary just converted, bringing the reader into view', { timeout: 60_000 }, async () => {
@@ -513,7 +536,8 @@ describe('a dictionary read in the page', () => {
     const shown = await readInPage(bad);
     const native = runSlo(['info', path.basename(bad)], work);
     assert.equal(native.status, 1);
-    assert.equal(shown.info, native.stdout.trimEnd());
+    // What slo info writes, its one line on standard error last.
+    assert.equal(shown.info, (native.stdout + native.stderr).trimEnd());
     assert.equal(shown.searchShown, false);
     assert.match(native.stdout, /record 0 is not the sentinel/);
     assert.ok(shown.facts.includes('To nie jest poprawny słownik gry:'), shown.facts.join('\n'));
