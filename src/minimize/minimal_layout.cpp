@@ -324,12 +324,12 @@ void putRecords(const ListTable& lists, const std::vector<std::uint32_t>& tailOf
 }  // namespace
 
 MinimalLayoutResult buildMinimalLayout(const NodeStore& store, std::vector<CompactNode>& records, MinimalLayoutReport& report,
-                                       std::size_t positionLimit) {
+                                       std::size_t positionLimit, TrieSource source) {
     report = MinimalLayoutReport{};
     records.clear();
     if (store.nodeCount <= 1) return MinimalLayoutResult::noWords;
     try {
-        if (!isStage1Graph(store)) return MinimalLayoutResult::notATrie;
+        if (source == TrieSource::loaded && !isStage1Graph(store)) return MinimalLayoutResult::notATrie;
         // Besides one record of each distinct list, the sentinel and the two
         // zero records.
         constexpr std::size_t frame = 3;

@@ -23,6 +23,10 @@ struct ConversionPaths {
 };
 
 int runStage1(const ConversionPaths& paths);  // text -> graph
+// runStage1 for the list at paths.text whose bytes are already in memory,
+// read otherwise (the window's UTF-8 list, converted): taken from there and
+// given back once read.
+int runStage1(const ConversionPaths& paths, std::string& list);
 int runStage2(const ConversionPaths& paths);  // graph -> order
 int runStage3(const ConversionPaths& paths);  // graph + order -> dictionary
 
