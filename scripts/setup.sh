@@ -11,7 +11,7 @@ if [ "${1:-}" = --no-install-recommends ]; then
 fi
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-          libwxgtk3.2-dev xvfb xauth x11-utils imagemagick fonts-dejavu-core xdotool twm "$@")
+          libwxgtk3.2-dev wx3.2-i18n xvfb xauth x11-utils imagemagick fonts-dejavu-core xdotool twm "$@")
 
 missing=()
 for package in "${packages[@]}"; do
@@ -24,5 +24,6 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q "${apt_flags[@]}" "${missing[@]}"
+# Another install under way (a build in the background) is waited for.
+apt-get update -q -o DPkg::Lock::Timeout=600
+apt-get install -y -q -o DPkg::Lock::Timeout=600 "${apt_flags[@]}" "${missing[@]}"

@@ -20,9 +20,10 @@
 #include "app/display_text.h"
 #include "app/file_drops.h"
 #include "app/pictures.h"
-#include "app/window_logs.h"
+#include "app/utf8_list.h"
 #include "filter/list_file.h"
-#include "filter/word_list.h"
+#include "platform/files.h"
+#include "app/window_logs.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "stages/distinct_files.h"
@@ -48,20 +49,6 @@ namespace {
 
 wxString executablePath() { return wxStandardPaths::Get().GetExecutablePath(); }
 
-wxIcon loadWindowIcon() {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
-    wxLogNull quiet;  // without its icon the window keeps the default one
-    wxIcon icon;
-    icon.LoadFile(findPicture("icon1.ico", executablePath()), wxBITMAP_TYPE_ICO);
-    return icon;
-}
-
-wxBitmap loadArrowPicture() {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
-    wxImage image(findPicture("konw.jpg", executablePath()), wxBITMAP_TYPE_JPEG);
-    return image.IsOk() ? wxBitmap(image) : wxBitmap();
-}
-
 wxTextCtrl* fileField(wxWindow* parent, const char* name, int top) {
     return new wxTextCtrl(parent, wxID_ANY, name, wxPoint(10, top), wxSize(300, 20));
 }
@@ -78,11 +65,11 @@ ConverterFrame::ConverterFrame(const wxString& title, const wxPoint& position, c
     // A frame without a panel is dark grey there; the controls' own face, as GTK shows it.
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
 #endif
-    wxIcon icon = loadWindowIcon();
-    if (icon.IsOk()) SetIcon(icon);
+    wxIconBundle icons = windowIcons(executablePath());
+    if (!icons.IsEmpty()) SetIcons(icons);
 
     {
-        wxBitmap arrow = loadArrowPicture();
+        wxBitmap arrow = arrowPicture(executablePath());
         stage1Button = new wxBitmapButton(this, idStage1, arrow, wxPoint(15, 71), wxSize(50, 28), wxBU_AUTODRAW);
         stage2Button = new wxBitmapButton(this, idStage2, arrow, wxPoint(15, 121), wxSize(50, 28), wxBU_AUTODRAW);
         stage3Button = new wxBitmapButton(this, idStage3, arrow, wxPoint(15, 171), wxSize(50, 28), wxBU_AUTODRAW);
@@ -159,7 +146,7 @@ void ConverterFrame::onButton(wxCommandEvent& event) {
 bool ConverterFrame::copyFieldToPath(wxTextCtrl* field, char* pathBuffer) {
     std::optional<std::string> path = toFileNameBytes(field->GetLineText(0));
     if (!path) {
-        wxLogError("can't turn '%s' into a file name", field->GetLineText(0));
+        wxLogError(programText("Nie da się zamienić „%s” na nazwę pliku."), field->GetLineText(0));
         return false;
     }
     return setPath(pathBuffer, *path);
@@ -183,8 +170,15 @@ void ConverterFrame::runStageCommand(int buttonId) {
 
 void ConverterFrame::runStage1Command() {
     if (!copyFieldToPath(fieldText, pathText) || !copyFieldToPath(fieldGraph, pathGraph)) return;
+    // A list that cannot be read is stage 1's to report.
+    if (isReadableRegularFile(pathText) && listFileLooksLikeUtf8(pathText) && askToReadAsUtf8(this)) {
+        wxBusyCursor busy;
+        std::string list;
+        if (readListAsUtf8(pathText, list)) runStage1(list);
+        return;
+    }
     wxBusyCursor busy;
-    if (runStage1() == 0 && listFileLooksLikeUtf8(pathText)) logLine(utf8ListHint);
+    runStage1();
 }
 
 void ConverterFrame::runStage2Command() {
@@ -198,6 +192,8 @@ void ConverterFrame::runStage2Command() {
                              programText("Ta czynność może zająć dużo czasu - ok 1 godziny na procesorze 1700Mhz !\n"
                                          "Czy chcesz kontynuować ? "),
                              programText("Wyszukiwanie optymalnych sąsiadów"), wxYES_NO | wxICON_NONE);
+    // The toolkit's labels, from its Polish catalog: the system's own are in the system's language.
+    question.SetYesNoLabels(wxID_YES, wxID_NO);
     if (question.ShowModal() != wxID_YES) return;
     if (!copyFieldToPath(fieldGraph, pathGraph) || !copyFieldToPath(fieldOrder, pathOrder)) return;
     wxBusyCursor busy;
