@@ -191,11 +191,11 @@ std::optional<std::size_t> minimalRecordsOfGraphFile() {
     return report.records;
 }
 
-int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {
+int listWords(const std::string& dictionary, ListEncoding encoding) {
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
     if (!loadDictionary(dictionary, records, info)) return exitFailed;
-    WordPrinter printer(encoding, out);
+    WordPrinter printer(encoding);
     std::string problem;
     if (!forEachDictionaryWord(records, [&](std::string_view codes) { printer.print(codes); }, problem, wordLimit, visitLimit)) {
         printer.flush();

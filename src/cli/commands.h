@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <cstdio>
 #include <string>
 
 #include "filter/list_encoding.h"
@@ -39,8 +38,8 @@ int convertWordList(const ConvertOptions& options, FilterReport* report = nullpt
 std::optional<std::size_t> minimalRecordsOf(ConvertOptions options);
 std::optional<std::size_t> minimalRecordsOfGraphFile();
 
-// The words of a dictionary, one a line, in file order, to out.
-int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out = stdout);
+// The words of a dictionary, one a line, in file order.
+int listWords(const std::string& dictionary, ListEncoding encoding);
 
 // 0 when the dictionary holds exactly the list's words as the game sees them,
 // the list cut first as convert would cut it with the same filter; 1 when
