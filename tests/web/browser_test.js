@@ -409,6 +409,20 @@ describe('the page at work', () => {
     assert.equal(await page.$eval('#busy-note', (note) => note.checkVisibility()), false);
   });
 
+  it('tells to choose UTF-8 where slo convert tells to use --encoding utf-8', { timeout: conversionTimeout }, async () => {
+    const native = runSlo(['convert', path.basename(lists.sampleUtf8), path.join(work, 'hint.slo')], path.dirname(lists.sampleUtf8));
+    assert.equal(native.status, 0, native.stderr);
+    const hint = 'The list looks like UTF-8: to read it as such, use --encoding utf-8.';
+    assert.ok(native.stdout.includes(hint), native.stdout);
+    assert.equal(await pickList(lists.sampleUtf8, 'windows-1250'), 'utf-8');
+    await setOptions({});
+    const result = await convertPicked();
+    assert.equal(result.state, 'done', result.log);
+    assert.ok(result.log.includes(hint), result.log);
+    assert.match(await page.$eval('#summary', (summary) => summary.textContent),
+      /Lista wygląda na zapisaną w UTF-8: wybierz kodowanie UTF-8 i zamień jeszcze raz/);
+  });
+
   it('names the download as the game expects', async () => {
     const cases = [['mój słownik', 'mój słownik.slo'], ['x.txt', 'x.txt.slo'], ['..', 'slownik.slo'], ['', 'slownik.slo'],
       ['a/b\\c.SLO', 'a_b_c.SLO'], ['  gra.slo ', 'gra.slo']];
