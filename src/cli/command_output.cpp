@@ -21,6 +21,31 @@ void writeOut(std::string_view bytes, bool flushAtLineEnd) {
     if (!written && outputFailure == 0) outputFailure = errno;
 }
 
+std::string counted(std::uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string shownListWord(const std::string& windows1250Bytes) {
+    std::string shown;
+    std::string plain;  // bytes shown as they are, converted together
+    for (unsigned char byte : windows1250Bytes) {
+        const bool noCharacter = byte == 0x81 || byte == 0x83 || byte == 0x88 || byte == 0x90 || byte == 0x98;
+        if (byte >= 0x20 && byte != 0x7F && byte != '\\' && !noCharacter) {
+            plain.push_back(static_cast<char>(byte));
+            continue;
+        }
+        shown += windows1250ToUtf8(plain);
+        plain.clear();
+        char escape[8];
+        if (byte == '\r' || byte == '\t' || byte == '\\')
+            std::snprintf(escape, sizeof escape, "\\%c", byte == '\r' ? 'r' : byte == '\t' ? 't' : '\\');
+        else
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+        shown += escape;
+    }
+    return shown + windows1250ToUtf8(plain);
+}
+
 void say(const std::string& text) { writeOut(text + "\n"); }
 
 void complain(const std::string& text) {
@@ -28,10 +53,10 @@ void complain(const std::string& text) {
     writeStandardStream(stderr, "slo: " + text + "\n");
 }
 
-bool standardOutputWritten() {
+bool standardOutputWritten(int reasonSeen) {
     errno = 0;
     bool flushed = std::fflush(stdout) == 0;
-    int reason = outputFailure ? outputFailure : errno;
+    int reason = outputFailure ? outputFailure : errno ? errno : reasonSeen;
     if (flushed && !std::ferror(stdout)) return true;
     writeStandardStream(stderr,
                         "slo: can't write to standard output" + (reason ? ": " + std::string(std::strerror(reason)) : "") + "\n");

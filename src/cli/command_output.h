@@ -2,6 +2,7 @@
 // failures on standard error after "slo: ".
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -12,6 +13,14 @@
 // that shows as it grows.
 void writeOut(std::string_view bytes, bool flushAtLineEnd = false);
 
+// "1 word", "2 words": count with the noun in its number.
+std::string counted(std::uint64_t count, const char* one, const char* many);
+
+// A word of a list (Windows-1250 bytes) for the terminal, as UTF-8: control
+// bytes, bytes without a character and the backslash escaped as C writes
+// them (\r, \x1b, \\), so that no word of a list can drive the terminal.
+std::string shownListWord(const std::string& windows1250Bytes);
+
 // One line on standard output.
 void say(const std::string& text);
 
@@ -19,8 +28,9 @@ void say(const std::string& text);
 void complain(const std::string& text);
 
 // Whether everything written to standard output reached it; when not, says
-// so on standard error, with the system's reason.
-bool standardOutputWritten();
+// so on standard error, with the system's reason (or reasonSeen, the errno
+// of writes made past writeOut).
+bool standardOutputWritten(int reasonSeen = 0);
 
 // Words of a dictionary on standard output (or out), one a line as `slo
 // words` writes them, in blocks, converted to UTF-8 when asked.

@@ -40,12 +40,13 @@ std::string joined(const std::vector<std::string>& words, std::string (*show)(co
 void reportFilter(const ConvertOptions& options, const FilterReport& report) {
     if (options.maxLength)
         say("Words of at most " + std::to_string(*options.maxLength) + (*options.maxLength == 1 ? " letter: " : " letters: ") +
-            std::to_string(report.read - report.tooLong) + " kept, " + std::to_string(report.tooLong) + " longer ones dropped.");
+            std::to_string(report.read - report.tooLong) + " kept, " + counted(report.tooLong, "longer one", "longer ones") + " dropped.");
     if (report.unplayable != 0)
-        say(std::to_string(report.unplayable) + " words hold a letter without a letter code (stored as code 0, which the game cannot play)" +
-            (options.skipUnplayable ? ", left out" : "") + "; for example: " + joined(report.unplayableExamples, shownWord));
+        say(counted(report.unplayable, "word holds", "words hold") +
+            " a letter without a letter code (stored as code 0, which the game cannot play)" +
+            (options.skipUnplayable ? ", left out" : "") + "; for example: " + joined(report.unplayableExamples, shownListWord));
     if (options.maxLength || options.skipUnplayable)
-        say("The list for stage 1 holds " + std::to_string(report.kept) + " of " + std::to_string(report.read) + " words.");
+        say("The list for stage 1 holds " + std::to_string(report.kept) + " of " + counted(report.read, "word.", "words."));
 }
 
 int writeMinimal(const std::string& dictionary) {
@@ -164,6 +165,7 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
         if (!problem.empty()) complain(problem);
         return exitCheckTrouble;
     }
+    const bool listLooksLikeUtf8 = encoding == ListEncoding::windows1250 && looksLikeUtf8(list);
     if (filter.maxLength < longestWord || filter.skipUnplayable) {
         FilterReport report;
         list = filterWordList(list, filter, report);
@@ -182,11 +184,12 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
         return exitCheckTrouble;
     }
     WordComparison comparison = compareGameWords(expected, std::move(held));
+    if (!comparison.same() && listLooksLikeUtf8) say(utf8ListHint);
     if (comparison.same()) {
-        say("The dictionary holds exactly the " + std::to_string(comparison.listWords) + " words of the list, as the game sees them.");
+        say("The dictionary holds exactly the " + counted(comparison.listWords, "word", "words") + " of the list, as the game sees them.");
         return 0;
     }
-    say("The dictionary differs from the list: " + std::to_string(comparison.listWords) + " words in the list, " +
+    say("The dictionary differs from the list: " + counted(comparison.listWords, "word", "words") + " in the list, " +
         std::to_string(comparison.dictionaryWords) + " in the dictionary (as the game sees them).");
     if (comparison.missing != 0)
         say("Missing from the dictionary: " + std::to_string(comparison.missing) + ", e.g. " +
@@ -231,5 +234,6 @@ int describeDictionaryFile(const std::string& dictionary) {
     constexpr std::size_t shown = 10;
     for (std::size_t at = 0; at < info.problems.size() && at < shown; ++at) say("  " + info.problems[at]);
     if (info.problems.size() > shown) say("  ... and more");
+    complain(dictionary + " is not a well-formed dictionary: " + info.problems.front());
     return exitFailed;
 }

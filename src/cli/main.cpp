@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -15,9 +16,11 @@
 #include "cli/commands.h"
 #include "cli/diff_command.h"
 #include "cli/find_command.h"
+#include "cli/refusal_text.h"
 #include "cli/usage.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "stages/memory_guard.h"
@@ -30,10 +33,7 @@ void printMessage(std::string_view windows1250Text) {
     writeOut(windows1250ToUtf8(windows1250Text), true);
 }
 
-void printError(std::string_view text) {
-    std::fflush(stdout);
-    writeStandardStream(stderr, std::string(text) + "\n");
-}
+void printError(std::string_view text) { complain(std::string(text)); }
 
 // What the parser prints for help, the version or a usage error, through the
 // console's own writer.
@@ -67,6 +67,15 @@ void addEncoding(CLI::App* command, std::string& encoding, const char* what) {
     command->add_option("--encoding", encoding, what)->transform(CLI::IsMember({"windows-1250", "utf-8"}, CLI::ignore_case));
 }
 
+// A count of words, 1 or more.
+const CLI::Validator wordCount(
+    [](std::string& text) -> std::string {
+        bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || text.find_first_not_of('0') == std::string::npos) return "'" + text + "' is not a number of words, 1 or more";
+        return "";
+    },
+    "N", "word count");
+
 // An output's name: "-" is taken for standard output elsewhere, and an
 // empty one (an unset variable) would leave --graph silently unwritten.
 const CLI::Validator outputName(
@@ -90,7 +99,16 @@ struct Command {
     std::function<int()> run;
     std::function<void()> check = [] {};
     int (*outputLost)(int result) = [](int result) { return std::max(result, exitFailed); };
+    // Which words of the list a conversion keeps, for a refusal of a list without any.
+    std::function<std::string()> keptWords = [] { return std::string(); };
 };
+
+// The file a command reads first: its first argument.
+std::string firstInput(const CLI::App& command) {
+    for (const CLI::Option* option : command.get_options())
+        if (option->get_positional() && !option->results().empty()) return option->results().front();
+    return {};
+}
 
 // The three stage runs: each names its files on the command line and gets
 // them in the path buffers.
@@ -144,8 +162,8 @@ Command addConvert(CLI::App& app) {
     auto* command = app.add_subcommand("convert", "All three stages: word list to dictionary.");
     command->add_option("WORDS", convert.words, "word list")->required();
     command->add_option("DICTIONARY", convert.dictionary, "dictionary to write")->required()->check(outputName);
-    command->add_option("--graph", convert.graph, "keep the graph file here (default: a temporary folder)")->check(outputName);
-    command->add_option("--order", convert.order, "keep the order file here (default: a temporary folder)")->check(outputName);
+    command->add_option("--graph", convert.graph, "write the graph file here too (otherwise it stays in memory)")->check(outputName);
+    command->add_option("--order", convert.order, "write the order file here too (otherwise it stays in memory)")->check(outputName);
     addEncoding(command, options->encoding, "encoding of the list: windows-1250 (default) or utf-8");
     options->maxLengthOption =
         command->add_option("--max-length", options->maxLength, "keep only the words of at most N letters (1 to 15)")
@@ -164,6 +182,11 @@ Command addConvert(CLI::App& app) {
             },
             [options] {
                 if (*options->minimal && !options->convert.order.empty()) throw CLI::ExcludesError("--minimal", "--order");
+            },
+            [](int result) { return std::max(result, exitFailed); },
+            [options] {
+                bool given = options->maxLengthOption->count() != 0;
+                return keptWordsOf(given ? options->maxLength : longestWord, given, options->convert.skipUnplayable);
             }};
 }
 
@@ -189,6 +212,8 @@ Command addCheck(CLI::App& app) {
         ->check(CLI::Range(1, 15));
     command->add_flag("--skip-unplayable", options->filter.skipUnplayable,
                       "without the list's words holding a letter without a letter code");
+    command->footer("Exit status: 0 when the dictionary holds exactly the list's words, 1 when they differ, "
+                    "2 when they could not be compared.");
     return {command,
             [options] { return checkWords(options->words, options->dictionary, encodingNamed(options->encoding), options->filter); },
             [] {}, [](int) { return exitCheckTrouble; }};
@@ -210,7 +235,7 @@ Command addFind(CLI::App& app) {
     command->add_option("--rack", find.rack, "only the words laid from these letters, each used as often as given, ? a blank; "
                                              "longest first")
         ->type_name("LETTERS");
-    command->add_option("--limit", find.limit, "at most N words")->check(CLI::PositiveNumber);
+    command->add_option("--limit", find.limit, "at most N words")->check(wordCount);
     command->footer("Exit status: 0 when a word fits, 1 when none does, 2 on trouble.");
     addEncoding(command, options->second, "encoding of the pattern, the rack and the output: windows-1250 (default) or utf-8");
     return {command, [options] {
@@ -236,6 +261,15 @@ Command addDiff(CLI::App& app) {
             [] {}, [](int) { return exitDiffTrouble; }};
 }
 
+// The parser's help or version text on standard output: failed when it did
+// not get there.
+template <class Error>
+int shown(CLI::App& app, const Error& text) {
+    errno = 0;
+    int status = exitWith(app, text);
+    return standardOutputWritten(errno) ? status : exitFailed;
+}
+
 int runCommandLine(int argc, char** argv) {
     prepareConsole();
     if (!allocateWorkBuffers()) {
@@ -244,6 +278,8 @@ int runCommandLine(int argc, char** argv) {
     }
     setMessageLog(printMessage);
     setErrorLog(printError);
+    RefusalContext refusalContext;
+    setRefusalLog([&refusalContext](const Refusal& refusal) { complain(refusalText(refusal, refusalContext)); });
 
     CLI::App app{"slo: turns a word list (Windows-1250, one word per line) into the .slo dictionary of "
                  "Ornik's Sylabator PL, in three stages or in one go, and reads dictionaries back."};
@@ -265,21 +301,23 @@ int runCommandLine(int argc, char** argv) {
         for (const Command& command : commands)
             if (*command.parsed) command.check();
     } catch (const CLI::CallForHelp& help) {
-        return exitWith(app, help);
+        return shown(app, help);
     } catch (const CLI::CallForVersion& version) {
-        return exitWith(app, version);
+        return shown(app, version);
     } catch (const CLI::ParseError& error) {
-        exitWith(app, error);
+        writeStandardStream(stderr, usageError(app, argc, argv, error.what()));
         return exitUsage;
     }
 
     int result = exitFailed;
     for (const Command& command : commands) {
         if (!*command.parsed) continue;
+        refusalContext = {firstInput(*command.parsed), command.keptWords()};
         // Memory that runs out in a command ends it as a failure, with nothing left behind.
         result = runWithMemoryGuard(command.run, command.outputLost(exitFailed));
         if (!standardOutputWritten()) result = command.outputLost(result);
     }
+    setRefusalLog(nullptr);
     releaseWorkBuffers();
     return result;
 }

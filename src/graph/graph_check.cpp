@@ -14,41 +14,51 @@
 // cycle can pass through child links either. Walking the child lists of the
 // parents in index order then meets every node reachable from node 1 once,
 // each after its parent, so depths come out in the same pass.
-bool isStage1Graph() {
+GraphFault findGraphFault() {
+    using Kind = GraphFault::Kind;
     const std::uint32_t n = nodeCount;
-    if (n == 0 || n > NodeStore.size()) return false;
-    if (NodeStore[0].nextSibling != 0 || NodeStore[0].firstChild != 0) return false;
-    if (n == 1) return true;
+    auto fault = [n](Kind kind, std::uint32_t record, std::uint32_t link = 0) { return GraphFault{kind, record, link, n}; };
+    if (n == 0 || n > NodeStore.size()) return fault(Kind::noRecords, 0);
+    if (NodeStore[0].nextSibling != 0 || NodeStore[0].firstChild != 0)
+        return fault(Kind::nodeZeroLinked, 0, NodeStore[0].nextSibling != 0 ? NodeStore[0].nextSibling : NodeStore[0].firstChild);
+    if (n == 1) return {};
 
     LargeVector<unsigned char> incoming(n, 0);
+    std::uint32_t rootLinker = 0;
     for (std::uint32_t node = 1; node < n; ++node) {
         const GraphNode& current = NodeStore[node];
-        if (current.nextSibling >= n || current.firstChild >= n) return false;
+        if (current.nextSibling >= n) return fault(Kind::linkPastEnd, node, current.nextSibling);
+        if (current.firstChild >= n) return fault(Kind::linkPastEnd, node, current.firstChild);
         if (current.firstChild != 0) {
-            if (current.firstChild <= node || incoming[current.firstChild]++ != 0) return false;
+            if (current.firstChild <= node) return fault(Kind::childNotAfter, node, current.firstChild);
+            if (incoming[current.firstChild]++ != 0) return fault(Kind::linkedTwice, node, current.firstChild);
         }
-        if (current.nextSibling != 0 && incoming[current.nextSibling]++ != 0) return false;
+        if (current.nextSibling != 0 && incoming[current.nextSibling]++ != 0) return fault(Kind::linkedTwice, node, current.nextSibling);
+        if (current.nextSibling == 1 && rootLinker == 0) rootLinker = node;
     }
-    if (incoming[1] != 0) return false;
+    if (incoming[1] != 0) return fault(Kind::rootListLinked, rootLinker, 1);
 
     LargeVector<unsigned char> depth(n, 0);  // 0: not reached
     std::uint32_t reached = 0;
     auto walkList = [&](std::uint32_t head, std::uint32_t parent, unsigned listDepth) {
-        if (listDepth > longestWord) return false;
+        if (listDepth > longestWord) return fault(Kind::tooDeep, head);
         for (std::uint32_t member = head; member != 0; member = NodeStore[member].nextSibling) {
-            if (member < head || member <= parent) return false;
+            if (member < head || member <= parent) return fault(Kind::memberBeforeHead, parent, member);
             depth[member] = static_cast<unsigned char>(listDepth);
             ++reached;
         }
-        return true;
+        return GraphFault{};
     };
-    if (!walkList(1, 0, 1)) return false;
+    if (GraphFault rootList = walkList(1, 0, 1); rootList.found()) return rootList;
     for (std::uint32_t parent = 1; parent < n; ++parent) {
         std::uint32_t head = NodeStore[parent].firstChild;
         if (head == 0 || depth[parent] == 0) continue;
-        if (!walkList(head, parent, depth[parent] + 1u)) return false;
+        if (GraphFault list = walkList(head, parent, depth[parent] + 1u); list.found()) return list;
     }
-    return reached == n - 1;
+    if (reached == n - 1) return {};
+    std::uint32_t unreached = 1;
+    while (unreached < n && depth[unreached] != 0) ++unreached;
+    return fault(Kind::unreached, unreached);
 }
 
 bool LinkCheck::start(std::uint32_t nodes) {

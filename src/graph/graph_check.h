@@ -6,14 +6,17 @@
 #include <cstdint>
 
 #include "graph/huge_page_allocator.h"
+#include "log/refusal.h"
 
-// True when: the store holds at least node 0; every link is below nodeCount;
+// The first fault in the loaded graph, in the order of the checks below
+// (none found: a graph stage 1 could have written). True when: the store holds at least node 0; every link is below nodeCount;
 // node 0 has no links; every node from 2 on is reached exactly once from
 // node 1 (no cycle, no shared list); every child has a larger index than its
 // parent; no list member has a smaller index than its list's head; no path is
 // deeper than 15 letters. Throws std::bad_alloc when its two byte arrays
 // cannot be had: a graph is never called bad for want of memory.
-bool isStage1Graph();
+GraphFault findGraphFault();
+inline bool isStage1Graph() { return !findGraphFault().found(); }
 
 // The part of isStage1Graph that looks at one node at a time, taken as a
 // loader fills the store: every link below the node count, node 0 without

@@ -11,6 +11,7 @@
 #include "graph/work_buffers.h"
 #include "io/file_reader.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "log/wall_clock.h"
 
 namespace {
@@ -329,7 +330,7 @@ int readWordList(FileReader* list, std::string_view inMemory, WordListSplitter& 
     if (listReport) split.reportOnList(listReport->examples);
     if (!split.start()) {
         if (listReport) listReport->report(nullptr);
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return 1;
     }
     openWordTooLong = false;
@@ -359,7 +360,7 @@ int readWordList(FileReader* list, std::string_view inMemory, WordListSplitter& 
         return 1;
     }
     if (!stored) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return 1;
     }
     long end = wallClockSeconds();
@@ -397,13 +398,13 @@ int insertWords(const WordListSplitter& split) {
     logLine("Robie DAWGA");
     long start = wallClockSeconds();
     if (!initNodeStore(nodeStoreEstimate(split))) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return 1;
     }
     TrieBuilder builder;
     for (std::uint32_t word = 0; word < wordCount; ++word) {
         if (!builder.insertSlot(WordTable[word])) {
-            logLine("ZA MALO PAMIECI");
+            logOutOfMemory();
             return 1;
         }
     }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "log/message_log.h"
+#include "log/refusal.h"
 
 char* pathText = nullptr;
 char* pathGraph = nullptr;
@@ -39,6 +40,10 @@ void releaseWorkBuffers() {
 bool setPath(char* pathBuffer, std::string_view path) {
     if (path.size() >= pathBufferSize) {
         logLine("ZA DLUGA SCIEZKA");
+        Refusal refusal{Refusal::Reason::pathTooLong, std::string(path)};
+        refusal.size = path.size();
+        refusal.limit = pathBufferSize - 1;
+        logRefusal(refusal);
         return false;
     }
     std::memcpy(pathBuffer, path.data(), path.size());

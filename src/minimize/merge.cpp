@@ -9,6 +9,7 @@
 #include "graph/node_store.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "log/wall_clock.h"
 #include "minimize/bit_mix.h"
 #include "minimize/list_interner.h"
@@ -276,7 +277,7 @@ MergeResult mergeAndPrune(std::uint32_t liveLimit) {
         }
     } catch (const std::bad_alloc&) {
         clearIdentities();
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return MergeResult::outOfMemory;
     }
 

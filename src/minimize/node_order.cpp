@@ -7,6 +7,7 @@
 #include "graph/node_store.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "log/wall_clock.h"
 #include "platform/side_by_side.h"
 
@@ -17,7 +18,7 @@ bool allocateNodeOrder() {
         nodeOrder.assign(nodeCount - 1, 0);
         return true;
     } catch (const std::bad_alloc&) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return false;
     }
 }
@@ -105,8 +106,10 @@ void sortNodeOrder() {
     logText(messageBuffer);
 }
 
-bool isOrderOfGraph() {
-    if (nodeOrder.size() != std::size_t{nodeCount} - 1) return false;
+OrderFault findOrderFault() {
+    using Kind = OrderFault::Kind;
+    const std::uint64_t needed = nodeCount == 0 ? 0 : std::uint64_t{nodeCount} - 1;
+    if (nodeOrder.size() != needed) return {Kind::tooFewEntries, 0, 0, nodeOrder.size(), needed};
     LargeVector<unsigned char> seen(nodeCount, 0);
     std::uint32_t previousKey = 0;
     const std::size_t ahead = 16;  // the keys lie all over the store: ask for them early
@@ -114,19 +117,21 @@ bool isOrderOfGraph() {
         std::uint32_t node = nodeOrder[position];
         if (position + ahead < nodeOrder.size() && nodeOrder[position + ahead] < nodeCount)
             __builtin_prefetch(&NodeStore[nodeOrder[position + ahead]]);
-        if (node == 0 || node >= nodeCount || seen[node]) return false;
+        if (node == 0 || node >= nodeCount) return {Kind::nodeOutside, position, node, needed, needed};
+        if (seen[node]) return {Kind::nodeTwice, position, node, needed, needed};
         seen[node] = 1;
-        if (NodeStore[node].subtreeKey < previousKey) return false;
+        if (NodeStore[node].subtreeKey < previousKey) return {Kind::keysDescend, position, node, needed, needed};
         previousKey = NodeStore[node].subtreeKey;
     }
-    return true;
+    return {};
 }
 
 bool OrderCheck::start() {
     nodes_ = nodeCount;
     added_ = 0;
     previousKey_ = 0;
-    broken_ = nodes_ == 0;
+    fault_ = {};
+    if (nodes_ == 0) fault_ = {OrderFault::Kind::tooFewEntries};
     try {
         seen_.assign((std::size_t{nodes_} + 63) / 64, 0);
         return true;
@@ -136,19 +141,33 @@ bool OrderCheck::start() {
 }
 
 void OrderCheck::add(std::span<const std::uint32_t> entries) {
+    const std::uint64_t first = added_;
     added_ += entries.size();
-    if (broken_) return;
-    const std::size_t ahead = 16;  // as in isOrderOfGraph
+    if (fault_.found()) return;
+    const std::size_t ahead = 16;  // as in findOrderFault
     for (std::size_t position = 0; position < entries.size(); ++position) {
         std::uint32_t node = entries[position];
         if (position + ahead < entries.size() && entries[position + ahead] < nodes_)
             __builtin_prefetch(&NodeStore[entries[position + ahead]]);
         std::uint64_t bit = std::uint64_t{1} << (node % 64);
         if (node == 0 || node >= nodes_ || (seen_[node / 64] & bit) != 0 || NodeStore[node].subtreeKey < previousKey_) {
-            broken_ = true;
+            using Kind = OrderFault::Kind;
+            Kind kind = node == 0 || node >= nodes_ ? Kind::nodeOutside
+                        : (seen_[node / 64] & bit) != 0 ? Kind::nodeTwice
+                                                        : Kind::keysDescend;
+            fault_ = {kind, first + position, node, 0, std::uint64_t{nodes_} - 1};
             return;
         }
         seen_[node / 64] |= bit;
         previousKey_ = NodeStore[node].subtreeKey;
     }
+}
+
+OrderFault OrderCheck::fault() const {
+    const std::uint64_t needed = nodes_ == 0 ? 0 : std::uint64_t{nodes_} - 1;
+    OrderFault fault = fault_;
+    if (!fault.found() && added_ != needed) fault = {OrderFault::Kind::tooFewEntries, 0, 0, added_, needed};
+    fault.entries = added_;
+    fault.needed = needed;
+    return fault;
 }

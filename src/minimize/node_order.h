@@ -6,6 +6,7 @@
 #include <span>
 
 #include "graph/huge_page_allocator.h"
+#include "log/refusal.h"
 
 extern LargeVector<std::uint32_t> nodeOrder;
 
@@ -20,11 +21,13 @@ int compareSubtreeKeys(const void* first, const void* second);
 // every build of a list gives the same order on every platform.
 void sortNodeOrder();
 
-// Whether nodeOrder holds every index from 1 to nodeCount - 1 once, ascending
-// by subtreeKey: an order file written for this graph.
-bool isOrderOfGraph();
+// The first entry of nodeOrder that keeps it from holding every index from 1
+// to nodeCount - 1 once, ascending by subtreeKey (none: an order file written
+// for this graph).
+OrderFault findOrderFault();
+inline bool isOrderOfGraph() { return !findOrderFault().found(); }
 
-// isOrderOfGraph taken block by block as a reader fills nodeOrder, on a graph
+// findOrderFault taken block by block as a reader fills nodeOrder, on a graph
 // whose keys are computed.
 class OrderCheck {
 public:
@@ -34,14 +37,15 @@ public:
     // The entries that follow the ones added before.
     void add(std::span<const std::uint32_t> entries);
 
-    // Whether the entries added are every index from 1 to nodeCount - 1 once,
-    // ascending by subtreeKey.
-    bool passed() const { return !broken_ && added_ == std::size_t{nodes_} - 1; }
+    // The first fault of the entries added, as findOrderFault gives it, or
+    // too few entries for the graph.
+    OrderFault fault() const;
+    bool passed() const { return !fault().found(); }
 
 private:
     std::uint32_t nodes_ = 0;
     std::size_t added_ = 0;
     std::uint32_t previousKey_ = 0;
-    bool broken_ = false;
+    OrderFault fault_;
     LargeVector<std::uint64_t> seen_;  // a bit a node
 };

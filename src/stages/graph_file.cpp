@@ -11,6 +11,7 @@
 #include "io/file_reader.h"
 #include "io/record_reader.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "log/wall_clock.h"
 #include "stages/signed_big_endian32.h"
 #include "stages/stage_file.h"
@@ -74,7 +75,7 @@ void logKeptGraphRead() {
     logGraphCount();
 }
 
-int readGraphFile(LinkCheck* links) {
+int readGraphFile(LinkCheck* links, std::uint64_t* strayBytes) {
     FileReader file;
     if (!file.open(pathGraph)) {
         logLine("ZLE OTWARTY");
@@ -86,7 +87,7 @@ int readGraphFile(LinkCheck* links) {
     // fills need no reset of their own.
     if (expected > 0xFFFFFFFFu || !initNodeStoreAbove(static_cast<std::uint32_t>(expected), static_cast<std::uint32_t>(expected)) ||
         (links && expected > 0 && !links->start(static_cast<std::uint32_t>(expected)))) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return 1;
     }
     nodeCount = 0;
@@ -112,13 +113,14 @@ int readGraphFile(LinkCheck* links) {
     // it was to fill.
     if (nodeCount < expected) std::fill(NodeStore.data() + nodeCount, NodeStore.data() + expected, initialGraphNode);
     if (outOfMemory) {
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return 1;
     }
     if (file.failed()) {
         logLine("ZLE OTWARTY");
         return 1;
     }
+    if (strayBytes) *strayBytes = file.size() ? *file.size() % graphRecordSize : 0;
     logGraphCount();
     return 0;
 }

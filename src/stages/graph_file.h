@@ -31,5 +31,6 @@ class LinkCheck;
 // Loads pathGraph into the NodeStore, links as they stand, every node added
 // to links (started for the count the file's size gives) when given. 0 when
 // loaded; 1 after "ZLE OTWARTY" (the store untouched when the file did not
-// open) or "ZA MALO PAMIECI".
-int readGraphFile(LinkCheck* links = nullptr);
+// open) or "ZA MALO PAMIECI". strayBytes, when given, gets the bytes after
+// the last whole record.
+int readGraphFile(LinkCheck* links = nullptr, std::uint64_t* strayBytes = nullptr);

@@ -6,7 +6,7 @@
 
 #include <new>
 
-#include "log/message_log.h"
+#include "log/refusal.h"
 
 // run's result, or failed after "ZA MALO PAMIECI" (and release, which
 // gives back what the run held) when memory ran out.
@@ -16,7 +16,7 @@ int runWithMemoryGuard(Run run, int failed = 1, void (*release)() = nullptr) {
         return run();
     } catch (const std::bad_alloc&) {
         if (release) release();
-        logLine("ZA MALO PAMIECI");
+        logOutOfMemory();
         return failed;
     }
 }

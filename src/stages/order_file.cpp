@@ -7,6 +7,7 @@
 #include "io/file_reader.h"
 #include "io/record_reader.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "log/wall_clock.h"
 #include "minimize/node_order.h"
 #include "stages/signed_big_endian32.h"
@@ -36,14 +37,21 @@ void logKeptOrderRead() {
     logLine("Wczytalem sasiadow z DAWGA w 0 sekund");
 }
 
+void refuseOrder(const OrderFault& fault) {
+    Refusal refusal{Refusal::Reason::badOrder, pathOrder, pathGraph};
+    refusal.orderFault = fault;
+    logRefusal(refusal);
+}
+
 int readOrderFile(OrderCheck* check) {
     long start = wallClockSeconds();
     logLine("*** Wczytuje sasiadow z DAWGa na dysk");
     FileReader file;
-    bool complete = file.open(pathOrder);
-    if (complete) {
+    const bool opened = file.open(pathOrder);
+    bool complete = opened;
+    std::size_t entry = 0;
+    if (opened) {
         RecordReader reader(file, orderRecordSize);
-        std::size_t entry = 0;
         for (std::span<const unsigned char> block; entry < nodeOrder.size() && !(block = reader.next(nodeOrder.size() - entry)).empty();) {
             const std::size_t first = entry;
             for (std::size_t at = 0; at < block.size(); at += orderRecordSize) nodeOrder[entry++] = decodeSignedBigEndian32(&block[at]);
@@ -53,6 +61,8 @@ int readOrderFile(OrderCheck* check) {
     }
     if (!complete) {
         logLine("ZLY PLIK SASIADOW");
+        // A file that did not open or read is named by the file layer's report.
+        if (opened && !file.failed()) refuseOrder({OrderFault::Kind::tooFewEntries, 0, 0, entry, nodeOrder.size()});
         return 1;
     }
     std::snprintf(messageBuffer, scratchBufferSize, "Wczytalem sasiadow z DAWGA w %ld sekund", wallClockSeconds() - start);

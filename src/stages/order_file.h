@@ -18,6 +18,10 @@ int handOnOrderFile();
 void logKeptOrderRead();
 
 class OrderCheck;
+struct OrderFault;
+
+// The refusal of pathOrder, read for pathGraph, for fault.
+void refuseOrder(const OrderFault& fault);
 
 // Reads nodeCount - 1 entries from pathOrder into nodeOrder, each block
 // passed to check (started) when given; bytes after them are ignored. 0 when

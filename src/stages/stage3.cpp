@@ -3,6 +3,7 @@
 #include "graph/node_store.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
+#include "log/refusal.h"
 #include "log/wall_clock.h"
 #include "minimize/compact_graph.h"
 #include "minimize/merge.h"
@@ -30,6 +31,7 @@ int refuseEmptyGraph() {
     if (nodeCount != 1) return 0;
     // Without a root list there is no dictionary the game could read.
     logLine("BRAK SLOW");
+    logRefusal(Refusal(Refusal::Reason::noWords, pathGraph));
     return 1;
 }
 
@@ -37,7 +39,14 @@ int compactAndWrite() {
     switch (mergeAndPrune(largestLiveCount)) {
         case MergeResult::merged: break;
         case MergeResult::outOfMemory: return 1;
-        case MergeResult::tooManyLive: logLine("ZA DUZO WEZLOW"); return 1;
+        case MergeResult::tooManyLive: {
+            logLine("ZA DUZO WEZLOW");
+            // The merge stops once the limit is passed: how far past is not known.
+            Refusal refusal(Refusal::Reason::tooManyRecords, pathDictionary);
+            refusal.limit = compactGraphCapacity;
+            logRefusal(refusal);
+            return 1;
+        }
     }
     buildCompactGraph();
     return writeDictionaryFile();
@@ -52,8 +61,9 @@ int readOrderOfGraph(const SignatureFigures& figures, long sweepSeconds) {
     bool checkedOnRead = order.start();
     if (readOrderFile(checkedOnRead ? &order : nullptr) != 0) return 1;
     logComputedSignatures(figures, sweepSeconds);
-    if (!(checkedOnRead ? order.passed() : isOrderOfGraph())) {
+    if (OrderFault fault = checkedOnRead ? order.fault() : findOrderFault(); fault.found()) {
         logLine("ZLY PLIK SASIADOW");
+        refuseOrder(fault);
         return 1;
     }
     return 0;

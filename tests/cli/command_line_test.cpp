@@ -143,15 +143,18 @@ TEST_F(FindAndDiff, FindAndDiffSayWhatIsWrongWithExit2) {
         {"find small.slo 'Kot'", "the pattern holds 'K', which is not a letter of the game (the game's letters: a ą b"},
         {"find small.slo --rack 'a-b'", "the rack holds '-', which is not a letter of the game"},
         {"find small.slo ''", "the pattern is empty"},
-        {"find small.slo '*' --limit 0", "--limit"},
+        {"find small.slo '*' --limit 0", "slo: --limit: '0' is not a number of words, 1 or more (slo find --help tells more)\n"},
         {"diff small.slo missing.slo", "can't open file 'missing.slo'"},
         {"diff '" + barren + "' small.slo", "holds more than 100000000 words or paths; not listed"},
-        {"diff small.slo", "NEW is required"},
+        {"diff small.slo", "slo: NEW is required (slo diff --help tells more)\n"},
     };
     for (const Case& example : cases) {
         Outcome run = slo(example.arguments);
         EXPECT_EQ(run.status, 2) << example.arguments;
-        EXPECT_NE(run.err.find(example.error), std::string::npos) << example.arguments << ": " << run.err;
+        if (example.error.ends_with('\n'))
+            EXPECT_EQ(run.err, example.error) << example.arguments;
+        else
+            EXPECT_NE(run.err.find(example.error), std::string::npos) << example.arguments << ": " << run.err;
         EXPECT_EQ(run.out, "") << example.arguments;
     }
     // Words that cannot reach standard output are trouble, not "none found" or "different".
@@ -233,9 +236,40 @@ TEST_F(FindAndDiff, SloAnswersItsVersionAndNamesAnUnknownCommand) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.find("Excludes"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("(not with --order)"), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("temporary folder"), std::string::npos) << help.out;
+    Outcome check = slo("check --help");
+    EXPECT_NE(check.out.find("Exit status: 0 when the dictionary holds exactly the list's words, 1 when they differ, 2 when"),
+              std::string::npos)
+        << check.out;
     Outcome both = slo("convert a.txt a.slo --minimal --order a.sas");
     EXPECT_EQ(both.status, 2);
     EXPECT_NE(both.err.find("--minimal excludes --order"), std::string::npos) << both.err;
+}
+
+// A file name that starts with - is read as an option: the message says so
+// and how to give it, and an option mistyped is named as such.
+TEST_F(FindAndDiff, NamesAFileTakenForAnOption) {
+    const struct {
+        const char* arguments;
+        const char* error;
+    } cases[] = {
+        {"convert -lista.txt x.slo",
+         "slo: '-lista.txt' was read as an option, and convert has none of that name; for a file of that name write "
+         "./-lista.txt, or put -- before the file names (slo convert --help tells more)\n"},
+        {"check list.txt -x.slo",
+         "slo: '-x.slo' was read as an option, and check has none of that name; for a file of that name write ./-x.slo, or put "
+         "-- before the file names (slo check --help tells more)\n"},
+        {"convert list.txt x.slo --max-lenght 3", "slo: convert has no option --max-lenght (slo convert --help tells more)\n"},
+    };
+    for (const auto& c : cases) {
+        Outcome run = slo(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_EQ(run.err, c.error) << c.arguments;
+        EXPECT_FALSE(fileExists(folder.file("x.slo")));
+    }
+    writeText(folder.file("-lista.txt"), "kot\n");
+    EXPECT_EQ(slo("convert -- -lista.txt x.slo").status, 0);
+    EXPECT_EQ(slo("convert ./-lista.txt y.slo").status, 0);
 }
 
 }  // namespace

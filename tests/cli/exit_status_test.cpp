@@ -30,6 +30,8 @@ TEST_F(ExitStatus, AFailedWriteOfStandardOutputIsAFailure) {
         // Where 1 is an answer ("differ", "none found"), lost output is trouble: 2.
         {"check list.txt slownik.slo", 2}, {"check list.txt other.slo", 2},   {"find slownik.slo", 2},
         {"diff slownik.slo other.slo", 2},
+        // The texts of the parser too: a script must not take a lost help for one shown.
+        {"--version", 1},                {"--help", 1},                               {"check --help", 1},
     };
     for (const auto& c : cases) {
         SloOutcome outcome = runSlo(folder.path(), c.arguments, "/dev/full");

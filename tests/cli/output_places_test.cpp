@@ -212,7 +212,7 @@ TEST_P(RefusedOutput, IsRefusedBeforeTheWorkNamingIt) {
     SloOutcome outcome = runSlo(folder.path(), commandWith(command, output));
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "ZLE ZAPISANY\n") << "nothing may run";
-    EXPECT_EQ(outcome.err, "can't write '" + output + "': " + refused.reason + "; nothing written\n");
+    EXPECT_EQ(outcome.err, "slo: can't write '" + output + "': " + refused.reason + "; nothing written\n");
     std::vector<std::string> after = namesIn(folder.path());
     std::erase(after, "out.txt");
     std::erase(after, "err.txt");

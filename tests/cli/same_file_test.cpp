@@ -58,9 +58,9 @@ TEST(SameFileMessage, NamesBothFiles) {
     TemporaryFolder folder;
     writeText(folder.file("v.txt"), "ala\n");
     SloOutcome outcome = runSlo(folder.path(), "convert v.txt x.slo --graph g.nsk --order ./g.nsk");
-    EXPECT_EQ(outcome.err, "'g.nsk' and './g.nsk' are one file, and both are written; nothing written\n");
+    EXPECT_EQ(outcome.err, "slo: 'g.nsk' and './g.nsk' are one file, and both are written; nothing written\n");
     outcome = runSlo(folder.path(), "stage1 v.txt ./v.txt");
-    EXPECT_EQ(outcome.err, "'./v.txt' is the file 'v.txt', which this run reads; nothing written\n");
+    EXPECT_EQ(outcome.err, "slo: './v.txt' is the file 'v.txt', which this run reads; nothing written\n");
     // Distinct files that do not exist yet are no refusal.
     EXPECT_EQ(runSlo(folder.path(), "convert v.txt x.slo --graph g.nsk --order sub.sas").status, 0);
 }

@@ -164,7 +164,7 @@ TEST_F(SloCommand, ReportsDroppedWordsOnEveryRoute) {
         {"", "Pominalem 1 slow dluzszych niz 15 znakow\n"},
         {" --encoding utf-8", "Pominalem 1 slow dluzszych niz 15 znakow\n"},
         {" --skip-unplayable", "Pominalem 1 slow dluzszych niz 15 znakow\n"},
-        {" --max-length 15", "Words of at most 15 letters: 2 kept, 1 longer ones dropped.\n"},
+        {" --max-length 15", "Words of at most 15 letters: 2 kept, 1 longer one dropped.\n"},
         {" --max-length 1", "Words of at most 1 letter: 1 kept, 2 longer ones dropped.\n"},
     };
     for (const auto& c : cases) {
@@ -180,6 +180,32 @@ TEST_F(SloCommand, HintsAtUtf8WhenAListLooksLikeIt) {
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_TRUE(contains(outcome.out, "use --encoding utf-8")) << outcome.out;
     EXPECT_FALSE(contains(slo("convert list.txt x.slo --encoding utf-8").out, "use --encoding utf-8"));
+    // check, given the list as it was converted, differs and says why.
+    Outcome checked = slo("check list.txt x.slo");
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_TRUE(contains(checked.out, "use --encoding utf-8")) << checked.out;
+    EXPECT_FALSE(contains(slo("check list.txt x.slo --encoding utf-8").out, "use --encoding utf-8"));
+}
+
+// Counts of one are said in the singular, and words of a list are shown with
+// their control bytes escaped, never sent to the terminal raw.
+TEST_F(SloCommand, ReportsOneWordAndEscapesControlBytes) {
+    write("list.txt", "kot\nx\x1b[2Jy\n");
+    Outcome converted = slo("convert list.txt x.slo --max-length 4");
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    EXPECT_TRUE(contains(converted.out, "1 kept, 1 longer one dropped.")) << converted.out;
+    write("cr.txt", "a\rb\\c\n\x98\n");
+    Outcome shown = slo("convert cr.txt y.slo");
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_TRUE(contains(shown.out, "2 words hold a letter without a letter code")) << shown.out;
+    EXPECT_TRUE(contains(shown.out, "for example: a\\rb\\\\c, \\x98\n")) << shown.out;
+    write("one.txt", "Kot\n");
+    Outcome one = slo("convert one.txt z.slo");
+    EXPECT_TRUE(one.out.starts_with("1 word holds a letter without a letter code")) << one.out;
+    write("kot.txt", "kot\n");
+    ASSERT_EQ(slo("convert kot.txt k.slo").status, 0);
+    EXPECT_EQ(slo("check kot.txt k.slo").out, "The dictionary holds exactly the 1 word of the list, as the game sees them.\n");
+    EXPECT_TRUE(contains(slo("check kot.txt y.slo").out, "differs from the list: 1 word in the list, 2 in the dictionary"));
 }
 
 TEST_F(SloCommand, TellsAboutWellFormedAndBrokenDictionaries) {

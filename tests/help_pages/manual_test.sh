@@ -26,5 +26,6 @@ for command in $commands; do
   done
 done
 grep -qF "0 when a word fits, 1 when none does, 2 on trouble" <<<"$shown" || fail "no exit status of find"
+grep -qF "1 when they differ, 2 when they could not be compared" <<<"$shown" || fail "no exit status of check"
 [ "$failed" -eq 0 ] && echo "manual: every command and option"
 exit "$failed"

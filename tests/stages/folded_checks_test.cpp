@@ -233,9 +233,16 @@ TEST(FoldedChecks, AgreeOnChangedStage1Graphs) {
     EXPECT_GT(refused, 20u);
 }
 
+void expectSameFault(const OrderFault& folded, const OrderFault& reference, int trial) {
+    EXPECT_EQ(folded.kind, reference.kind) << "trial " << trial;
+    EXPECT_EQ(folded.entry, reference.entry) << "trial " << trial;
+    EXPECT_EQ(folded.node, reference.node) << "trial " << trial;
+}
+
 // Orders for the graph of a small list: the one stage 2 writes, equal keys
 // swapped, and faults of every kind; read through the file with the check
-// folded in and checked afterwards, and fed to the check in pieces.
+// folded in and checked afterwards, and fed to the check in pieces: the same
+// first fault each way.
 TEST(FoldedChecks, OrderChecksAgree) {
     CapturedLogs logs;
     ConversionFiles files;
@@ -271,8 +278,8 @@ TEST(FoldedChecks, OrderChecksAgree) {
         OrderCheck folded;
         ASSERT_TRUE(folded.start());
         ASSERT_EQ(readOrderFile(&folded), 0);
-        const bool reference = isOrderOfGraph();
-        ASSERT_EQ(folded.passed(), reference) << "trial " << trial;
+        const OrderFault reference = findOrderFault();
+        expectSameFault(folded.fault(), reference, trial);
 
         OrderCheck pieces;
         ASSERT_TRUE(pieces.start());
@@ -281,8 +288,8 @@ TEST(FoldedChecks, OrderChecksAgree) {
             pieces.add(std::span<const std::uint32_t>(order).subspan(at, length));
             at += length;
         }
-        ASSERT_EQ(pieces.passed(), reference) << "trial " << trial;
-        ++(reference ? accepted : refused);
+        expectSameFault(pieces.fault(), reference, trial);
+        ++(reference.found() ? refused : accepted);
     }
     EXPECT_GT(accepted, 100u);
     EXPECT_GT(refused, 100u);

@@ -55,7 +55,25 @@ struct MalformedGraph {
     const char* name;
     std::vector<GraphRecord> records;
     std::size_t extraBytes;  // an incomplete record after them
+    GraphFault::Kind fault;  // the first fault, named in the refusal
+    std::uint32_t record = 0;
+    std::uint32_t link = 0;
 };
+
+using Graph = GraphFault::Kind;
+
+// One refusal of the graph file, naming its first fault.
+void expectGraphRefusal(const CapturedLogs& logs, const ConversionFiles& files, const MalformedGraph& graph) {
+    ASSERT_EQ(logs.refusals().size(), 1u);
+    const Refusal& refusal = logs.refusals().front();
+    EXPECT_EQ(refusal.reason, Refusal::Reason::badGraph);
+    EXPECT_EQ(refusal.file, files.graph.string());
+    EXPECT_EQ(refusal.graphFault.kind, graph.fault);
+    EXPECT_EQ(refusal.graphFault.record, graph.record);
+    EXPECT_EQ(refusal.graphFault.link, graph.link);
+    EXPECT_EQ(refusal.graphFault.records, graph.records.size());
+    EXPECT_EQ(refusal.size, graph.extraBytes);
+}
 
 void PrintTo(const MalformedGraph& param, std::ostream* out) { *out << param.name; }
 
@@ -78,9 +96,11 @@ TEST_P(MalformedGraphFile, IsRefusedByStages2And3) {
 
     EXPECT_EQ(runStage2(), 1);
     EXPECT_EQ(run.logs.messages(), lines({stage2Start}) + loaded);
+    expectGraphRefusal(run.logs, run.files, GetParam());
     run.logs.clear();
     EXPECT_EQ(runStage3(), 1);
     EXPECT_EQ(run.logs.messages(), lines({stage3Start}) + loaded);
+    expectGraphRefusal(run.logs, run.files, GetParam());
     run.expectOldOutputs();
     EXPECT_EQ(run.filesInFolder(), 3u);  // graph, order, dictionary: nothing left behind
 }
@@ -88,25 +108,30 @@ TEST_P(MalformedGraphFile, IsRefusedByStages2And3) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, MalformedGraphFile,
     ::testing::Values(
-        MalformedGraph{"sibling_link_beyond_the_records", {nodeZero(), {2, 0, true, 'a'}}, 0},
-        MalformedGraph{"child_link_beyond_the_records", {nodeZero(), {0, 7, false, 'a'}}, 0},
-        MalformedGraph{"node_0_with_a_child", {{0, 1, false, 'Z'}, {0, 0, true, 'a'}}, 0},
-        MalformedGraph{"node_0_with_a_sibling", {{1, 0, false, 'Z'}, {0, 0, true, 'a'}}, 0},
-        MalformedGraph{"cycle_in_a_sibling_list", {nodeZero(), {0, 2, false, 'a'}, {3, 0, true, 'b'}, {2, 0, true, 'c'}}, 0},
-        MalformedGraph{"root_list_back_to_node_1", {nodeZero(), {2, 0, true, 'a'}, {1, 0, true, 'b'}}, 0},
-        MalformedGraph{"node_its_own_child", {nodeZero(), {0, 1, true, 'a'}}, 0},
-        MalformedGraph{"shared_child_list", {nodeZero(), {2, 3, false, 'a'}, {0, 3, false, 'b'}, {0, 0, true, 'c'}}, 0},
+        MalformedGraph{"sibling_link_beyond_the_records", {nodeZero(), {2, 0, true, 'a'}}, 0, Graph::linkPastEnd, 1, 2},
+        MalformedGraph{"child_link_beyond_the_records", {nodeZero(), {0, 7, false, 'a'}}, 0, Graph::linkPastEnd, 1, 7},
+        MalformedGraph{"node_0_with_a_child", {{0, 1, false, 'Z'}, {0, 0, true, 'a'}}, 0, Graph::nodeZeroLinked, 0, 1},
+        MalformedGraph{"node_0_with_a_sibling", {{1, 0, false, 'Z'}, {0, 0, true, 'a'}}, 0, Graph::nodeZeroLinked, 0, 1},
+        MalformedGraph{"cycle_in_a_sibling_list", {nodeZero(), {0, 2, false, 'a'}, {3, 0, true, 'b'}, {2, 0, true, 'c'}}, 0,
+                       Graph::linkedTwice, 3, 2},
+        MalformedGraph{"root_list_back_to_node_1", {nodeZero(), {2, 0, true, 'a'}, {1, 0, true, 'b'}}, 0, Graph::rootListLinked, 2, 1},
+        MalformedGraph{"node_its_own_child", {nodeZero(), {0, 1, true, 'a'}}, 0, Graph::childNotAfter, 1, 1},
+        MalformedGraph{"shared_child_list", {nodeZero(), {2, 3, false, 'a'}, {0, 3, false, 'b'}, {0, 0, true, 'c'}}, 0,
+                       Graph::linkedTwice, 2, 3},
         MalformedGraph{"list_reached_as_child_and_as_sibling",
-                       {nodeZero(), {2, 0, true, 'a'}, {3, 3, false, 'b'}, {0, 0, true, 'c'}}, 0},
-        MalformedGraph{"child_below_its_parent", {nodeZero(), {3, 0, true, 'a'}, {0, 0, true, 'b'}, {0, 2, false, 'c'}}, 0},
-        MalformedGraph{"member_below_its_head", {nodeZero(), {0, 3, false, 'a'}, {0, 0, true, 'b'}, {2, 0, true, 'c'}}, 0},
-        MalformedGraph{"node_that_no_list_reaches", {nodeZero(), {0, 0, true, 'a'}, {0, 0, true, 'b'}}, 0},
+                       {nodeZero(), {2, 0, true, 'a'}, {3, 3, false, 'b'}, {0, 0, true, 'c'}}, 0, Graph::linkedTwice, 2, 3},
+        MalformedGraph{"child_below_its_parent", {nodeZero(), {3, 0, true, 'a'}, {0, 0, true, 'b'}, {0, 2, false, 'c'}}, 0,
+                       Graph::childNotAfter, 3, 2},
+        MalformedGraph{"member_below_its_head", {nodeZero(), {0, 3, false, 'a'}, {0, 0, true, 'b'}, {2, 0, true, 'c'}}, 0,
+                       Graph::memberBeforeHead, 1, 2},
+        MalformedGraph{"node_that_no_list_reaches", {nodeZero(), {0, 0, true, 'a'}, {0, 0, true, 'b'}}, 0, Graph::unreached, 2},
         // Every node the target of one link, but 2 and 3 only of each other.
-        MalformedGraph{"unreachable_sibling_cycle", {nodeZero(), {0, 0, true, 'a'}, {3, 0, true, 'b'}, {2, 0, true, 'c'}}, 0},
-        MalformedGraph{"node_1_a_sibling_in_a_list", {nodeZero(), {0, 2, false, 'a'}, {1, 0, true, 'b'}}, 0},
-        MalformedGraph{"path_of_16_letters", pathOfLetters(16), 0},
-        MalformedGraph{"no_records", {}, 0},
-        MalformedGraph{"less_than_one_record", {}, 9}),
+        MalformedGraph{"unreachable_sibling_cycle", {nodeZero(), {0, 0, true, 'a'}, {3, 0, true, 'b'}, {2, 0, true, 'c'}}, 0,
+                       Graph::unreached, 2},
+        MalformedGraph{"node_1_a_sibling_in_a_list", {nodeZero(), {0, 2, false, 'a'}, {1, 0, true, 'b'}}, 0, Graph::rootListLinked, 2, 1},
+        MalformedGraph{"path_of_16_letters", pathOfLetters(16), 0, Graph::tooDeep, 16},
+        MalformedGraph{"no_records", {}, 0, Graph::noRecords},
+        MalformedGraph{"less_than_one_record", {}, 9, Graph::noRecords}),
     [](const ::testing::TestParamInfo<MalformedGraph>& info) { return info.param.name; });
 
 }  // namespace
@@ -126,7 +151,13 @@ struct BadOrder {
     bool exists;
     Bytes order;
     bool signaturesComputed;  // refused only once the keys are known
+    OrderFault::Kind fault;   // none: the file layer's report names the reason
+    std::uint64_t entry = 0;
+    std::uint32_t node = 0;
+    std::uint64_t entries = 3;  // whole entries read, of the 3 the graph needs
 };
+
+using Order = OrderFault::Kind;
 
 void PrintTo(const BadOrder& param, std::ostream* out) { *out << param.name; }
 
@@ -156,21 +187,39 @@ TEST_P(BadOrderFile, IsRefusedByStage3) {
     if (GetParam().exists) {
         EXPECT_EQ(readBytes(run.files.order), orderBefore);
     }
+    if (GetParam().fault == Order::none) {
+        EXPECT_TRUE(run.logs.refusals().empty());
+        EXPECT_NE(run.logs.errors().find("can't open file"), std::string::npos);
+        return;
+    }
+    ASSERT_EQ(run.logs.refusals().size(), 1u);
+    const Refusal& refusal = run.logs.refusals().front();
+    EXPECT_EQ(refusal.reason, Refusal::Reason::badOrder);
+    EXPECT_EQ(refusal.file, run.files.order.string());
+    EXPECT_EQ(refusal.graph, run.files.graph.string());
+    EXPECT_EQ(refusal.orderFault.kind, GetParam().fault);
+    EXPECT_EQ(refusal.orderFault.entry, GetParam().entry);
+    if (GetParam().node != 0xFFFFFFFF) {
+        EXPECT_EQ(refusal.orderFault.node, GetParam().node);
+    }
+    EXPECT_EQ(refusal.orderFault.entries, GetParam().entries);
+    EXPECT_EQ(refusal.orderFault.needed, 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, BadOrderFile,
-    ::testing::Values(BadOrder{"missing", false, {}, false},
-                      BadOrder{"empty", true, {}, false},
-                      BadOrder{"two_records_of_three", true, orderFileBytes({2, 3}), false},
-                      BadOrder{"short_by_one_byte", true, hex("00 00 00 02  00 00 00 03  00 00 00"), false},
-                      BadOrder{"an_index_twice", true, orderFileBytes({2, 2, 1}), true},
-                      BadOrder{"node_0", true, orderFileBytes({2, 0, 1}), true},
-                      BadOrder{"an_index_beyond_the_graph", true, orderFileBytes({2, 3, 4}), true},
-                      BadOrder{"a_negative_index", true, hex("00 00 00 02  00 00 00 03  00 00 00 FF"), true},
-                      BadOrder{"not_ascending_by_key", true, orderFileBytes({1, 2, 3}), true},
+    ::testing::Values(BadOrder{"missing", false, {}, false, Order::none},
+                      BadOrder{"empty", true, {}, false, Order::tooFewEntries, 0, 0, 0},
+                      BadOrder{"two_records_of_three", true, orderFileBytes({2, 3}), false, Order::tooFewEntries, 0, 0, 2},
+                      BadOrder{"short_by_one_byte", true, hex("00 00 00 02  00 00 00 03  00 00 00"), false, Order::tooFewEntries, 0, 0, 2},
+                      BadOrder{"an_index_twice", true, orderFileBytes({2, 2, 1}), true, Order::nodeTwice, 1, 2},
+                      BadOrder{"node_0", true, orderFileBytes({2, 0, 1}), true, Order::nodeOutside, 1, 0},
+                      BadOrder{"an_index_beyond_the_graph", true, orderFileBytes({2, 3, 4}), true, Order::nodeOutside, 2, 4},
+                      BadOrder{"a_negative_index", true, hex("00 00 00 02  00 00 00 03  00 00 00 FF"), true, Order::nodeOutside, 2,
+                               0xFFFFFFFF},
+                      BadOrder{"not_ascending_by_key", true, orderFileBytes({1, 2, 3}), true, Order::keysDescend, 1, 2},
                       // The order of abc/adc: its first three records name node 5.
-                      BadOrder{"order_of_another_graph", true, orderFileBytes({3, 5, 2, 4, 1}), true}),
+                      BadOrder{"order_of_another_graph", true, orderFileBytes({3, 5, 2, 4, 1}), true, Order::nodeOutside, 1, 5}),
     [](const ::testing::TestParamInfo<BadOrder>& info) { return info.param.name; });
 
 }  // namespace
@@ -201,6 +250,9 @@ TEST(Refusal, EmptyWordList) {
     run.logs.clear();
     EXPECT_EQ(runStage3(), 1);
     EXPECT_EQ(run.logs.messages(), lines({stage3Start, "***Wczytuje z pliku Dawgowego ", "Ilosc wezlow 1", "BRAK SLOW"}));
+    ASSERT_EQ(run.logs.refusals().size(), 1u);
+    EXPECT_EQ(run.logs.refusals().front().reason, Refusal::Reason::noWords);
+    EXPECT_EQ(run.logs.refusals().front().file, run.files.graph.string());
     EXPECT_EQ(readBytes(run.files.dictionary), oldDictionary);
 
     std::filesystem::remove(run.files.dictionary);

@@ -27,18 +27,21 @@ CapturedLogs::CapturedLogs() {
         errors_.append(text);
         errors_.push_back('\n');
     });
+    setRefusalLog([this](const Refusal& refusal) { refusals_.push_back(refusal); });
     setWallClock(frozenClock);
 }
 
 CapturedLogs::~CapturedLogs() {
     setMessageLog(nullptr);
     setErrorLog(nullptr);
+    setRefusalLog(nullptr);
     setWallClock(nullptr);
 }
 
 void CapturedLogs::clear() {
     messages_.clear();
     errors_.clear();
+    refusals_.clear();
 }
 
 TemporaryFolder::TemporaryFolder() {

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "log/refusal.h"
+
 using Bytes = std::vector<unsigned char>;
 
-// Captures both logs and freezes the clock for as long as it lives. The
+// Captures both logs and the refusals and freezes the clock for as long as it lives. The
 // captured texts are the Windows-1250 bytes the core wrote.
 class CapturedLogs {
 public:
@@ -18,11 +20,14 @@ public:
     ~CapturedLogs();
     const std::string& messages() const { return messages_; }
     const std::string& errors() const { return errors_; }
+    // The refusals reported, in order.
+    const std::vector<Refusal>& refusals() const { return refusals_; }
     void clear();
 
 private:
     std::string messages_;
     std::string errors_;
+    std::vector<Refusal> refusals_;
 };
 
 // A fresh folder, removed with what it holds.

@@ -176,7 +176,7 @@ TEST_P(WithoutReadPermission, IsRefusedAndChangesNothing) {
 
     EXPECT_EQ(runCommand(command, out, err), 1);
     EXPECT_TRUE(endsWithLine(text(out), input.refusal)) << text(out);
-    EXPECT_EQ(text(err), "can't open file '" + unreadable.string() + "'" + systemReason(EACCES) + "\n");
+    EXPECT_EQ(text(err), "slo: can't open file '" + unreadable.string() + "'" + systemReason(EACCES) + "\n");
     std::filesystem::permissions(unreadable, std::filesystem::perms::owner_read);
     EXPECT_EQ(readBytes(outputOf(run, input.stage)), oldOutput);
 }

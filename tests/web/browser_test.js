@@ -290,8 +290,11 @@ describe('a list the page refuses', () => {
       const native = runSlo(['convert', path.basename(list), path.join(work, 'refused.slo'), ...(utf8 ? ['--encoding', 'utf-8'] : [])],
         path.dirname(list));
       assert.equal(native.status, 1);
-      // slo's report, or the stage's last line when the stage stopped by itself.
-      assert.equal(native.stderr.trim() || native.stdout.trimEnd().split('\n').pop(), testCase.message);
+      // slo's report, or the stage's last line when the stage stopped by itself,
+      // its one explaining line then on standard error.
+      const stopped = /^[A-Z ]+$/.test(testCase.message);
+      assert.equal(stopped ? native.stdout.trimEnd().split('\n').pop() : native.stderr.trim(), testCase.message);
+      if (stopped) assert.match(native.stderr, /^slo: [^\n]*; nothing written\n$/);
       assert.equal(await pickList(list, testCase.force), testCase.detected);
       await setOptions({});
       const downloadsBefore = downloads.started();
@@ -547,7 +550,8 @@ describe('a dictionary read in the page', () => {
     const shown = await readInPage(bad);
     const native = runSlo(['info', path.basename(bad)], work);
     assert.equal(native.status, 1);
-    assert.equal(shown.info, native.stdout.trimEnd());
+    // What slo info writes, its one line on standard error last.
+    assert.equal(shown.info, (native.stdout + native.stderr).trimEnd());
     assert.equal(shown.searchShown, false);
     assert.match(native.stdout, /record 0 is not the sentinel/);
     assert.ok(shown.facts.includes('To nie jest poprawny słownik gry:'), shown.facts.join('\n'));
