@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,28 +22,35 @@
 #include "cli/command_output.h"
 #include "cli/commands.h"
 #include "cli/dictionary_loading.h"
+#include "cli/refusal_text.h"
 #include "filter/list_encoding.h"
 #include "filter/list_file.h"
 #include "graph/letter_code.h"
 #include "graph/word_table.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
-#include "minimize/compact_graph.h"
-#include "minimize/merge.h"
+#include "log/refusal.h"
 #include "stages/dictionary_file.h"
 #include "text/utf8.h"
 #include "text/windows1250.h"
 
 namespace {
 
-// The stages' codes the page explains, as the last run logged them.
-std::string lastCode;
+// Why the last run's stages refused, as they reported it.
+std::optional<Refusal> lastRefusal;
 bool quiet = false;  // a run only asked whether it would fit
 
 void printMessage(std::string_view windows1250Text) {
-    if (windows1250Text == "BRAK SLOW" || windows1250Text == "ZA DUZO WEZLOW" || windows1250Text == "ZA MALO PAMIECI")
-        lastCode = windows1250Text;
     if (!quiet) writeOut(windows1250ToUtf8(windows1250Text), true);
+}
+
+// What the refusal is about, as slo's command line has it.
+RefusalContext refusalContext;
+
+// Kept for the page, and said in slo's words as slo says it.
+void noteRefusal(const Refusal& refusal) {
+    if (!lastRefusal) lastRefusal = refusal;
+    if (!quiet) complain(refusalText(refusal, refusalContext));
 }
 
 void printError(std::string_view text) {
@@ -66,6 +74,7 @@ bool prepare() {
         }
         setMessageLog(printMessage);
         setErrorLog(printError);
+        setRefusalLog(noteRefusal);
         prepared = true;
     }
     return true;
@@ -221,10 +230,15 @@ std::string utf8Of(long codePoint) {
 // Why a conversion failed, for the page to say in its own words.
 std::string refusalOf(const ConvertOptions& options, const FilterReport& filter) {
     Json refusal;
-    if (!lastCode.empty()) {
-        refusal.text("code", lastCode);
-        if (lastCode == "ZA DUZO WEZLOW") refusal.number("records", std::uint64_t{liveCount} + 2).number("capacity", compactGraphCapacity);
-        return refusal.str();
+    if (lastRefusal) {
+        switch (lastRefusal->reason) {
+            case Refusal::Reason::noWords: return refusal.text("code", "BRAK SLOW").str();
+            case Refusal::Reason::outOfMemory: return refusal.text("code", "ZA MALO PAMIECI").str();
+            case Refusal::Reason::tooManyRecords:
+                // records 0: more than the limit, how many more not known.
+                return refusal.text("code", "ZA DUZO WEZLOW").number("records", lastRefusal->size).number("capacity", lastRefusal->limit).str();
+            default: return "{}";
+        }
     }
     std::string list;
     if (options.encoding == ListEncoding::utf8 && readWhole(options.words.c_str(), list)) {
@@ -311,7 +325,7 @@ EMSCRIPTEN_KEEPALIVE int sloListLooksLikeUtf8(const char* words) { return listFi
 EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, int utf8, int maxLength, int skipUnplayable,
                                     int minimal, int dropUnencodable) {
     lastReport = "{}";
-    lastCode.clear();
+    lastRefusal.reset();
     if (!prepare()) return finished(exitFailed);
     if (maxLength < 0 || maxLength > static_cast<int>(longestWord)) {
         std::fputs("slo: --max-length: the length is 1 to 15\n", stderr);
@@ -350,6 +364,8 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
         }
         options.words = keptList;
     }
+    refusalContext = {options.words, keptWordsOf(maxLength != 0 ? static_cast<std::size_t>(maxLength) : longestWord, maxLength != 0,
+                                                  options.skipUnplayable)};
     FilterReport filter;
     int status = convertWordList(options, &filter);
     if (dropUnencodable && utf8) {
