@@ -537,10 +537,12 @@ function convertList(extra) {
       if (message.status === 0) {
         showDictionary(message, options);
       } else {
-        // slo's own reports when it made any, otherwise the stage's last word ("BRAK SLOW").
+        // The stage's last word when it stopped by itself ("BRAK SLOW"), and slo's own reports.
         const lines = [...$('log').children];
-        const errors = lines.filter((line) => line.className === 'error');
-        const reasons = (errors.length > 0 ? errors : lines.slice(-1)).map((line) => line.textContent.trim());
+        const said = lines.filter((line) => line.className !== 'error');
+        const last = said.length > 0 ? said[said.length - 1].textContent.trim() : '';
+        const reasons = [...(/^[A-Z ]+$/.test(last) ? [last] : []),
+          ...lines.filter((line) => line.className === 'error').map((line) => line.textContent.trim())];
         explainRefusal(message.report.refusal, options, reasons);
       }
     } else if (message.type === 'failed') {

@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +143,7 @@ struct ListEncodingScan {
     std::size_t unencodableLines = 0;
     EncodingProblem firstUnencodable;
     long letter = -1;
+    std::string letterText;  // its UTF-8 bytes
     bool notUtf8 = false;
     EncodingProblem firstNotUtf8;
 };
@@ -178,6 +179,7 @@ ListEncodingScan scanUtf8List(std::string_view text) {
             for (std::size_t column = 1; column < problem.column; ++column)
                 at += static_cast<std::size_t>(utf8Length(codePointAt(line.substr(at, 4))));
             scan.letter = codePointAt(line.substr(at, 4));
+            scan.letterText = line.substr(at, static_cast<std::size_t>(utf8Length(scan.letter)));
         }
     });
     return scan;
@@ -207,26 +209,6 @@ std::string codePointText(long codePoint) {
     return text;
 }
 
-std::string utf8Of(long codePoint) {
-    std::string bytes;
-    if (codePoint < 0x80) {
-        bytes += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        bytes += static_cast<char>(0xC0 | (codePoint >> 6));
-        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        bytes += static_cast<char>(0xE0 | (codePoint >> 12));
-        bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        bytes += static_cast<char>(0xF0 | (codePoint >> 18));
-        bytes += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    return bytes;
-}
-
 // Why a conversion failed, for the page to say in its own words.
 std::string refusalOf(const ConvertOptions& options, const FilterReport& filter) {
     Json refusal;
@@ -252,11 +234,12 @@ std::string refusalOf(const ConvertOptions& options, const FilterReport& filter)
                 .number("lines", scan.unencodableLines)
                 .number("line", scan.firstUnencodable.line)
                 .number("column", scan.firstUnencodable.column)
-                .text("letter", utf8Of(scan.letter))
+                .text("letter", scan.letterText)
                 .text("codePoint", codePointText(scan.letter))
                 .str();
     }
-    if (filter.read != 0 && filter.kept == 0) return refusal.text("code", "BRAK SLOW").str();
+    // The smallest layout says so only in slo's words.
+    if (filter.kept == 0) return refusal.text("code", "BRAK SLOW").str();
     return "{}";
 }
 

@@ -309,6 +309,8 @@ describe('a list the page refuses', () => {
       assert.match(shown.sentence, testCase.sentence);
       assert.ok(shown.lines.includes(testCase.message), shown.lines);
       assert.ok(result.log.includes(testCase.message), result.log);
+      // The line slo adds on standard error, in the page's log too.
+      if (stopped) assert.match(result.log, /^slo: [^\n]*; nothing written$/m);
       assert.equal(shown.action, testCase.action);
       assert.equal(shown.announced, shown.sentence);
       assert.equal(result.resultShown, false);
