@@ -6,13 +6,25 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/konwerter.metainfo.xml.in konwert
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/konwerter.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         RENAME org.example.sylabator.konwerter.metainfo.xml)
 
-configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in changelog @ONLY)
 add_custom_command(OUTPUT changelog.gz
   COMMAND gzip -9n -c changelog > changelog.gz
   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog)
 add_custom_target(package_changelog ALL DEPENDS changelog.gz)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in copyright @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/konwerter)
+
+# The licences of what the programs link, as the Debian packages of those
+# libraries state them (the Independent JPEG Group's credit in libjpeg's).
+foreach(linked wxWidgets:libwxgtk3.2-1 libjpeg-turbo:libjpeg62-turbo libpng:libpng16-16 zlib:zlib1g)
+  string(REPLACE ":" ";" linked ${linked})
+  list(GET linked 0 name)
+  list(GET linked 1 debianPackage)
+  if(EXISTS /usr/share/doc/${debianPackage}/copyright)
+    install(FILES /usr/share/doc/${debianPackage}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/konwerter/licences
+            RENAME ${name}.txt)
+  endif()
+endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME konwerter)
@@ -20,7 +32,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CM
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME konwerter)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "konwerter developers <konwerter@example.org>")
+set(CPACK_PACKAGE_CONTACT "konwerter developers <${SLO_CONTACT_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "dictionary converter for the word game Ornik's Sylabator PL")
 set(CPACK_PACKAGE_DESCRIPTION
     "Turns a word list (Windows-1250, one word per line) into the .slo dictionary\n"
@@ -37,6 +49,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.example.org/sylabator/")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SLO_PROJECT_PAGE}")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

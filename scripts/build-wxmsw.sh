@@ -7,6 +7,7 @@
 #
 #   scripts/build-wxmsw.sh           build when not cached; print the prefix
 #   scripts/build-wxmsw.sh --cached  print the prefix when cached, else exit 1
+#   scripts/build-wxmsw.sh --setup   only install its tools and the deb-src entries
 #
 # Sources and build folders go to build-wxmsw/ in the repository (removed
 # after a good build); JOBS sets the parallel jobs (scripts/jobs.sh).
@@ -81,7 +82,7 @@ install_tools() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   [ "$(id -u)" -eq 0 ] || { log "missing packages: ${missing[*]}; run as root"; exit 1; }
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" >&2
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=600 "${missing[@]}" >&2
 }
 
 # The other libraries' versions are not part of the key: a mirror may serve
@@ -168,6 +169,7 @@ if [ "${1:-}" = --cached ]; then
 else
   install_tools
   enable_source_packages
+  [ "${1:-}" != --setup ] || exit 0
 fi
 key=$(cache_key)
 prefix=$cache/wxmsw-$key

@@ -1,29 +1,34 @@
 #!/usr/bin/env bash
-# Builds the Windows program and packs it as dist/konwerter-<version>-win64.zip:
-# konwerter.exe, slo.exe, graf/, the sample list and a short text on how to
-# use it, in one folder. On a fresh Debian machine (as root) it installs what
-# it needs and builds wxWidgets for Windows first when no cached build is
-# there (scripts/build-wxmsw.sh; several minutes).
-# Prints the zip's path. BUILD_DIR sets the build folder (build-windows-package).
+# Builds the two Windows programs and packs them as
+# dist/konwerter-<version>-win64.zip: konwerter.exe, slo.exe, graf/, the
+# sample list, a short text on how to use it, the changelog and the licences
+# of the program and of what it links, in one folder. Two runs on one commit
+# give the same bytes; the zip's digest goes to dist/SHA256SUMS. On a fresh
+# Debian machine (as root) it installs what it needs and builds wxWidgets for
+# Windows first when no cached build is there (scripts/build-wxmsw.sh;
+# several minutes). Prints the zip's path. BUILD_DIR sets the build folder
+# (build-windows-package); SLO_CONTACT_EMAIL, SLO_PROJECT_PAGE and
+# SLO_COPYRIGHT who publishes it (scripts/packages.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
+source scripts/packages.sh
 build=${BUILD_DIR:-build-windows-package}
 host=x86_64-w64-mingw32
 
 log() { echo "package-windows: $*" >&2; }
 
-scripts/setup.sh zip g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64 >&2
+scripts/setup.sh zip g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 >&2
 prefix=$(scripts/build-wxmsw.sh)
 version=$(sed -n 's/^project([^)]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { log "no version in CMakeLists.txt"; exit 1; }
 
-scripts/build-windows.sh "$build" -DSLO_BUILD_GUI=ON -DwxWidgets_CONFIG_EXECUTABLE="$prefix/bin/wx-config" \
-    -DwxWidgets_USE_STATIC=ON >&2
+WXMSW_PREFIX=$prefix scripts/build-windows.sh --package "$build" "${publisher_settings[@]}" >&2
 
 name=konwerter-$version-win64
 stage=$build/package/$name
 rm -rf "$build/package"
-mkdir -p "$stage/graf"
+mkdir -p "$stage/graf" "$stage/licences"
 for program in konwerter slo; do
   "$host-strip" -o "$stage/$program.exe" "$(find "$build/src" -name "$program.exe" -print -quit)"
   # Only the system's own DLLs: anything else would be missing on the user's machine.
@@ -33,12 +38,21 @@ for program in konwerter slo; do
 done
 cp graf/icon1.ico graf/konw.jpg "$stage/graf/"
 cp data/slowa-win.txt "$stage/"
-# Notepad of any age reads it: UTF-8 with a byte order mark, CRLF line ends.
-{ printf '\xef\xbb\xbf'; sed 's/$/\r/' packaging/windows/CZYTAJ.txt; } >"$stage/CZYTAJ.txt"
+# Notepad of any age reads them: UTF-8 with a byte order mark, CRLF line ends.
+notepad() { { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$1"; } >"$2"; }
+notepad packaging/windows/CZYTAJ.txt "$stage/CZYTAJ.txt"
+notepad "$build/changelog" "$stage/CHANGELOG.txt"
+notepad "$build/licence.txt" "$stage/licences/konwerter.txt"
+cp -r "$prefix/share/licences/." "$stage/licences/"
+warn_placeholders package-windows "$stage"
 
+# The same bytes from every run: fixed modes and times, entries in one order.
+find "$build/package" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
+find "$build/package" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 mkdir -p dist
 zip_path=$PWD/dist/$name.zip
 rm -f "$zip_path"
-(cd "$build/package" && zip -q -X -r "$zip_path" "$name")
+(cd "$build/package" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -@ "$zip_path")
+record_digests "dist/$name.zip"
 log "$(du -h "$zip_path" | cut -f1) $zip_path"
 echo "$zip_path"

@@ -24,5 +24,6 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q "${apt_flags[@]}" "${missing[@]}"
+# Another install under way (a build in the background) is waited for.
+apt-get update -q -o DPkg::Lock::Timeout=600
+apt-get install -y -q -o DPkg::Lock::Timeout=600 "${apt_flags[@]}" "${missing[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program as a user meets it, under wine on a virtual display:
-# unpacks the zip into a fresh folder, starts konwerter.exe from another
-# working folder (so that its pictures must come from beside the exe), gives
+# unpacks the zip into a fresh folder, takes graf/ away and starts
+# konwerter.exe from another working folder (so that its arrows and icon
+# must come from the program itself), gives
 # the dictionary a name with Polish letters, clicks the three arrows
 # (answering Yes at the second), runs the third again onto the file it wrote
 # (which must be replaced), compares the three files with what the Linux slo
@@ -36,6 +37,7 @@ unzip -q "$zip" -d "$work/unpacked"
 program=$(find "$work/unpacked" -name konwerter.exe -print -quit)
 [ -n "$program" ] || fail "no konwerter.exe in $zip"
 cp "$(dirname "$program")/slowa-win.txt" "$work/run/"
+rm -r "$(dirname "$program")/graf"
 dictionary="słownik-żółw.slo"
 
 exec 3<> "$work/display"
@@ -68,7 +70,7 @@ sleep 2
 clientX=${CLIENT_X:-54} clientY=${CLIENT_Y:-92}
 click() { xdotool mousemove $((clientX + $1)) $((clientY + $2)) click 1; }
 import -window root "$out/1-start.png"
-# The arrow pictures come from graf/ beside the exe: green in each button.
+# The arrow pictures come from the program: green in each button.
 for top in 71 121 171; do
   green=$(convert "$out/1-start.png" -crop "50x28+$((clientX + 15))+$((clientY + top))" +repage \
           -fx 'g > r + 0.15 && g > b + 0.15' -format '%[fx:round(100 * mean)]' info:)

@@ -48,20 +48,6 @@ namespace {
 
 wxString executablePath() { return wxStandardPaths::Get().GetExecutablePath(); }
 
-wxIcon loadWindowIcon() {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
-    wxLogNull quiet;  // without its icon the window keeps the default one
-    wxIcon icon;
-    icon.LoadFile(findPicture("icon1.ico", executablePath()), wxBITMAP_TYPE_ICO);
-    return icon;
-}
-
-wxBitmap loadArrowPicture() {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
-    wxImage image(findPicture("konw.jpg", executablePath()), wxBITMAP_TYPE_JPEG);
-    return image.IsOk() ? wxBitmap(image) : wxBitmap();
-}
-
 wxTextCtrl* fileField(wxWindow* parent, const char* name, int top) {
     return new wxTextCtrl(parent, wxID_ANY, name, wxPoint(10, top), wxSize(300, 20));
 }
@@ -78,11 +64,11 @@ ConverterFrame::ConverterFrame(const wxString& title, const wxPoint& position, c
     // A frame without a panel is dark grey there; the controls' own face, as GTK shows it.
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
 #endif
-    wxIcon icon = loadWindowIcon();
-    if (icon.IsOk()) SetIcon(icon);
+    wxIconBundle icons = windowIcons(executablePath());
+    if (!icons.IsEmpty()) SetIcons(icons);
 
     {
-        wxBitmap arrow = loadArrowPicture();
+        wxBitmap arrow = arrowPicture(executablePath());
         stage1Button = new wxBitmapButton(this, idStage1, arrow, wxPoint(15, 71), wxSize(50, 28), wxBU_AUTODRAW);
         stage2Button = new wxBitmapButton(this, idStage2, arrow, wxPoint(15, 121), wxSize(50, 28), wxBU_AUTODRAW);
         stage3Button = new wxBitmapButton(this, idStage3, arrow, wxPoint(15, 171), wxSize(50, 28), wxBU_AUTODRAW);

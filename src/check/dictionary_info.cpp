@@ -21,8 +21,7 @@ struct RunCounts {
     std::size_t end;
     std::vector<std::uint64_t> words, visits;
     std::vector<std::uint32_t> longest, depth;  // longest word / longest path of the tail from p
-    std::vector<std::uint64_t> codes;           // the letter codes of the tail, one bit each
-    std::vector<unsigned char> alike;           // below p or in its tail, one code twice in a run
+    std::vector<unsigned char> alike;           // in p's tail or below it, one code twice in a run: repeatedCodes, then this
     std::vector<unsigned char> state;           // 0 new, 1 on the way, 2 done
 
     std::uint32_t next(std::size_t p) const { return records[p].isLastSibling() ? 0 : static_cast<std::uint32_t>(p + 1); }
@@ -79,9 +78,7 @@ struct RunCounts {
         std::uint32_t own = ownLongest(p);
         longest[p] = std::max(own, n ? longest[n] : 0u);
         depth[p] = std::max(1 + (c ? depth[c] : 0), n ? depth[n] : 0u);
-        const std::uint64_t code = std::uint64_t{1} << records[p].letterCode();
-        codes[p] = code | (n ? codes[n] : 0);
-        alike[p] = (n && ((codes[n] & code) != 0 || alike[n])) || (c && alike[c]);
+        alike[p] = alike[p] || (n && alike[n]) || (c && alike[c]);
     }
 
     std::uint32_t ownLongest(std::uint32_t p) const {
@@ -178,13 +175,12 @@ DictionaryInfo describeDictionary(const std::vector<DictionaryRecord>& records, 
         if (child != 0 && child < end && !runStart[child]) ++info.tailPositions;
     }
 
-    RunCounts counts{records, end, {}, {}, {}, {}, {}, {}, {}};
+    RunCounts counts{records, end, {}, {}, {}, {}, {}, {}};
     counts.words.assign(end, 0);
     counts.visits.assign(end, 0);
     counts.longest.assign(end, 0);
     counts.depth.assign(end, 0);
-    counts.codes.assign(end, 0);
-    counts.alike.assign(end, 0);
+    counts.alike = repeatedCodes(records);
     counts.state.assign(end, 0);
     std::string problem;
     if (end <= 1) {

@@ -10,26 +10,6 @@
 
 namespace {
 
-// Per position, whether the run from there to its end holds a letter code
-// twice: there the game sees fewer letters than the file holds.
-std::vector<unsigned char> repeatedCodes(const std::vector<DictionaryRecord>& records) {
-    std::vector<unsigned char> repeated(records.size(), 0);
-    std::uint64_t codes = 0;
-    bool twice = false;
-    for (std::size_t position = records.size() - 2; position-- > 1;) {
-        const DictionaryRecord& record = records[position];
-        if (record.isLastSibling()) {
-            codes = 0;
-            twice = false;
-        }
-        const std::uint64_t code = std::uint64_t{1} << record.letterCode();
-        twice = twice || (codes & code) != 0;
-        codes |= code;
-        repeated[position] = twice;
-    }
-    return repeated;
-}
-
 // Each position once, where it first stands.
 void keepFirstOfEach(std::vector<std::uint32_t>& positions) {
     if (positions.size() < 2) return;
@@ -154,6 +134,24 @@ struct Listing final : GameWordVisitor {
 };
 
 }  // namespace
+
+std::vector<unsigned char> repeatedCodes(const std::vector<DictionaryRecord>& records) {
+    std::vector<unsigned char> repeated(records.size(), 0);
+    std::uint64_t codes = 0;
+    bool twice = false;
+    for (std::size_t position = records.size() - 2; position-- > 1;) {
+        const DictionaryRecord& record = records[position];
+        if (record.isLastSibling()) {
+            codes = 0;
+            twice = false;
+        }
+        const std::uint64_t code = std::uint64_t{1} << record.letterCode();
+        twice = twice || (codes & code) != 0;
+        codes |= code;
+        repeated[position] = twice;
+    }
+    return repeated;
+}
 
 bool walkGameWords(const std::vector<DictionaryRecord>& records, GameWordVisitor& visitor, std::string& problem,
                    std::uint64_t stepLimit) {

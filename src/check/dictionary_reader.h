@@ -50,6 +50,11 @@ protected:
     ~GameWordVisitor() = default;
 };
 
+// Per position, whether the run from there to its end holds a letter code
+// twice: there the game sees fewer letters than the file holds. For at least
+// 3 records.
+std::vector<unsigned char> repeatedCodes(const std::vector<DictionaryRecord>& records);
+
 // The game's words, each once, in the order of the file, from record 1.
 // False, with the reason, when the walk crosses RunWalkBounds.
 bool walkGameWords(const std::vector<DictionaryRecord>& records, GameWordVisitor& visitor, std::string& problem,

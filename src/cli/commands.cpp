@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "stages/dictionary_file.h"
 #include "stages/distinct_files.h"
+#include "stages/stage_file.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
 
@@ -123,7 +124,8 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
 
     // Stage 1 takes the list from memory: the list as read, or the one
     // rewritten for it, which has no file and so no name. The graph and the
-    // order stay in memory too, written only where named.
+    // order stay in memory too, written only where named and put in place
+    // only once the dictionary is.
     std::string* words = nullptr;
     const ListReport* reporting = nullptr;
     if (rewritten) {
@@ -137,11 +139,14 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
         if (reporting) reporting->report(nullptr);
         return exitFailed;
     }
-    if (options.minimal) {
-        if (runStage1Kept(words, reporting) != 0) return exitFailed;
-        return writeMinimal(options.dictionary);
-    }
-    return runConversion(words, reporting) == 0 ? 0 : exitFailed;
+    HeldStageFiles middleFiles;
+    int result = 0;
+    if (options.minimal)
+        result = runStage1Kept(words, reporting) != 0 ? exitFailed : writeMinimal(options.dictionary);
+    else
+        result = runConversion(words, reporting) == 0 ? 0 : exitFailed;
+    if (result == 0 && middleFiles.putInPlace() != 0) result = exitFailed;
+    return result;
 }
 
 int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {

@@ -167,11 +167,19 @@ void SafeFileWriter::writeThrough(const void* data, std::size_t size) {
     }
 }
 
-bool SafeFileWriter::commit() {
+bool SafeFileWriter::finish() {
     if (descriptor_ < 0 || failed_) return false;
+    if (finished_) return true;
     flushBuffer();
     // A device or a pipe has no disk to flush to, and nothing to rename.
     if (!failed_ && !straight_ && calls->sync(descriptor_) != 0) fail("Write error on file '" + shown_ + "'");
+    std::vector<char>().swap(buffer_);
+    finished_ = !failed_;
+    return finished_;
+}
+
+bool SafeFileWriter::commit() {
+    if (!finish()) return false;
     if (!failed_ && !straight_ && temporary_.empty() && (temporary_ = nameUnnamed(descriptor_, target_)).empty())
         fail("can't put the new file in place of '" + shown_ + "'");
     int closed = calls->close(descriptor_);

@@ -54,6 +54,12 @@ public:
         }
     }
 
+    // Writes out what is buffered and flushes it to disk, the new file still
+    // apart from the target; false (reported) when that failed. A file that
+    // is to go in place only with others is finished first, so that its
+    // failures come where it is written.
+    bool finish();
+
     // Puts the new file in place of the target. False when anything failed.
     bool commit();
 
@@ -68,6 +74,7 @@ private:
     bool straight_ = false;  // a device, a FIFO or an open descriptor: written into, not replaced
     int descriptor_ = -1;
     bool failed_ = false;
+    bool finished_ = false;
     bool committed_ = false;
     std::vector<char> buffer_;
     std::size_t used_ = 0;

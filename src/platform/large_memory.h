@@ -29,6 +29,11 @@ void* growLargeMemory(void* block, std::size_t bytes, std::size_t newBytes);
 
 void releaseLargeMemory(void* block, std::size_t bytes);
 
+// Asked before each reservation and growth, which fails when it answers
+// true: tests make each of them fail in turn. Nothing else sets it.
+inline bool (*largeMemoryRefusal)() = nullptr;
+inline bool largeMemoryRefused() { return largeMemoryRefusal && largeMemoryRefusal(); }
+
 // Faults in the pages of bytes [start, start + size) on another processor,
 // from the end down, while the caller goes on to write them from the start:
 // the first touch of fresh pages costs as much as the work on millions of

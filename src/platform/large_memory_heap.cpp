@@ -3,9 +3,11 @@
 
 #include "platform/large_memory.h"
 
-void* reserveLargeMemory(std::size_t bytes) { return std::malloc(bytes); }
+void* reserveLargeMemory(std::size_t bytes) { return largeMemoryRefused() ? nullptr : std::malloc(bytes); }
 
-void* growLargeMemory(void* block, std::size_t, std::size_t newBytes) { return std::realloc(block, newBytes); }
+void* growLargeMemory(void* block, std::size_t, std::size_t newBytes) {
+    return largeMemoryRefused() ? nullptr : std::realloc(block, newBytes);
+}
 
 void releaseLargeMemory(void* block, std::size_t) { std::free(block); }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "io/safe_file_writer.h"
 
@@ -9,6 +11,26 @@
 // records), and logs doneFormat with the seconds it took (one %ld, through
 // logText). 1 after "ZLE ZAPISANY", the old file left as it was. Without
 // toFile, nothing is written and doneFormat says 0 seconds: the file is
-// kept in memory.
+// kept in memory. While a HeldStageFiles lives, the file is finished but
+// held there instead of put in place.
 int saveStageFile(const char* path, bool toFile, const char* startLine, const char* doneFormat,
                   const std::function<void(SafeFileWriter&)>& putRecords);
+
+// A conversion's middle files (the graph, the order), each written as its
+// stage ends but put in place only once the dictionary is: a conversion that
+// fails leaves every old file as it was. One at a time.
+class HeldStageFiles {
+public:
+    HeldStageFiles();
+    ~HeldStageFiles();  // the files not put in place are dropped
+    HeldStageFiles(const HeldStageFiles&) = delete;
+    HeldStageFiles& operator=(const HeldStageFiles&) = delete;
+
+    // 0 when every file is in place; 1 after "ZLE ZAPISANY".
+    int putInPlace();
+
+    void hold(std::unique_ptr<SafeFileWriter> file) { files_.push_back(std::move(file)); }
+
+private:
+    std::vector<std::unique_ptr<SafeFileWriter>> files_;
+};

@@ -84,12 +84,13 @@ TEST_F(ConvertInMemory, GivesTheStagesBytesAndLogWithAndWithoutMiddleFiles) {
             if (fileExists(folder.file("s.slo"))) {
                 EXPECT_TRUE(same("c.slo", "s.slo"));
             }
-            EXPECT_EQ(fileExists(folder.file("c.nsk")), run.graph);
-            if (run.graph) {
+            // The middle files go in place with the dictionary, or not at all.
+            EXPECT_EQ(fileExists(folder.file("c.nsk")), run.graph && stagesStatus == 0);
+            if (run.graph && stagesStatus == 0) {
                 EXPECT_TRUE(same("c.nsk", "s.nsk"));
             }
-            EXPECT_EQ(fileExists(folder.file("c.sas")), run.order);
-            if (run.order) {
+            EXPECT_EQ(fileExists(folder.file("c.sas")), run.order && stagesStatus == 0);
+            if (run.order && stagesStatus == 0) {
                 EXPECT_TRUE(same("c.sas", "s.sas"));
             }
         }
@@ -105,7 +106,10 @@ TEST_F(ConvertInMemory, GivesTheStagesBytesAndLogWithAndWithoutMiddleFiles) {
         std::filesystem::remove(folder.file("c.nsk"));
         SloOutcome minimal = slo("convert list.txt m.slo --minimal --graph c.nsk");
         EXPECT_NE(withoutSeconds(minimal.out).find(withoutSeconds(stage1.out)), std::string::npos) << minimal.out;
-        EXPECT_TRUE(same("c.nsk", "s.nsk"));
+        EXPECT_EQ(fileExists(folder.file("c.nsk")), minimal.status == 0);
+        if (minimal.status == 0) {
+            EXPECT_TRUE(same("c.nsk", "s.nsk"));
+        }
     }
 }
 

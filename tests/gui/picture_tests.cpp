@@ -1,5 +1,7 @@
 // Where the window finds its pictures, and a start without them.
 
+#include <cstring>
+
 #include <wx/bmpbuttn.h>
 #include <wx/filename.h>
 
@@ -12,16 +14,19 @@ protected:
     WindowWithoutPictures() { withPictures = false; }
 };
 
-TEST_F(WindowWithoutPictures, StartsAndTheArrowsStillWork) {
+TEST_F(WindowWithoutPictures, ShowsTheBuiltInArrowAndAsksNothing) {
     openWindow();
+    const wxImage fromFile(sourcePath("graf/konw.jpg").string());
     for (int id : {idStage1, idStage2, idStage3}) {
         auto* button = dynamic_cast<wxBitmapButton*>(frame->FindWindow(id));
         ASSERT_NE(button, nullptr);
-        EXPECT_FALSE(button->GetBitmapLabel().IsOk());
+        ASSERT_TRUE(button->GetBitmapLabel().IsOk());
+        const wxImage shownImage = button->GetBitmapLabel().ConvertToImage();
+        ASSERT_EQ(shownImage.GetSize(), fromFile.GetSize());
+        EXPECT_EQ(std::memcmp(shownImage.GetData(), fromFile.GetData(), 3 * fromFile.GetWidth() * fromFile.GetHeight()), 0)
+            << "the arrow built in is the one in graf/";
     }
-    bool named = false;
-    for (const wxString& error : errorLog->errors) named = named || error.Contains("konw.jpg");
-    EXPECT_TRUE(named) << "the failed picture load is reported";
+    EXPECT_TRUE(errorLog->errors.empty()) << errorLog->errors.front();
     press(idStage1);
     EXPECT_EQ(logAfterStart(), "ZLE OTWARTY\n");
 }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <memory>
 
 int openForReading(const char* path) {
     int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -85,7 +86,9 @@ long currentProcess() { return ::getpid(); }
 // Only files of this user are removed, and a running process (or one that
 // cannot be asked) keeps its file.
 void removeFilesOfEndedProcesses(const std::string& folder, const std::function<long(const std::string& name)>& makerOf) {
-    DIR* listing = ::opendir(folder.c_str());
+    // Closed also when makerOf throws (memory ran out).
+    std::unique_ptr<DIR, int (*)(DIR*)> open(::opendir(folder.c_str()), ::closedir);
+    DIR* listing = open.get();
     if (!listing) return;
     while (const dirent* entry = ::readdir(listing)) {
         const long process = makerOf(entry->d_name);
@@ -96,5 +99,4 @@ void removeFilesOfEndedProcesses(const std::string& folder, const std::function<
             status.st_uid == ::geteuid())
             ::unlinkat(::dirfd(listing), entry->d_name, 0);
     }
-    ::closedir(listing);
 }

@@ -28,10 +28,12 @@ constexpr std::size_t faultInStep = 2 * largeMemoryGranule;
 }  // namespace
 
 void* reserveLargeMemory(std::size_t bytes) {
+    if (largeMemoryRefused()) return nullptr;
     return askForHugePages(::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0), bytes);
 }
 
 void* growLargeMemory(void* block, std::size_t bytes, std::size_t newBytes) {
+    if (largeMemoryRefused()) return nullptr;
     return askForHugePages(::mremap(block, bytes, newBytes, MREMAP_MAYMOVE), newBytes);
 }
 

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,10 @@ void forEachFolderEntry(const std::wstring& folder, Visit visit) {
     WIN32_FIND_DATAW entry;
     HANDLE listing = FindFirstFileW((folder + L"\\*").c_str(), &entry);
     if (listing == INVALID_HANDLE_VALUE) return;
+    // Closed also when visit throws (memory ran out).
+    std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> open(listing, FindClose);
     do {
         std::wstring name = entry.cFileName;
         if (name != L"." && name != L"..") visit(name, entry.dwFileAttributes);
     } while (FindNextFileW(listing, &entry));
-    FindClose(listing);
 }
