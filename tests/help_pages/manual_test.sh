@@ -22,7 +22,8 @@ for command in $commands; do
   usage=$("$slo" "$command" --help | sed -n 's/^Usage: //p')
   grep -qF "$usage" <<<"$shown" || fail "no usage line '$usage'"
   for option in $("$slo" "$command" --help | grep -o -- ' --[a-z-]*' | sort -u); do
-    grep -A200 "^   $command\$" <<<"$shown" | grep -qF -- "$option" || fail "$command: no $option"
+    # Not grep -q: stopping at the first match would end the first grep early, and pipefail fail the test.
+    grep -A200 "^   $command\$" <<<"$shown" | grep -F -- "$option" >/dev/null || fail "$command: no $option"
   done
 done
 grep -qF "0 when a word fits, 1 when none does, 2 on trouble" <<<"$shown" || fail "no exit status of find"
