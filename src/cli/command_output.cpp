@@ -6,6 +6,7 @@
 
 #include "check/dictionary_reader.h"
 #include "platform/console.h"
+#include "text/utf8.h"
 #include "text/windows1250.h"
 
 namespace {
@@ -44,6 +45,29 @@ std::string shownListWord(const std::string& windows1250Bytes) {
         shown += escape;
     }
     return shown + windows1250ToUtf8(plain);
+}
+
+std::string shownUtf8Word(const std::string& utf8Bytes) {
+    std::string shown;
+    for (std::size_t at = 0; at < utf8Bytes.size();) {
+        const auto byte = static_cast<unsigned char>(utf8Bytes[at]);
+        const long codePoint = byte < 0x80 ? byte : codePointAt(std::string_view(utf8Bytes).substr(at, 4));
+        const std::size_t length = codePoint < 0 ? 1 : static_cast<std::size_t>(utf8Length(codePoint));
+        char escape[24] = "";
+        if (codePoint == '\r' || codePoint == '\t' || codePoint == '\\')
+            std::snprintf(escape, sizeof escape, "\\%c", codePoint == '\r' ? 'r' : codePoint == '\t' ? 't' : '\\');
+        else if (codePoint < 0 || codePoint < 0x20)
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+        else if ((codePoint >= 0x7F && codePoint <= 0x9F) || (codePoint >= 0x202A && codePoint <= 0x202E) ||
+                 (codePoint >= 0x2066 && codePoint <= 0x2069))
+            std::snprintf(escape, sizeof escape, "\\u%04lx", codePoint);
+        if (escape[0] != '\0')
+            shown += escape;
+        else
+            shown.append(utf8Bytes, at, length);
+        at += length;
+    }
+    return shown;
 }
 
 void say(const std::string& text) { writeOut(text + "\n"); }

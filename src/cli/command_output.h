@@ -21,6 +21,10 @@ std::string counted(std::uint64_t count, const char* one, const char* many);
 // them (\r, \x1b, \\), so that no word of a list can drive the terminal.
 std::string shownListWord(const std::string& windows1250Bytes);
 
+// shownListWord for a word of a UTF-8 list: control characters and those
+// that turn the text's direction escaped (\u202e).
+std::string shownUtf8Word(const std::string& utf8Bytes);
+
 // One line on standard output.
 void say(const std::string& text);
 

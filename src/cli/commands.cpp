@@ -38,7 +38,20 @@ std::string joined(const std::vector<std::string>& words, std::string (*show)(co
     return text;
 }
 
-void reportFilter(const ConvertOptions& options, const FilterReport& report) {
+// The way past a list refused for its unconvertible lines.
+std::string unconvertibleHint(const UnconvertibleLines& lines) {
+    if (lines.count == 0) return {};
+    return " (--skip-unconvertible leaves out " +
+           (lines.count == 1 ? std::string("the word holding it") : "the " + std::to_string(lines.count) + " words holding them") + ")";
+}
+
+void reportFilter(const ConvertOptions& options, const FilterReport& report, const UnconvertibleLines& unconvertible) {
+    if (unconvertible.count != 0) {
+        std::string examples;
+        for (const std::string& word : unconvertible.words) examples += (examples.empty() ? "" : ", ") + shownUtf8Word(word);
+        say(counted(unconvertible.count, "word holds", "words hold") + " a character without a Windows-1250 form, left out; for example: " +
+            examples);
+    }
     if (options.maxLength)
         say("Words of at most " + std::to_string(*options.maxLength) + (*options.maxLength == 1 ? " letter: " : " letters: ") +
             std::to_string(report.read - report.tooLong) + " kept, " + counted(report.tooLong, "longer one", "longer ones") + " dropped.");
@@ -46,15 +59,17 @@ void reportFilter(const ConvertOptions& options, const FilterReport& report) {
         say(counted(report.unplayable, "word holds", "words hold") +
             " a letter without a letter code (stored as code 0, which the game cannot play)" +
             (options.skipUnplayable ? ", left out" : "") + "; for example: " + joined(report.unplayableExamples, shownListWord));
-    if (options.maxLength || options.skipUnplayable)
-        say("The list for stage 1 holds " + std::to_string(report.kept) + " of " + counted(report.read, "word.", "words."));
+    if (options.maxLength || options.skipUnplayable || unconvertible.count != 0)
+        say("The list for stage 1 holds " + std::to_string(report.kept) + " of " +
+            counted(report.read + unconvertible.count, "word.", "words."));
 }
 
 int writeMinimal(const std::string& dictionary) {
     long start = wallClockSeconds();
     std::vector<CompactNode> records;
     MinimalLayoutReport report;
-    switch (buildMinimalLayout(records, report)) {
+    // Stage 1 has just built the trie in this run.
+    switch (buildMinimalLayout(records, report, compactGraphCapacity, TrieSource::built)) {
         case MinimalLayoutResult::done: break;
         case MinimalLayoutResult::noWords: complain("the list holds no words; no dictionary written"); return exitFailed;
         case MinimalLayoutResult::notATrie: complain("the graph is not one stage 1 writes; no dictionary written"); return exitFailed;
@@ -87,8 +102,9 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable;
     std::string list, prepared;
     FilterReport report;
+    UnconvertibleLines unconvertible;
     const auto tellReport = [&] {
-        reportFilter(options, report);
+        reportFilter(options, report, unconvertible);
         if (filterReport) *filterReport = report;
         if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list)) say(utf8ListHint);
     };
@@ -97,8 +113,8 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     bool readable = isReadableRegularFile(options.words.c_str());
     if (rewritten || readable) {
         std::string problem;
-        if (!loadWordList(options.words.c_str(), options.encoding, list, problem)) {
-            if (!problem.empty()) complain(problem + "; nothing written");
+        if (!loadWordList(options.words.c_str(), options.encoding, list, problem, &unconvertible, options.skipUnconvertible)) {
+            if (!problem.empty()) complain(problem + "; nothing written" + unconvertibleHint(unconvertible));
             return exitFailed;
         }
     }
@@ -163,11 +179,13 @@ int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* o
     return 0;
 }
 
-int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding, const WordFilter& filter) {
+int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding, const WordFilter& filter,
+               bool skipUnconvertible) {
     std::string list;
     std::string problem;
-    if (!loadWordList(words.c_str(), encoding, list, problem)) {
-        if (!problem.empty()) complain(problem);
+    UnconvertibleLines unconvertible;
+    if (!loadWordList(words.c_str(), encoding, list, problem, &unconvertible, skipUnconvertible)) {
+        if (!problem.empty()) complain(problem + unconvertibleHint(unconvertible));
         return exitCheckTrouble;
     }
     const bool listLooksLikeUtf8 = encoding == ListEncoding::windows1250 && looksLikeUtf8(list);

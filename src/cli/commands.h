@@ -21,6 +21,7 @@ struct ConvertOptions {
     ListEncoding encoding = ListEncoding::windows1250;
     std::optional<std::size_t> maxLength;  // --max-length, 1 to 15
     bool skipUnplayable = false;
+    bool skipUnconvertible = false;  // with utf8: leave out the lines holding a character without a Windows-1250 form
     bool minimal = false;
 };
 
@@ -35,7 +36,8 @@ int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* o
 // 0 when the dictionary holds exactly the list's words as the game sees them,
 // the list cut first as convert would cut it with the same filter; 1 when
 // they differ; exitCheckTrouble when either cannot be read.
-int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding, const WordFilter& filter);
+int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding, const WordFilter& filter,
+               bool skipUnconvertible = false);
 
 // Counts and shape of a dictionary; 1 when it is not well formed.
 int describeDictionaryFile(const std::string& dictionary);

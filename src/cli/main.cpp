@@ -170,6 +170,8 @@ Command addConvert(CLI::App& app) {
             ->check(CLI::Range(1, 15));
     command->add_flag("--skip-unplayable", convert.skipUnplayable,
                       "leave out the words holding a letter without a letter code");
+    command->add_flag("--skip-unconvertible", convert.skipUnconvertible,
+                      "with --encoding utf-8: leave out the words holding a character without a Windows-1250 form");
     // Checked after parsing: the parser would print the exclusion into the help's option column.
     options->minimal = command->add_flag("--minimal", convert.minimal,
                                          "the smallest dictionary the format allows, instead of stages 2 and 3 "
@@ -202,6 +204,7 @@ Command addCheck(CLI::App& app) {
     struct Options {
         std::string words, dictionary, encoding = "windows-1250";
         WordFilter filter;
+        bool skipUnconvertible = false;
     };
     auto options = std::make_shared<Options>();
     auto* command = app.add_subcommand("check", "Whether a dictionary holds exactly the words of a list.");
@@ -212,10 +215,15 @@ Command addCheck(CLI::App& app) {
         ->check(CLI::Range(1, 15));
     command->add_flag("--skip-unplayable", options->filter.skipUnplayable,
                       "without the list's words holding a letter without a letter code");
+    command->add_flag("--skip-unconvertible", options->skipUnconvertible,
+                      "with --encoding utf-8: without the list's words holding a character without a Windows-1250 form");
     command->footer("Exit status: 0 when the dictionary holds exactly the list's words, 1 when they differ, "
                     "2 when they could not be compared.");
     return {command,
-            [options] { return checkWords(options->words, options->dictionary, encodingNamed(options->encoding), options->filter); },
+            [options] {
+                return checkWords(options->words, options->dictionary, encodingNamed(options->encoding), options->filter,
+                                  options->skipUnconvertible);
+            },
             [] {}, [](int) { return exitCheckTrouble; }};
 }
 

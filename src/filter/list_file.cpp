@@ -5,7 +5,8 @@
 #include "filter/word_list.h"
 #include "io/file_reader.h"
 
-bool loadWordList(const char* path, ListEncoding encoding, std::string& windows1250Bytes, std::string& problem) {
+bool loadWordList(const char* path, ListEncoding encoding, std::string& windows1250Bytes, std::string& problem,
+                  UnconvertibleLines* unconvertible, bool skipUnconvertible) {
     problem.clear();
     FileReader file;
     if (!file.open(path)) {
@@ -28,11 +29,11 @@ bool loadWordList(const char* path, ListEncoding encoding, std::string& windows1
         return true;
     }
     EncodingProblem where;
-    if (!utf8ListToWindows1250(bytes, windows1250Bytes, where)) {
-        problem = std::string(path) + ": " + describe(where);
-        return false;
-    }
-    return true;
+    UnconvertibleLines lines;
+    const bool converted = utf8ListToWindows1250(bytes, windows1250Bytes, where, &lines, skipUnconvertible);
+    if (unconvertible) *unconvertible = lines;
+    if (!converted) problem = std::string(path) + ": " + (where.codePoint < 0 ? describe(where) : describe(lines));
+    return converted;
 }
 
 bool listFileLooksLikeUtf8(const char* path) {

@@ -29,9 +29,7 @@ public:
             if (found == 0) break;
             const Entry& entry = entries_[found];
             if (entry.hash != hash || entry.tag != tag) continue;
-            // Iterators rather than ranges: the web build's library has no std::ranges::equal.
-            const std::span<const Member> held = this->members(found);
-            if (std::equal(members.begin(), members.end(), held.begin(), held.end())) return found;
+            if (sameMembers(members, this->members(found))) return found;
         }
         const std::uint32_t created = count();
         entries_.back().hash = hash;
@@ -65,6 +63,15 @@ private:
         std::uint32_t tag;
     };
     static constexpr std::size_t initialSlots = std::size_t{1} << 16;
+
+    // Member by member: most lists hold one or two, shorter than the call
+    // a library comparison of the spans makes.
+    static bool sameMembers(std::span<const Member> one, std::span<const Member> other) {
+        if (one.size() != other.size()) return false;
+        for (std::size_t at = 0; at < one.size(); ++at)
+            if (!(one[at] == other[at])) return false;
+        return true;
+    }
 
     void place(std::uint32_t identity) {
         const std::size_t mask = slots_.size() - 1;

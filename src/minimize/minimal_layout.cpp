@@ -320,13 +320,13 @@ void putRecords(const ListTable& lists, const std::vector<std::uint32_t>& tailOf
 
 }  // namespace
 
-MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, MinimalLayoutReport& report,
-                                       std::size_t positionLimit) {
+MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, MinimalLayoutReport& report, std::size_t positionLimit,
+                                       TrieSource source) {
     report = MinimalLayoutReport{};
     records.clear();
     if (nodeCount <= 1) return MinimalLayoutResult::noWords;
     try {
-        if (!isStage1Graph()) return MinimalLayoutResult::notATrie;
+        if (source == TrieSource::loaded && !isStage1Graph()) return MinimalLayoutResult::notATrie;
         // Besides one record of each distinct list, the sentinel and the two
         // zero records.
         constexpr std::size_t frame = 3;

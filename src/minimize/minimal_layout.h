@@ -39,5 +39,8 @@ enum class MinimalLayoutResult {
 // is not changed. tooLarge, with report.records set and no records, when the
 // layout would need more than positionLimit records; the work stops as soon
 // as that is known, with report.records then the records it needs at least.
+// A trie the trie builder has just built is one by construction (built),
+// and is not checked as a loaded graph is.
+enum class TrieSource { loaded, built };
 MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, MinimalLayoutReport& report,
-                                       std::size_t positionLimit = compactGraphCapacity);
+                                       std::size_t positionLimit = compactGraphCapacity, TrieSource source = TrieSource::loaded);

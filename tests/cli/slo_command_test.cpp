@@ -67,7 +67,9 @@ TEST_F(SloCommand, RefusesACharacterOutsideWindows1250AndWritesNothing) {
     write("list.txt", "ala\nkożуch\n");  // a Cyrillic у
     Outcome outcome = slo("convert list.txt slownik.slo --encoding utf-8 --graph slowa.nsk");
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_TRUE(contains(outcome.err, "list.txt: line 2, column 4: U+0443 has no Windows-1250 form")) << outcome.err;
+    EXPECT_EQ(outcome.err,
+              "slo: list.txt: line 2, column 4: 'у' (U+0443) has no Windows-1250 form; nothing written (--skip-unconvertible "
+              "leaves out the word holding it)\n");
     EXPECT_FALSE(exists("slownik.slo"));
     EXPECT_FALSE(exists("slowa.nsk"));
 
@@ -75,6 +77,31 @@ TEST_F(SloCommand, RefusesACharacterOutsideWindows1250AndWritesNothing) {
     EXPECT_EQ(slo("convert list.txt slownik.slo --encoding utf-8").status, 1);
     EXPECT_EQ(text("slownik.slo"), "old");
     EXPECT_EQ(slo("check list.txt slownik.slo --encoding utf-8").status, 2);  // could not compare
+}
+
+// A list of another language: every line holding a character without a
+// Windows-1250 form counted, the first few named, and the words left out on
+// request, the same for convert and check.
+TEST_F(SloCommand, CountsAndSkipsTheWordsOfCharactersWithoutAWindows1250Form) {
+    write("en.txt", "cab\nBuñuel\ncafè\r\nżółw\nza\u202e\nnaïve\n");
+    Outcome refused = slo("convert en.txt en.slo --encoding utf-8");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "slo: en.txt: 4 lines hold a character without a Windows-1250 form: line 2, column 3: 'ñ' (U+00F1); line 3, column 4: "
+              "'è' (U+00E8); line 5, column 3: U+202E; ...; nothing written (--skip-unconvertible leaves out the 4 words holding them)\n");
+    EXPECT_FALSE(exists("en.slo"));
+
+    Outcome skipped = slo("convert en.txt en.slo --encoding utf-8 --skip-unconvertible");
+    ASSERT_EQ(skipped.status, 0) << skipped.err;
+    EXPECT_TRUE(contains(skipped.out, "4 words hold a character without a Windows-1250 form, left out; for example: Buñuel, cafè, "
+                                      "za\\u202e\n"))
+        << skipped.out;
+    EXPECT_TRUE(contains(skipped.out, "The list for stage 1 holds 2 of 6 words.")) << skipped.out;
+    EXPECT_EQ(slo("words en.slo --encoding utf-8").out, "cab\nżółw\n");
+    EXPECT_EQ(slo("check en.txt en.slo --encoding utf-8 --skip-unconvertible").status, 0);
+    Outcome unchecked = slo("check en.txt en.slo --encoding utf-8");
+    EXPECT_EQ(unchecked.status, 2);
+    EXPECT_TRUE(contains(unchecked.err, "(--skip-unconvertible leaves out the 4 words holding them)\n")) << unchecked.err;
 }
 
 TEST_F(SloCommand, CountsUnplayableWordsAndSkipsThemOnRequest) {

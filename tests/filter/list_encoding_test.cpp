@@ -46,6 +46,54 @@ TEST(Utf8List, NamesTheLineAndColumnOfWhatCannotBeConverted) {
     }
 }
 
+// Lines holding a character without a Windows-1250 form: all counted, the
+// first few kept with their place, left out on request; bytes that are not
+// UTF-8 refuse the list wherever they stand.
+TEST(Utf8List, CountsAndLeavesOutTheLinesOfUnconvertibleCharacters) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool converted;      // with skipUnconvertible
+        std::string out;     // then
+        std::size_t count;
+        std::vector<std::string> words;
+        std::string described;  // the lines, or the problem when not converted
+    };
+    const Case cases[] = {
+        {"between_good_lines", "ala\nñandú\nkot\ncafè\r\nżółw\n", true, "ala\nkot\n\xBF\xF3\xB3w\n", 2, {"ñandú", "cafè"},
+         "2 lines hold a character without a Windows-1250 form: line 2, column 1: 'ñ' (U+00F1); line 4, column 4: 'è' (U+00E8)"},
+        {"first_and_last_without_a_line_feed", "ñ\nab\nxñ", true, "ab\n", 2, {"ñ", "xñ"},
+         "2 lines hold a character without a Windows-1250 form: line 1, column 1: 'ñ' (U+00F1); line 3, column 2: 'ñ' (U+00F1)"},
+        {"one_line", "ab\nkożуch\n", true, "ab\n", 1, {"kożуch"}, "line 2, column 4: 'у' (U+0443) has no Windows-1250 form"},
+        {"first_few_named", "ñ\nè\nø\nü\nå\nï\nok\n", true, "\xFC\nok\n", 5, {"ñ", "è", "ø"},
+         "5 lines hold a character without a Windows-1250 form: line 1, column 1: 'ñ' (U+00F1); line 2, column 1: 'è' (U+00E8); "
+         "line 3, column 1: 'ø' (U+00F8); ..."},
+        {"invisible_ones_by_code_point", "a\u202eb\n\u200bc\n", true, "", 2, {"a\u202eb", "\u200bc"},
+         "2 lines hold a character without a Windows-1250 form: line 1, column 2: U+202E; line 2, column 1: U+200B"},
+        {"not_utf8_after_them", "ñ\nab\n\xFF\n", false, "", 0, {}, "line 3, column 1: not UTF-8"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EncodingProblem problem;
+        UnconvertibleLines lines;
+        ASSERT_EQ(utf8ListToWindows1250(c.text, out, problem, &lines, true), c.converted) << c.name;
+        if (!c.converted) {
+            EXPECT_EQ(describe(problem), c.described) << c.name;
+            continue;
+        }
+        EXPECT_EQ(out, c.out) << c.name;
+        EXPECT_EQ(lines.count, c.count) << c.name;
+        EXPECT_EQ(lines.words, c.words) << c.name;
+        EXPECT_EQ(describe(lines), c.described) << c.name;
+        // Without skipping: refused at the first, every line still counted.
+        UnconvertibleLines counted;
+        EXPECT_FALSE(utf8ListToWindows1250(c.text, out, problem, &counted)) << c.name;
+        EXPECT_EQ(counted.count, c.count) << c.name;
+        EXPECT_EQ(problem.line, lines.first.front().line) << c.name;
+        EXPECT_EQ(problem.codePoint, lines.first.front().codePoint) << c.name;
+    }
+}
+
 TEST(LooksLikeUtf8, TellsAUtf8ListFromAWindows1250One) {
     EXPECT_TRUE(looksLikeUtf8("zażółć\ngęślą\n"));
     EXPECT_FALSE(looksLikeUtf8("za\xBF\xF3\xB3\xE6\n"));  // the same word in Windows-1250
@@ -65,7 +113,7 @@ TEST(LoadWordList, ConvertsOnlyWhenAskedAndNamesTheFileOnAProblem) {
 
     writeText(folder.file("bad.txt"), "ok\nżж\n");
     EXPECT_FALSE(loadWordList(folder.file("bad.txt").string().c_str(), ListEncoding::utf8, bytes, problem));
-    EXPECT_EQ(problem, folder.file("bad.txt").string() + ": line 2, column 2: U+0436 has no Windows-1250 form");
+    EXPECT_EQ(problem, folder.file("bad.txt").string() + ": line 2, column 2: 'ж' (U+0436) has no Windows-1250 form");
 
     EXPECT_FALSE(loadWordList(folder.file("missing.txt").string().c_str(), ListEncoding::utf8, bytes, problem));
     EXPECT_EQ(problem, "");

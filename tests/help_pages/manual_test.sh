@@ -21,9 +21,10 @@ commands=$("$slo" --help | awk '/^Subcommands:/ { on = 1; next } on && !NF { exi
 for command in $commands; do
   usage=$("$slo" "$command" --help | sed -n 's/^Usage: //p')
   grep -qF "$usage" <<<"$shown" || fail "no usage line '$usage'"
+  # Read whole first: grep -q ending a pipe early would fail it under pipefail.
+  section=$(grep -A200 "^   $command\$" <<<"$shown")
   for option in $("$slo" "$command" --help | grep -o -- ' --[a-z-]*' | sort -u); do
-    # Not grep -q: stopping at the first match would end the first grep early, and pipefail fail the test.
-    grep -A200 "^   $command\$" <<<"$shown" | grep -F -- "$option" >/dev/null || fail "$command: no $option"
+    grep -qF -- "$option" <<<"$section" || fail "$command: no $option"
   done
 done
 grep -qF "0 when a word fits, 1 when none does, 2 on trouble" <<<"$shown" || fail "no exit status of find"

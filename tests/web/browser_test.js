@@ -272,7 +272,8 @@ describe('a list converted in the page', () => {
 describe('a list the page refuses', () => {
   const cases = [
     { name: 'a character without a Windows-1250 form', list: 'cyrillic', detected: 'utf-8',
-      message: 'slo: cyrylica.txt: line 2, column 4: U+0443 has no Windows-1250 form; nothing written',
+      message: "slo: cyrylica.txt: 2 lines hold a character without a Windows-1250 form: line 2, column 4: 'у' (U+0443); " +
+        "line 4, column 1: 'у' (U+0443); nothing written (--skip-unconvertible leaves out the 2 words holding them)",
       sentence: /litery „у” \(U\+0443\) z wiersza 2 .* Wierszy z takimi literami jest 2\./, action: 'Pomiń te słowa i zamień' },
     { name: 'a Windows-1250 list read as UTF-8', list: 'sample', detected: 'windows-1250', force: 'utf-8',
       message: 'slo: slowa-win.txt: line 3, column 5: not UTF-8; nothing written',

@@ -157,7 +157,7 @@ describe('the page in firefox', () => {
     const refused = await finished();
     assert.equal(refused.state, 'refused');
     assert.match(refused.refusal, /litery „у” \(U\+0443\) z wiersza 2 .* Wierszy z takimi literami jest 1\./);
-    assert.ok(refused.log.includes('slo: cyrylica.txt: line 2, column 4: U+0443 has no Windows-1250 form; nothing written'), refused.log);
+    assert.ok(refused.log.includes("slo: cyrylica.txt: line 2, column 4: 'у' (U+0443) has no Windows-1250 form; nothing written"), refused.log);
     await page.click('#refusal-action');
     const converted = await finished();
     assert.equal(converted.state, 'done', converted.log);
