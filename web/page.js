@@ -492,7 +492,7 @@ function explainRefusal(refusal, options, coreLines) {
       return showRefusal(() => t('outOfMemory'), coreLines);
     case 'unencodable':
       return showRefusal(() => t('unencodable', refusal.letter, refusal.codePoint, number(refusal.line), number(refusal.lines)), coreLines,
-        { text: 'leaveOut', run: () => convertList({ dropUnencodable: true }) });
+        { text: 'leaveOut', run: () => convertList({ dropUnencodable: true, unencodableLines: refusal.lines }) });
     case 'notUtf8':
       return showRefusal(() => t('notUtf8', number(refusal.line), number(refusal.column)), coreLines,
         { text: 'useWindows1250', run: () => { chooseEncoding(false); convertList(); } });
@@ -570,11 +570,12 @@ function showDictionary(message, options) {
   nameDownload();
   const summary = $('summary');
   Object.assign(summary.dataset, { bytes, words: report.words, tooLong: report.tooLong, unplayable: report.unplayable,
-    unencodableLeftOut: report.unencodableLeftOut, seconds: message.seconds.toFixed(3) });
+    unencodableLeftOut: options.dropUnencodable ? options.unencodableLines : 0, seconds: message.seconds.toFixed(3) });
   const lines = () => {
     const shown = [t('summary', formatNumber(bytes), formatSize(bytes), formatNumber(report.words),
       formatSeconds(message.seconds).replace(/ s$/, ''))];
-    if (report.unencodableLeftOut) shown.push(t('unencodableLeftOut', formatNumber(report.unencodableLeftOut)));
+    // As many as the refusal counted in the same list.
+    if (options.dropUnencodable) shown.push(t('unencodableLeftOut', formatNumber(options.unencodableLines)));
     if (report.tooLong) shown.push(t('tooLong', formatNumber(report.tooLong), options.maxLength || 15));
     if (report.unplayable) shown.push(t(options.skipUnplayable ? 'unplayableSkipped' : 'unplayableKept', formatNumber(report.unplayable)));
     // As slo convert's hint, for the page's encoding choice.

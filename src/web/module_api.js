@@ -120,8 +120,9 @@ Module['convertList'] = function (file, options, onLine) {
     sloRemove(dictionaryPath);
     var refusal = result.report.refusal;
     if (refusal && refusal.code === 'ZA DUZO WEZLOW' && !options.minimal) {
-      refusal.minimalFits = ccall('sloMinimalFits', 'number', ['string', 'string', 'number', 'number', 'number'],
-        [listName, dictionaryPath, options.utf8 ? 1 : 0, options.maxLength, options.skipUnplayable ? 1 : 0]) === 0;
+      refusal.minimalFits = ccall('sloMinimalFits', 'number', ['string', 'string', 'number', 'number', 'number', 'number'],
+        [listName, dictionaryPath, options.utf8 ? 1 : 0, options.maxLength, options.skipUnplayable ? 1 : 0,
+         options.dropUnencodable ? 1 : 0]) === 0;
     }
     return result;
   });

@@ -326,19 +326,19 @@ describe('a list the page refuses', () => {
     });
   }
 
-  it('converts the list without the words it named, when asked', { timeout: conversionTimeout }, async () => {
-    const kept = path.join(work, 'cyrylica-bez.txt');
-    fs.writeFileSync(kept, 'kot\npies\n');
-    const native = nativeConvert(kept, ['--encoding', 'utf-8']);
+  it('converts the list without the words it named, when asked, as slo convert --skip-unconvertible does', { timeout: conversionTimeout }, async () => {
+    const native = nativeConvert(lists.cyrillic, ['--encoding', 'utf-8', '--skip-unconvertible']);
     assert.equal(await pickList(lists.cyrillic), 'utf-8');
     await setOptions({});
     assert.equal((await convertPicked()).state, 'refused');
     await page.click('#refusal-action');
     await page.waitForSelector('#progress[data-state=done], #progress[data-state=refused]', { timeout: conversionTimeout });
-    const counts = await page.evaluate(() => ({ ...document.getElementById('summary').dataset }));
-    assert.equal(counts.bytes, String(native.bytes.length));
-    assert.equal(counts.unencodableLeftOut, '2');
-    assert.match(await page.$eval('#summary', (element) => element.textContent), /Pominięte wiersze z literą spoza Windows-1250: 2\./);
+    const shown = await page.evaluate(() => ({ counts: { ...document.getElementById('summary').dataset },
+      summary: document.getElementById('summary').textContent, log: document.getElementById('log').textContent }));
+    assert.equal(comparableLog(shown.log), comparableLog(native.log));
+    assert.equal(shown.counts.bytes, String(native.bytes.length));
+    assert.equal(shown.counts.unencodableLeftOut, '2');
+    assert.match(shown.summary, /Pominięte wiersze z literą spoza Windows-1250: 2\./);
   });
 
   it('reads the list as Windows-1250 when asked after a refusal', { timeout: conversionTimeout }, async () => {
