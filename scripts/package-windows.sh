@@ -18,7 +18,7 @@ host=x86_64-w64-mingw32
 
 log() { echo "package-windows: $*" >&2; }
 
-scripts/setup.sh zip g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 >&2
+scripts/setup.sh zip g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wx3.2-i18n >&2
 prefix=$(scripts/build-wxmsw.sh)
 version=$(sed -n 's/^project([^)]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { log "no version in CMakeLists.txt"; exit 1; }
@@ -38,6 +38,9 @@ for program in konwerter slo; do
 done
 cp graf/icon1.ico graf/konw.jpg "$stage/graf/"
 cp data/slowa-win.txt "$stage/"
+# The toolkit's own texts in Polish: its catalog, where the window looks for it.
+mkdir -p "$stage/locale/pl/LC_MESSAGES"
+cp /usr/share/locale/pl/LC_MESSAGES/wxstd-3.2.mo "$stage/locale/pl/LC_MESSAGES/"
 # Notepad of any age reads them: UTF-8 with a byte order mark, CRLF line ends.
 notepad() { { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$1"; } >"$2"; }
 notepad packaging/windows/CZYTAJ.txt "$stage/CZYTAJ.txt"

@@ -11,7 +11,7 @@ if [ "${1:-}" = --no-install-recommends ]; then
 fi
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-          libwxgtk3.2-dev xvfb xauth x11-utils imagemagick fonts-dejavu-core xdotool twm "$@")
+          libwxgtk3.2-dev wx3.2-i18n xvfb xauth x11-utils imagemagick fonts-dejavu-core xdotool twm "$@")
 
 missing=()
 for package in "${packages[@]}"; do

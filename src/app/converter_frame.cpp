@@ -20,9 +20,10 @@
 #include "app/display_text.h"
 #include "app/file_drops.h"
 #include "app/pictures.h"
-#include "app/window_logs.h"
+#include "app/utf8_list.h"
 #include "filter/list_file.h"
-#include "filter/word_list.h"
+#include "platform/files.h"
+#include "app/window_logs.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "stages/distinct_files.h"
@@ -145,7 +146,7 @@ void ConverterFrame::onButton(wxCommandEvent& event) {
 bool ConverterFrame::copyFieldToPath(wxTextCtrl* field, char* pathBuffer) {
     std::optional<std::string> path = toFileNameBytes(field->GetLineText(0));
     if (!path) {
-        wxLogError("can't turn '%s' into a file name", field->GetLineText(0));
+        wxLogError(programText("Nie da się zamienić „%s” na nazwę pliku."), field->GetLineText(0));
         return false;
     }
     return setPath(pathBuffer, *path);
@@ -169,8 +170,15 @@ void ConverterFrame::runStageCommand(int buttonId) {
 
 void ConverterFrame::runStage1Command() {
     if (!copyFieldToPath(fieldText, pathText) || !copyFieldToPath(fieldGraph, pathGraph)) return;
+    // A list that cannot be read is stage 1's to report.
+    if (isReadableRegularFile(pathText) && listFileLooksLikeUtf8(pathText) && askToReadAsUtf8(this)) {
+        wxBusyCursor busy;
+        std::string list;
+        if (readListAsUtf8(pathText, list)) runStage1(list);
+        return;
+    }
     wxBusyCursor busy;
-    if (runStage1() == 0 && listFileLooksLikeUtf8(pathText)) logLine(utf8ListHint);
+    runStage1();
 }
 
 void ConverterFrame::runStage2Command() {
@@ -184,6 +192,8 @@ void ConverterFrame::runStage2Command() {
                              programText("Ta czynność może zająć dużo czasu - ok 1 godziny na procesorze 1700Mhz !\n"
                                          "Czy chcesz kontynuować ? "),
                              programText("Wyszukiwanie optymalnych sąsiadów"), wxYES_NO | wxICON_NONE);
+    // The toolkit's labels, from its Polish catalog: the system's own are in the system's language.
+    question.SetYesNoLabels(wxID_YES, wxID_NO);
     if (question.ShowModal() != wxID_YES) return;
     if (!copyFieldToPath(fieldGraph, pathGraph) || !copyFieldToPath(fieldOrder, pathOrder)) return;
     wxBusyCursor busy;

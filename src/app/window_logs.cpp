@@ -7,6 +7,7 @@
 #endif
 
 #include "app/display_text.h"
+#include "app/polish_reports.h"
 #include "log/message_log.h"
 
 void appendToLog(wxTextCtrl* messageLogControl, std::string_view windows1250Text) {
@@ -26,7 +27,7 @@ void appendToLog(wxTextCtrl* messageLogControl, std::string_view windows1250Text
 
 void showLogsIn(wxTextCtrl* messageLogControl) {
     setMessageLog([messageLogControl](std::string_view text) { appendToLog(messageLogControl, text); });
-    setErrorLog([](std::string_view text) { wxLogError("%s", fromFileNameBytes(text)); });
+    setErrorLog([](std::string_view text) { wxLogError("%s", polishReport(text)); });
 }
 
 void stopShowingLogs() {

@@ -1,5 +1,6 @@
 // Points the core's two logs at the window: progress lines go into the
-// message log control, the file layer's reports into the toolkit's error log.
+// message log control, the file layer's reports into the toolkit's error log,
+// in Polish.
 #pragma once
 
 #include <string_view>

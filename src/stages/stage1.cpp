@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "graph/trie_builder.h"
 #include "graph/work_buffers.h"
 #include "stages/distinct_files.h"
@@ -7,13 +9,19 @@
 
 namespace {
 
-int stage1() {
+int stage1(std::string* list) {
     if (!filesAreDistinct({pathText}, {pathGraph}) || !outputsCanBeWritten({pathGraph})) return 1;
-    int result = buildTrie();
+    int result = list ? buildTrieFromList(std::move(*list)) : buildTrie();
     if (result != 0) return result;
     return writeGraphFile();
 }
 
 }  // namespace
 
-int runStage1() { return runWithMemoryGuard(stage1); }
+int runStage1() {
+    return runWithMemoryGuard([] { return stage1(nullptr); });
+}
+
+int runStage1(std::string& list) {
+    return runWithMemoryGuard([&list] { return stage1(&list); });
+}

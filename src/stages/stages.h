@@ -10,6 +10,10 @@
 struct ListReport;
 
 int runStage1();  // pathText -> pathGraph
+// runStage1 for pathText's list whose bytes are already in memory, read
+// otherwise (the window's UTF-8 list, converted): taken from there and
+// given back once read.
+int runStage1(std::string& list);
 int runStage2();  // pathGraph -> pathOrder
 int runStage3();  // pathGraph + pathOrder -> pathDictionary
 

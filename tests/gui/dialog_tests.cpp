@@ -2,6 +2,8 @@
 // item that reach them or close the window.
 
 #include <wx/app.h>
+#include <wx/stockitem.h>
+#include <wx/translation.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -193,4 +195,13 @@ TEST_F(WindowTest, QuitClosesTheWindowAndReleasesTheBuffers) {
     EXPECT_EQ(messageLog, nullptr);
     EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
     frame = nullptr;
+}
+
+// The toolkit's own texts (its buttons, its errors) come from its Polish
+// catalog once the program has started.
+TEST_F(WindowTest, TheToolkitSpeaksPolish) {
+    openWindow();
+    EXPECT_EQ(wxGetStockLabel(wxID_YES), "&Tak");
+    EXPECT_EQ(wxGetStockLabel(wxID_NO), "&Nie");
+    EXPECT_EQ(wxGetTranslation("Failed to load image from file \"%s\"."), utf8("Nie udało się wczytanie obrazu z pliku \"%s\"."));
 }

@@ -209,8 +209,10 @@ TEST_F(WindowTest, MissingListIsReportedInBothLogs) {
     field(0)->ChangeValue(utf8("brak-ó.txt"));
     press(idStage1);
     EXPECT_EQ(logAfterStart(), "ZLE OTWARTY\n");
-    ASSERT_EQ(errorLog->errors.size(), 1u);
-    EXPECT_NE(errorLog->errors[0].Find(utf8("brak-ó.txt")), wxNOT_FOUND) << errorLog->errors[0].utf8_str();
+    ASSERT_EQ(errorLog->errors.size(), 1u) << shown(errorLog->errors);
+    // In Polish, as the window speaks.
+    EXPECT_TRUE(errorLog->errors[0].EndsWith(utf8("Nie można otworzyć pliku „brak-ó.txt” (błąd 2: nie ma takiego pliku ani folderu)")))
+        << shown(errorLog->errors);
     EXPECT_FALSE(fileExists(folder.file("slowa.nsk")));
 }
 
@@ -241,7 +243,7 @@ TEST_F(WindowTest, AnArrowWhoseOutputIsItsInputRefuses) {
         press(c.button);  // a question would fail here: no dialog is expected
         EXPECT_EQ(messageLog->GetValue(), before + "TEN SAM PLIK\n");
         ASSERT_EQ(errorLog->errors.size(), 1u);
-        EXPECT_TRUE(errorLog->errors[0].EndsWith("; nothing written")) << shown(errorLog->errors);
+        EXPECT_TRUE(errorLog->errors[0].EndsWith(utf8("; nic nie zapisano"))) << shown(errorLog->errors);
     }
     EXPECT_EQ(readBytes(folder.file("v.txt")), list);
     EXPECT_EQ(readBytes(folder.file("g.nsk")), (Bytes{'g', 'r', 'a', 'p', 'h'}));
@@ -263,10 +265,10 @@ TEST_F(WindowTest, AnArrowWhoseOutputCanTakeNoFileRefuses) {
         std::string report;
     };
     const Case cases[] = {
-        {idStage1, {"v.txt", "adir", "o.sas", "d.slo"}, "can't write 'adir': it is a folder; nothing written"},
-        {idStage2, {"v.txt", "g.nsk", "brak/o.sas", "d.slo"}, "can't write 'brak/o.sas': the folder 'brak' does not exist; nothing written"},
+        {idStage1, {"v.txt", "adir", "o.sas", "d.slo"}, "Nie można zapisać „adir”: to jest folder; nic nie zapisano"},
+        {idStage2, {"v.txt", "g.nsk", "brak/o.sas", "d.slo"}, "Nie można zapisać „brak/o.sas”: folder „brak” nie istnieje; nic nie zapisano"},
         {idStage3, {"v.txt", "g.nsk", "o.sas", "dangling"},
-         "can't write 'dangling': it is a symbolic link to 'brak/d.slo', which does not exist; nothing written"},
+         "Nie można zapisać „dangling”: to dowiązanie do „brak/d.slo”, którego nie ma; nic nie zapisano"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
@@ -306,19 +308,75 @@ TEST_F(WindowTest, AClickWhileAStageRunsStartsNoSecondRun) {
     EXPECT_TRUE(fileExists(folder.file("slowa.nsk")));
 }
 
-// A list saved as UTF-8 gets the hint slo gives; a Windows-1250 list does not.
-TEST_F(WindowTest, AListThatLooksLikeUtf8GetsTheHint) {
-    writeText(folder.file("utf8.txt"), "zażółć\ngęślą\n");
-    writeText(folder.file("cp1250.txt"), cp1250("zażółć\ngęślą\n"));
+// The graph stage 1 writes for a Windows-1250 list of these bytes, made
+// without the window.
+Bytes referenceGraph(const std::string& windows1250List) {
+    TemporaryFolder elsewhere;
+    writeText(elsewhere.file("lista.txt"), windows1250List);
+    setAllPaths(elsewhere.file("lista.txt"), elsewhere.file("lista.nsk"), elsewhere.file("x.sas"), elsewhere.file("x.slo"));
+    CapturedLogs quiet;
+    EXPECT_EQ(runStage1(), 0);
+    return readBytes(elsewhere.file("lista.nsk"));
+}
+
+// A list saved as UTF-8 (as Notepad saves it) makes the first arrow ask
+// whether to read it so: Yes converts it as slo's --encoding utf-8 does, No
+// reads it as written; a Windows-1250 list is not asked about.
+TEST_F(WindowTest, AUtf8ListIsReadAsUtf8WhenTheUserSaysSo) {
+    const std::string words = "zażółć\ngęślą\nźdźbło\n";
+    writeText(folder.file("notatnik.txt"), words);
+    writeText(folder.file("cp1250.txt"), cp1250(words));
+    const Bytes converted = referenceGraph(cp1250(words));
+    const Bytes asWritten = referenceGraph(words);
+    ASSERT_NE(converted, asWritten);
     openWindow();
-    const std::string hint = "The list looks like UTF-8: to read it as such, use --encoding utf-8.\n";
-    for (auto [list, hinted] : {std::pair{"utf8.txt", true}, std::pair{"cp1250.txt", false}}) {
-        field(0)->ChangeValue(list);
+    struct Case {
+        const char* list;
+        int answer;  // 0: no question
+        const Bytes& graph;
+    };
+    for (const Case& c : {Case{"notatnik.txt", wxID_YES, converted}, Case{"notatnik.txt", wxID_NO, asWritten},
+                          Case{"cp1250.txt", 0, converted}}) {
+        SCOPED_TRACE(std::string(c.list) + " " + std::to_string(c.answer));
+        std::filesystem::remove(folder.file("slowa.nsk"));
+        field(0)->ChangeValue(c.list);
         const wxString before = messageLog->GetValue();
-        press(idStage1);
+        ShownMessage question;
+        if (c.answer != 0) {
+            wxTEST_DIALOG(press(idStage1), AnswerMessage(question, c.answer));
+            EXPECT_EQ(question.caption, utf8("Lista w UTF-8"));
+            EXPECT_TRUE(question.message.StartsWith(utf8("Lista słów wygląda na zapisaną w UTF-8"))) << shown(question.message);
+            EXPECT_TRUE(question.style & wxYES_NO);
+        } else {
+            press(idStage1);
+        }
+        EXPECT_EQ(readBytes(folder.file("slowa.nsk")), c.graph);
         const wxString log = messageLog->GetValue().Mid(before.size());
-        EXPECT_TRUE(log.Contains("Zapisalem DAWGA w 0 sekund \n")) << list << shown(log);
-        EXPECT_EQ(log.EndsWith(hint), hinted) << list << shown(log);
+        EXPECT_TRUE(log.EndsWith("Zapisalem DAWGA w 0 sekund \n")) << shown(log);
+        if (c.answer == wxID_YES) {
+            EXPECT_TRUE(log.Contains(utf8("Ostatnie slowo: źdźbło\n"))) << shown(log);
+        }
+        EXPECT_FALSE(log.Contains("--encoding")) << shown(log);
     }
     EXPECT_TRUE(errorLog->errors.empty()) << shown(errorLog->errors);
+}
+
+// Read as UTF-8, a list is refused where slo refuses it, in Polish, with the
+// place; the graph file there stays.
+TEST_F(WindowTest, AUtf8ListThatCannotBeConvertedIsRefusedInPolish) {
+    writeText(folder.file("slowa-win.txt"), "zażółć\nab жаба\n");
+    writeText(folder.file("slowa.nsk"), "the old graph");
+    const Bytes oldGraph = readBytes(folder.file("slowa.nsk"));
+    openWindow();
+    const wxString before = messageLog->GetValue();
+    ShownMessage question;
+    {
+        wxTEST_DIALOG(press(idStage1), AnswerMessage(question, wxID_YES));
+    }
+    ASSERT_EQ(errorLog->errors.size(), 1u) << shown(errorLog->errors);
+    EXPECT_TRUE(errorLog->errors[0].EndsWith(utf8("Listy „slowa-win.txt” nie da się odczytać jako UTF-8: w wierszu 2, "
+                                                  "kolumnie 4 stoi znak U+0436, którego nie ma w Windows-1250. Nic nie zapisano.")))
+        << shown(errorLog->errors);
+    EXPECT_EQ(readBytes(folder.file("slowa.nsk")), oldGraph);
+    EXPECT_EQ(messageLog->GetValue(), before);
 }

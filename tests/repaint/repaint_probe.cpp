@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
     auto* frame = dynamic_cast<ConverterFrame*>(wxTheApp->GetTopWindow());
     if (!frame) return 1;
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 150; ++round) {
         wxYield();
         wxMilliSleep(20);
     }
