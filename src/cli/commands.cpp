@@ -165,11 +165,11 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     return result;
 }
 
-int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out) {
+int listWords(const std::string& dictionary, ListEncoding encoding) {
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
     if (!loadDictionary(dictionary, records, info)) return exitFailed;
-    WordPrinter printer(encoding, out);
+    WordPrinter printer(encoding);
     std::string problem;
     if (!forEachDictionaryWord(records, [&](std::string_view codes) { printer.print(codes); }, problem, wordLimit, visitLimit)) {
         printer.flush();

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <cstdio>
 #include <string>
 
 #include "filter/list_encoding.h"
@@ -30,8 +29,8 @@ struct ConvertOptions {
 // report when given (all zero when the list could not be read).
 int convertWordList(const ConvertOptions& options, FilterReport* report = nullptr);
 
-// The words of a dictionary, one a line, in file order, to out.
-int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out = stdout);
+// The words of a dictionary, one a line, in file order.
+int listWords(const std::string& dictionary, ListEncoding encoding);
 
 // 0 when the dictionary holds exactly the list's words as the game sees them,
 // the list cut first as convert would cut it with the same filter; 1 when
