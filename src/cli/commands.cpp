@@ -176,6 +176,7 @@ int listWords(const std::string& dictionary, ListEncoding encoding) {
         complain(dictionary + ": " + problem);
         return exitFailed;
     }
+    printer.flush();
     return 0;
 }
 
