@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 #include <numeric>
+#include <span>
 
 #include "graph/graph_check.h"
 #include "graph/letter_code.h"
@@ -45,6 +46,7 @@ public:
     // heads_[depth]; 0 once overLimit.
     std::uint32_t listOf(std::size_t depth) {
         if (overLimit()) return 0;
+        if (heads_[depth].size() == 1 && NodeStore[heads_[depth][0]].nextSibling == 0) return singleNodeListOf(depth);
         std::vector<Node>& nodes = nodes_[depth];
         nodes.clear();
         for (std::uint32_t head : heads_[depth])
@@ -77,6 +79,21 @@ private:
         bool wordEnd;
         std::uint32_t firstChild;
     };
+
+    // listOf for a sibling list of one node, as most are: nothing to sort
+    // or join.
+    std::uint32_t singleNodeListOf(std::size_t depth) {
+        const GraphNode& node = NodeStore[heads_[depth][0]];
+        std::uint32_t belowList = 0;
+        if (node.firstChild != 0) {
+            heads_[depth + 1].assign(1, node.firstChild);
+            belowList = listOf(depth + 1);
+        }
+        if (overLimit()) return 0;
+        const Member member = (std::uint64_t{belowList} << 7) | (static_cast<std::uint64_t>(letterCode(node.letter)) << 1) |
+                              (node.isWordEnd != 0 ? 1u : 0u);
+        return lists_.intern(std::span<const Member>(&member, 1));
+    }
     static constexpr std::size_t levels = longestWord + 2;
     ListTable& lists_;
     std::size_t listLimit_;
