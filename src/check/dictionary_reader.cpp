@@ -96,14 +96,14 @@ struct GameWalk {
             for (std::uint32_t position = start;; ++position) {
                 if (!bounds.enterRecord(position, problem)) return false;
                 const DictionaryRecord& record = records[position];
-                Letter& letter = level.byCode[record.letterCode()];
+                Letter& same = level.byCode[record.letterCode()];
                 if (std::find(level.codes.begin(), level.codes.end(), record.letterCode()) == level.codes.end()) {
                     level.codes.push_back(record.letterCode());
-                    letter.wordEnd = false;
-                    letter.children.clear();
+                    same.wordEnd = false;
+                    same.children.clear();
                 }
-                letter.wordEnd = letter.wordEnd || record.isWordEnd();
-                if (record.childPosition != 0) letter.children.push_back(record.childPosition);
+                same.wordEnd = same.wordEnd || record.isWordEnd();
+                if (record.childPosition != 0) same.children.push_back(record.childPosition);
                 if (record.isLastSibling()) break;
             }
         }

@@ -96,9 +96,6 @@ void WordPrinter::print(std::string_view codes, std::string_view prefix) {
 
 void WordPrinter::flush() {
     std::string shown = encoding_ == ListEncoding::utf8 ? windows1250ToUtf8(block_) : block_;
-    if (out_ == stdout)
-        writeOut(shown);
-    else
-        std::fwrite(shown.data(), 1, shown.size(), out_);
+    writeOut(shown);
     block_.clear();
 }

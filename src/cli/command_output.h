@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -36,11 +35,11 @@ void complain(const std::string& text);
 // of writes made past writeOut).
 bool standardOutputWritten(int reasonSeen = 0);
 
-// Words of a dictionary on standard output (or out), one a line as `slo
+// Words of a dictionary on standard output, one a line as `slo
 // words` writes them, in blocks, converted to UTF-8 when asked.
 class WordPrinter {
 public:
-    explicit WordPrinter(ListEncoding encoding, std::FILE* out = stdout) : encoding_(encoding), out_(out) {}
+    explicit WordPrinter(ListEncoding encoding) : encoding_(encoding) {}
     ~WordPrinter() { flush(); }
     WordPrinter(const WordPrinter&) = delete;
     WordPrinter& operator=(const WordPrinter&) = delete;
@@ -50,6 +49,5 @@ public:
 
 private:
     ListEncoding encoding_;
-    std::FILE* out_;
     std::string block_;
 };

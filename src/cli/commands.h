@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <cstdio>
 #include <string>
 
 #include "filter/list_encoding.h"
@@ -23,6 +22,9 @@ struct ConvertOptions {
     bool skipUnplayable = false;
     bool skipUnconvertible = false;  // with utf8: leave out the lines holding a character without a Windows-1250 form
     bool minimal = false;
+    // With minimal: the records of a layout that fits go here, and nothing is
+    // written or reported.
+    std::size_t* measuredMinimal = nullptr;
 };
 
 // The list, filtered and converted when asked, through stage 1 and then
@@ -30,8 +32,14 @@ struct ConvertOptions {
 // report when given (all zero when the list could not be read).
 int convertWordList(const ConvertOptions& options, FilterReport* report = nullptr);
 
-// The words of a dictionary, one a line, in file order, to out.
-int listWords(const std::string& dictionary, ListEncoding encoding, std::FILE* out = stdout);
+// The records --minimal would lay the words of the list out in, or of the
+// graph file in pathGraph, when that fits a dictionary; nothing written or
+// reported, the logs left to the caller to quiet.
+std::optional<std::size_t> minimalRecordsOf(ConvertOptions options);
+std::optional<std::size_t> minimalRecordsOfGraphFile();
+
+// The words of a dictionary, one a line, in file order.
+int listWords(const std::string& dictionary, ListEncoding encoding);
 
 // 0 when the dictionary holds exactly the list's words as the game sees them,
 // the list cut first as convert would cut it with the same filter; 1 when

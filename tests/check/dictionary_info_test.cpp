@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <set>
 
 #include "check/dictionary_info.h"
@@ -159,6 +160,31 @@ TEST(DescribeDictionary, CountsTheWordsOfLookAlikePathsOnce) {
         EXPECT_EQ(words.size(), example.words) << example.list;
         EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size()) << example.list;
     }
+}
+
+// 15 levels of 20 runs; each run holds each of 10 codes twice, each member
+// naming a run of the next level at random: the sets of runs a prefix leads
+// to are new at nearly every prefix, so that telling the words of the paths
+// apart would take about as long as walking them.
+TEST(DescribeDictionary, LeavesLookAlikePathsUncountedWhenTellingThemApartWouldTakeLong) {
+    constexpr std::uint32_t levels = 15, runs = 20, codesInRun = 10, runLength = 2 * codesInRun;
+    std::mt19937 random(7);
+    std::vector<DictionaryRecord> records{sentinel};
+    auto runStart = [&](std::uint32_t level, std::uint32_t run) { return 1 + (level * runs + run) * runLength; };
+    for (std::uint32_t level = 0; level < levels; ++level)
+        for (std::uint32_t run = 0; run < runs; ++run)
+            for (std::uint32_t member = 0; member < runLength; ++member) {
+                std::uint32_t child = level + 1 < levels ? runStart(level + 1, random() % runs) : 0;
+                records.push_back(record(static_cast<int>(1 + member / 2), member + 1 == runLength, true, child));
+            }
+    records.push_back(zero);
+    records.push_back(zero);
+    DictionaryInfo info = describeDictionary(records, 0);
+    EXPECT_TRUE(info.problems.empty()) << info.problems.front();
+    ASSERT_TRUE(info.walkable);
+    EXPECT_FALSE(info.wordsCounted);
+    EXPECT_EQ(info.words, info.paths);
+    EXPECT_EQ(info.paths, wordCountLimit);
 }
 
 TEST(DescribeDictionary, CountsAPathOfMoreThanFifteenLettersAsAProblem) {

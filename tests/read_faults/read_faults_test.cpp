@@ -104,9 +104,9 @@ const Reader readers[] = {
     {"wordsDictionary",
      {},
      [](Files& files) {
-         std::FILE* out = std::tmpfile();
-         int status = listWords(text(files.dictionary), ListEncoding::windows1250, out);
-         std::fclose(out);
+         testing::internal::CaptureStdout();
+         int status = listWords(text(files.dictionary), ListEncoding::windows1250);
+         testing::internal::GetCapturedStdout();
          return status;
      },
      1},
