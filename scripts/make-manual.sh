@@ -48,5 +48,9 @@ version=$("$slo" --version)
     print footer[""]
     print ".SH SEE ALSO"
     print "\\fBkonwerter\\fR(1), the desktop program over the same conversion."
+    print ".PP"
+    print "The same conversion runs in a web browser, with nothing to install, on the project\\(aqs page"
+    print "(http://www.example.org/sylabator/); the program for Windows comes as a zip with"
+    print "\\fBCZYTAJ.txt\\fR, which tells how to use it."
   }' > "$output.new"
 mv "$output.new" "$output"

@@ -38,6 +38,7 @@ const texts = {
     stopped: 'Przerwano; nie zapisano słownika.',
     noWords: 'Nie zapisano słownika: na liście nie zostało żadne słowo. Wybierz inną listę albo zmień opcje (najdłuższe słowo, pomijanie słów).',
     tooManyRecords: 'Nie zapisano słownika: potrzebowałby {0} rekordów, a gra mieści najwyżej {1}.',
+    overRecords: 'Nie zapisano słownika: potrzebowałby ponad {0} rekordów, a więcej gra nie mieści.',
     minimalFits: 'Najmniejszy układ pliku się zmieści: zaznacz go i zamień jeszcze raz.',
     minimalTooLarge: 'Nie zmieści się też najmniejszy układ pliku: skróć listę albo ustaw krótsze najdłuższe słowo.',
     shorten: 'Skróć listę albo ustaw krótsze najdłuższe słowo.',
@@ -139,6 +140,7 @@ const texts = {
     stopped: 'Stopped; no dictionary written.',
     noWords: 'No dictionary written: no word is left in the list. Choose another list or change the options (longest word, words left out).',
     tooManyRecords: 'No dictionary written: it would need {0} records, and the game holds at most {1}.',
+    overRecords: 'No dictionary written: it would need more than {0} records, more than the game holds.',
     minimalFits: 'The smallest file layout fits: tick it and convert again.',
     minimalTooLarge: 'Not even the smallest file layout fits: shorten the list or set a shorter longest word.',
     shorten: 'Shorten the list or set a shorter longest word.',
@@ -481,14 +483,16 @@ function explainRefusal(refusal, options, coreLines) {
       return showRefusal(() => t('noWords'), coreLines);
     case 'ZA DUZO WEZLOW': {
       const advice = refusal.minimalFits === true ? 'minimalFits' : refusal.minimalFits === false ? 'minimalTooLarge' : 'shorten';
-      return showRefusal(() => t('tooManyRecords', number(refusal.records), number(refusal.capacity)) + ' ' + t(advice), coreLines,
+      const count = () => (refusal.records ? t('tooManyRecords', number(refusal.records), number(refusal.capacity))
+        : t('overRecords', number(refusal.capacity)));
+      return showRefusal(() => count() + ' ' + t(advice), coreLines,
         refusal.minimalFits ? { text: 'useMinimal', run: () => { $('minimal').checked = true; convertList(); } } : null);
     }
     case 'ZA MALO PAMIECI':
       return showRefusal(() => t('outOfMemory'), coreLines);
     case 'unencodable':
       return showRefusal(() => t('unencodable', refusal.letter, refusal.codePoint, number(refusal.line), number(refusal.lines)), coreLines,
-        { text: 'leaveOut', run: () => convertList({ dropUnencodable: true }) });
+        { text: 'leaveOut', run: () => convertList({ dropUnencodable: true, unencodableLines: refusal.lines }) });
     case 'notUtf8':
       return showRefusal(() => t('notUtf8', number(refusal.line), number(refusal.column)), coreLines,
         { text: 'useWindows1250', run: () => { chooseEncoding(false); convertList(); } });
@@ -533,10 +537,12 @@ function convertList(extra) {
       if (message.status === 0) {
         showDictionary(message, options);
       } else {
-        // slo's own reports when it made any, otherwise the stage's last word ("BRAK SLOW").
+        // The stage's last word when it stopped by itself ("BRAK SLOW"), and slo's own reports.
         const lines = [...$('log').children];
-        const errors = lines.filter((line) => line.className === 'error');
-        const reasons = (errors.length > 0 ? errors : lines.slice(-1)).map((line) => line.textContent.trim());
+        const said = lines.filter((line) => line.className !== 'error');
+        const last = said.length > 0 ? said[said.length - 1].textContent.trim() : '';
+        const reasons = [...(/^[A-Z ]+$/.test(last) ? [last] : []),
+          ...lines.filter((line) => line.className === 'error').map((line) => line.textContent.trim())];
         explainRefusal(message.report.refusal, options, reasons);
       }
     } else if (message.type === 'failed') {
@@ -564,11 +570,12 @@ function showDictionary(message, options) {
   nameDownload();
   const summary = $('summary');
   Object.assign(summary.dataset, { bytes, words: report.words, tooLong: report.tooLong, unplayable: report.unplayable,
-    unencodableLeftOut: report.unencodableLeftOut, seconds: message.seconds.toFixed(3) });
+    unencodableLeftOut: options.dropUnencodable ? options.unencodableLines : 0, seconds: message.seconds.toFixed(3) });
   const lines = () => {
     const shown = [t('summary', formatNumber(bytes), formatSize(bytes), formatNumber(report.words),
       formatSeconds(message.seconds).replace(/ s$/, ''))];
-    if (report.unencodableLeftOut) shown.push(t('unencodableLeftOut', formatNumber(report.unencodableLeftOut)));
+    // As many as the refusal counted in the same list.
+    if (options.dropUnencodable) shown.push(t('unencodableLeftOut', formatNumber(options.unencodableLines)));
     if (report.tooLong) shown.push(t('tooLong', formatNumber(report.tooLong), options.maxLength || 15));
     if (report.unplayable) shown.push(t(options.skipUnplayable ? 'unplayableSkipped' : 'unplayableKept', formatNumber(report.unplayable)));
     // As slo convert's hint, for the page's encoding choice.

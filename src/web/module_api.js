@@ -105,7 +105,8 @@ Module['looksLikeUtf8'] = function (file) {
 // (the bytes of the .slo). When the stages' layout is too large, whether
 // the smallest one would fit is asked too (refusal.minimalFits).
 Module['convertList'] = function (file, options, onLine) {
-  var dictionaryPath = sloFolder('/slownik') + '/slownik.slo';
+  // Beside the list's folder, which the player's file alone fills; slo's refusals name it.
+  var dictionaryPath = '/slownik.slo';
   // Named as the user named it, relative to the working folder, as slo names
   // the list it was given.
   return sloWithFile('/lista', file, sloFileName(file.name, 'slowa.txt'), function (listName) {
@@ -119,8 +120,9 @@ Module['convertList'] = function (file, options, onLine) {
     sloRemove(dictionaryPath);
     var refusal = result.report.refusal;
     if (refusal && refusal.code === 'ZA DUZO WEZLOW' && !options.minimal) {
-      refusal.minimalFits = ccall('sloMinimalFits', 'number', ['string', 'string', 'number', 'number', 'number'],
-        [listName, dictionaryPath, options.utf8 ? 1 : 0, options.maxLength, options.skipUnplayable ? 1 : 0]) === 0;
+      refusal.minimalFits = ccall('sloMinimalFits', 'number', ['string', 'string', 'number', 'number', 'number', 'number'],
+        [listName, dictionaryPath, options.utf8 ? 1 : 0, options.maxLength, options.skipUnplayable ? 1 : 0,
+         options.dropUnencodable ? 1 : 0]) === 0;
     }
     return result;
   });

@@ -7,11 +7,10 @@
 // a search finds.
 #include <emscripten/emscripten.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,28 +20,35 @@
 #include "cli/command_output.h"
 #include "cli/commands.h"
 #include "cli/dictionary_loading.h"
+#include "cli/refusal_text.h"
 #include "filter/list_encoding.h"
 #include "filter/list_file.h"
 #include "graph/letter_code.h"
 #include "graph/word_table.h"
 #include "graph/work_buffers.h"
 #include "log/message_log.h"
-#include "minimize/compact_graph.h"
-#include "minimize/merge.h"
+#include "log/refusal.h"
 #include "stages/dictionary_file.h"
 #include "text/utf8.h"
 #include "text/windows1250.h"
 
 namespace {
 
-// The stages' codes the page explains, as the last run logged them.
-std::string lastCode;
+// Why the last run's stages refused, as they reported it.
+std::optional<Refusal> lastRefusal;
 bool quiet = false;  // a run only asked whether it would fit
 
 void printMessage(std::string_view windows1250Text) {
-    if (windows1250Text == "BRAK SLOW" || windows1250Text == "ZA DUZO WEZLOW" || windows1250Text == "ZA MALO PAMIECI")
-        lastCode = windows1250Text;
     if (!quiet) writeOut(windows1250ToUtf8(windows1250Text), true);
+}
+
+// What the refusal is about, as slo's command line has it.
+RefusalContext refusalContext;
+
+// Kept for the page, and said in slo's words as slo says it.
+void noteRefusal(const Refusal& refusal) {
+    if (!lastRefusal) lastRefusal = refusal;
+    if (!quiet) complain(refusalText(refusal, refusalContext));
 }
 
 void printError(std::string_view text) {
@@ -66,6 +72,7 @@ bool prepare() {
         }
         setMessageLog(printMessage);
         setErrorLog(printError);
+        setRefusalLog(noteRefusal);
         prepared = true;
     }
     return true;
@@ -127,69 +134,15 @@ bool readWhole(const char* path, std::string& bytes) {
     return read;
 }
 
-// The lines of a UTF-8 list that cannot be read as Windows-1250: how many
-// hold a character without a Windows-1250 form (the first one named), and
-// the first place where the bytes are not UTF-8 at all.
-struct ListEncodingScan {
-    std::size_t unencodableLines = 0;
-    EncodingProblem firstUnencodable;
-    long letter = -1;
-    bool notUtf8 = false;
-    EncodingProblem firstNotUtf8;
-};
-
-template <typename EachLine>
-void forEachLine(std::string_view text, EachLine each) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    std::size_t number = 1;
-    for (std::size_t start = 0; start < text.size(); ++number) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        each(text.substr(start, end - start), number);
-        start = end + 1;
+// The character at a 1-based column of a line, as its UTF-8 bytes.
+std::string characterAt(std::string_view line, std::size_t column) {
+    std::size_t at = 0;
+    for (std::size_t passed = 1; passed < column && at < line.size(); ++passed) {
+        long codePoint = codePointAt(line.substr(at, 4));
+        at += codePoint < 0 ? 1 : static_cast<std::size_t>(utf8Length(codePoint));
     }
-}
-
-ListEncodingScan scanUtf8List(std::string_view text) {
-    ListEncodingScan scan;
-    std::string out;
-    forEachLine(text, [&](std::string_view line, std::size_t number) {
-        EncodingProblem problem;
-        out.clear();
-        if (utf8ListToWindows1250(line, out, problem)) return;
-        problem.line = number;
-        if (problem.what == "not UTF-8") {
-            if (!scan.notUtf8) scan.firstNotUtf8 = problem;
-            scan.notUtf8 = true;
-            return;
-        }
-        if (scan.unencodableLines++ == 0) {
-            scan.firstUnencodable = problem;
-            std::size_t at = 0;
-            for (std::size_t column = 1; column < problem.column; ++column)
-                at += static_cast<std::size_t>(utf8Length(codePointAt(line.substr(at, 4))));
-            scan.letter = codePointAt(line.substr(at, 4));
-        }
-    });
-    return scan;
-}
-
-// The list without its lines that have a character without a Windows-1250
-// form; the lines left out counted.
-std::string withoutUnencodableLines(std::string_view text, std::size_t& leftOut) {
-    std::string kept, out;
-    kept.reserve(text.size());
-    forEachLine(text, [&](std::string_view line, std::size_t) {
-        EncodingProblem problem;
-        out.clear();
-        if (utf8ListToWindows1250(line, out, problem) || problem.what == "not UTF-8") {
-            kept.append(line);
-            kept += '\n';
-        } else {
-            ++leftOut;
-        }
-    });
-    return kept;
+    long codePoint = codePointAt(line.substr(at, 4));
+    return std::string(line.substr(at, codePoint < 0 ? 1 : static_cast<std::size_t>(utf8Length(codePoint))));
 }
 
 std::string codePointText(long codePoint) {
@@ -198,51 +151,41 @@ std::string codePointText(long codePoint) {
     return text;
 }
 
-std::string utf8Of(long codePoint) {
-    std::string bytes;
-    if (codePoint < 0x80) {
-        bytes += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        bytes += static_cast<char>(0xC0 | (codePoint >> 6));
-        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        bytes += static_cast<char>(0xE0 | (codePoint >> 12));
-        bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        bytes += static_cast<char>(0xF0 | (codePoint >> 18));
-        bytes += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    return bytes;
-}
-
 // Why a conversion failed, for the page to say in its own words.
 std::string refusalOf(const ConvertOptions& options, const FilterReport& filter) {
     Json refusal;
-    if (!lastCode.empty()) {
-        refusal.text("code", lastCode);
-        if (lastCode == "ZA DUZO WEZLOW") refusal.number("records", std::uint64_t{liveCount} + 2).number("capacity", compactGraphCapacity);
-        return refusal.str();
+    if (lastRefusal) {
+        switch (lastRefusal->reason) {
+            case Refusal::Reason::noWords: return refusal.text("code", "BRAK SLOW").str();
+            case Refusal::Reason::outOfMemory: return refusal.text("code", "ZA MALO PAMIECI").str();
+            case Refusal::Reason::tooManyRecords:
+                // records 0: more than the limit, how many more not known.
+                return refusal.text("code", "ZA DUZO WEZLOW").number("records", lastRefusal->size).number("capacity", lastRefusal->limit).str();
+            default: return "{}";
+        }
     }
-    std::string list;
+    // The list's conversion again, for the places slo's line names.
+    std::string list, converted;
     if (options.encoding == ListEncoding::utf8 && readWhole(options.words.c_str(), list)) {
-        ListEncodingScan scan = scanUtf8List(list);
-        // The first problem is the one slo named.
-        bool notUtf8First = scan.notUtf8 && (scan.unencodableLines == 0 || scan.firstNotUtf8.line <= scan.firstUnencodable.line);
-        if (notUtf8First)
-            return refusal.text("code", "notUtf8").number("line", scan.firstNotUtf8.line).number("column", scan.firstNotUtf8.column).str();
-        if (scan.unencodableLines != 0)
-            return refusal.text("code", "unencodable")
-                .number("lines", scan.unencodableLines)
-                .number("line", scan.firstUnencodable.line)
-                .number("column", scan.firstUnencodable.column)
-                .text("letter", utf8Of(scan.letter))
-                .text("codePoint", codePointText(scan.letter))
-                .str();
+        EncodingProblem problem;
+        UnconvertibleLines unconvertible;
+        if (!utf8ListToWindows1250(list, converted, problem, &unconvertible)) {
+            if (problem.what == "not UTF-8")
+                return refusal.text("code", "notUtf8").number("line", problem.line).number("column", problem.column).str();
+            if (unconvertible.count != 0 && !unconvertible.first.empty() && !unconvertible.words.empty()) {
+                const EncodingProblem& first = unconvertible.first.front();
+                return refusal.text("code", "unencodable")
+                    .number("lines", unconvertible.count)
+                    .number("line", first.line)
+                    .number("column", first.column)
+                    .text("letter", characterAt(unconvertible.words.front(), first.column))
+                    .text("codePoint", codePointText(first.codePoint))
+                    .str();
+            }
+        }
     }
-    if (filter.read != 0 && filter.kept == 0) return refusal.text("code", "BRAK SLOW").str();
+    // The smallest layout says so only in slo's words.
+    if (filter.kept == 0) return refusal.text("code", "BRAK SLOW").str();
     return "{}";
 }
 
@@ -304,14 +247,14 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int sloListLooksLikeUtf8(const char* words) { return listFileLooksLikeUtf8(words) ? 1 : 0; }
 
 // slo convert WORDS DICTIONARY with the page's options (maxLength 0: no
-// --max-length); 0 when the dictionary was written. With dropUnencodable,
-// the lines of a UTF-8 list holding a character without a Windows-1250 form
-// are left out first (the player asked, after the refusal that named them).
+// --max-length; dropUnencodable: --skip-unconvertible, which the player asks
+// for after the refusal that named those lines); 0 when the dictionary was
+// written.
 // The counts, or why it was refused, are then in sloConvertReport.
 EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, int utf8, int maxLength, int skipUnplayable,
                                     int minimal, int dropUnencodable) {
     lastReport = "{}";
-    lastCode.clear();
+    lastRefusal.reset();
     if (!prepare()) return finished(exitFailed);
     if (maxLength < 0 || maxLength > static_cast<int>(longestWord)) {
         std::fputs("slo: --max-length: the length is 1 to 15\n", stderr);
@@ -324,40 +267,12 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     if (maxLength != 0) options.maxLength = static_cast<std::size_t>(maxLength);
     options.skipUnplayable = skipUnplayable != 0;
     options.minimal = minimal != 0;
-    std::size_t leftOut = 0;
-    std::string returnTo;
-    // Named as the list, in a folder of its own, so that the log names it as the player did.
-    std::string keptList = std::string(words).substr(std::string(words).rfind('/') + 1);
-    if (dropUnencodable && utf8) {
-        std::string list;
-        if (!readWhole(words, list)) {
-            std::fprintf(stderr, "slo: can't open file '%s'\n", words);
-            return finished(exitFailed);
-        }
-        std::string kept = withoutUnencodableLines(list, leftOut);
-        std::string().swap(list);
-        char* listFolder = ::getcwd(nullptr, 0);
-        if (listFolder) returnTo = listFolder;
-        std::free(listFolder);
-        ::mkdir("/kept", 0755);
-        if (::chdir("/kept") != 0) return finished(exitFailed);
-        std::FILE* out = std::fopen(keptList.c_str(), "wb");
-        bool written = out && std::fwrite(kept.data(), 1, kept.size(), out) == kept.size();
-        if (out && std::fclose(out) != 0) written = false;
-        if (!written) {
-            std::fprintf(stderr, "slo: Write error on file '%s'\n", keptList.c_str());
-            return finished(exitFailed);
-        }
-        options.words = keptList;
-    }
+    options.skipUnconvertible = dropUnencodable != 0 && utf8;
+    refusalContext = {options.words, keptWordsOf(maxLength != 0 ? static_cast<std::size_t>(maxLength) : longestWord, maxLength != 0,
+                                                  options.skipUnplayable)};
     FilterReport filter;
     int status = convertWordList(options, &filter);
-    if (dropUnencodable && utf8) {
-        std::remove(keptList.c_str());
-        if (!returnTo.empty() && ::chdir(returnTo.c_str()) != 0) return finished(exitFailed);
-    }
     if (status != 0) {
-        options.words = words;
         lastReport = Json().raw("refusal", refusalOf(options, filter)).str();
         return finished(status);
     }
@@ -372,7 +287,6 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
                      .number("tooLong", filter.tooLong + skippedLongWords)
                      .number("unplayable", filter.unplayable)
                      .number("kept", filter.kept)
-                     .number("unencodableLeftOut", leftOut)
                      .number("records", info.records)
                      .number("words", info.words)
                      .str();
@@ -389,7 +303,8 @@ EMSCRIPTEN_KEEPALIVE const char* sloConvertReport() { return lastReport.c_str();
 // Whether the list would fit as the smallest layout (slo convert --minimal),
 // asked after the stages' layout was refused as too large; nothing is logged
 // and the dictionary is removed. 0 when it fits.
-EMSCRIPTEN_KEEPALIVE int sloMinimalFits(const char* words, const char* dictionary, int utf8, int maxLength, int skipUnplayable) {
+EMSCRIPTEN_KEEPALIVE int sloMinimalFits(const char* words, const char* dictionary, int utf8, int maxLength, int skipUnplayable,
+                                        int dropUnencodable) {
     if (!prepare()) return finished(exitFailed);
     ConvertOptions options;
     options.words = words;
@@ -397,6 +312,7 @@ EMSCRIPTEN_KEEPALIVE int sloMinimalFits(const char* words, const char* dictionar
     options.encoding = utf8 ? ListEncoding::utf8 : ListEncoding::windows1250;
     if (maxLength > 0 && maxLength <= static_cast<int>(longestWord)) options.maxLength = static_cast<std::size_t>(maxLength);
     options.skipUnplayable = skipUnplayable != 0;
+    options.skipUnconvertible = dropUnencodable != 0 && utf8;
     options.minimal = true;
     quiet = true;
     int status = convertWordList(options);

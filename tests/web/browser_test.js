@@ -281,7 +281,7 @@ describe('a list the page refuses', () => {
     { name: 'an empty list', list: 'empty', detected: 'windows-1250', message: 'BRAK SLOW',
       sentence: /^Nie zapisano słownika: na liście nie zostało żadne słowo\./, action: null },
     { name: 'a list over the records the game holds', list: 'tooLarge', detected: 'windows-1250', message: 'ZA DUZO WEZLOW',
-      sentence: /^Nie zapisano słownika: potrzebowałby \d[\d\s]+ rekordów, a gra mieści najwyżej 2\s000\s000\. Najmniejszy układ pliku się zmieści: zaznacz go i zamień jeszcze raz\.$/,
+      sentence: /^Nie zapisano słownika: potrzebowałby (ponad 2\s000\s000 rekordów, a więcej gra nie mieści|\d[\d\s]+ rekordów, a gra mieści najwyżej 2\s000\s000)\. Najmniejszy układ pliku się zmieści: zaznacz go i zamień jeszcze raz\.$/,
       action: 'Zamień w najmniejszym układzie' },
   ];
   for (const testCase of cases) {
@@ -295,7 +295,7 @@ describe('a list the page refuses', () => {
       // its one explaining line then on standard error.
       const stopped = /^[A-Z ]+$/.test(testCase.message);
       assert.equal(stopped ? native.stdout.trimEnd().split('\n').pop() : native.stderr.trim(), testCase.message);
-      if (stopped) assert.match(native.stderr, /^slo: [^\n]*; nothing written\n$/);
+      if (stopped) assert.match(native.stderr, /^slo: [^\n]*; nothing written( \(--minimal [^\n]*\))?\n$/);
       assert.equal(await pickList(list, testCase.force), testCase.detected);
       await setOptions({});
       const downloadsBefore = downloads.started();
@@ -310,6 +310,8 @@ describe('a list the page refuses', () => {
       assert.match(shown.sentence, testCase.sentence);
       assert.ok(shown.lines.includes(testCase.message), shown.lines);
       assert.ok(result.log.includes(testCase.message), result.log);
+      // The line slo adds on standard error, in the page's log too.
+      if (stopped) assert.match(result.log, /^slo: [^\n]*; nothing written$/m);
       assert.equal(shown.action, testCase.action);
       assert.equal(shown.announced, shown.sentence);
       assert.equal(result.resultShown, false);
@@ -319,26 +321,24 @@ describe('a list the page refuses', () => {
       if (testCase.list === 'tooLarge') {
         const minimal = runSlo(['convert', path.basename(list), path.join(work, 'refused.slo'), '--minimal'], path.dirname(list));
         assert.equal(minimal.status, 0, 'the smallest layout fits');
-        const records = Number(/potrzebowałby (\d[\d\s]+) rekordów/.exec(shown.sentence)[1].replace(/\s/g, ''));
-        assert.ok(records > 2_000_000 && records < 2_500_000, String(records));
       }
       await page.screenshot({ path: path.join(screenshots, `refused-${testCase.list}.png`), fullPage: true });
     });
   }
 
-  it('converts the list without the words it named, when asked', { timeout: conversionTimeout }, async () => {
-    const kept = path.join(work, 'cyrylica-bez.txt');
-    fs.writeFileSync(kept, 'kot\npies\n');
-    const native = nativeConvert(kept, ['--encoding', 'utf-8']);
+  it('converts the list without the words it named, when asked, as slo convert --skip-unconvertible does', { timeout: conversionTimeout }, async () => {
+    const native = nativeConvert(lists.cyrillic, ['--encoding', 'utf-8', '--skip-unconvertible']);
     assert.equal(await pickList(lists.cyrillic), 'utf-8');
     await setOptions({});
     assert.equal((await convertPicked()).state, 'refused');
     await page.click('#refusal-action');
     await page.waitForSelector('#progress[data-state=done], #progress[data-state=refused]', { timeout: conversionTimeout });
-    const counts = await page.evaluate(() => ({ ...document.getElementById('summary').dataset }));
-    assert.equal(counts.bytes, String(native.bytes.length));
-    assert.equal(counts.unencodableLeftOut, '2');
-    assert.match(await page.$eval('#summary', (element) => element.textContent), /Pominięte wiersze z literą spoza Windows-1250: 2\./);
+    const shown = await page.evaluate(() => ({ counts: { ...document.getElementById('summary').dataset },
+      summary: document.getElementById('summary').textContent, log: document.getElementById('log').textContent }));
+    assert.equal(comparableLog(shown.log), comparableLog(native.log));
+    assert.equal(shown.counts.bytes, String(native.bytes.length));
+    assert.equal(shown.counts.unencodableLeftOut, '2');
+    assert.match(shown.summary, /Pominięte wiersze z literą spoza Windows-1250: 2\./);
   });
 
   it('reads the list as Windows-1250 when asked after a refusal', { timeout: conversionTimeout }, async () => {
@@ -411,6 +411,20 @@ describe('the page at work', () => {
     assert.equal(await page.$eval('#summary', (summary) => summary.dataset.bytes), String(native.bytes.length));
     assert.match(await page.$eval('#list-name', (name) => name.textContent), /^polish-win\.txt/);
     assert.equal(await page.$eval('#busy-note', (note) => note.checkVisibility()), false);
+  });
+
+  it('tells to choose UTF-8 where slo convert tells to use --encoding utf-8', { timeout: conversionTimeout }, async () => {
+    const native = runSlo(['convert', path.basename(lists.sampleUtf8), path.join(work, 'hint.slo')], path.dirname(lists.sampleUtf8));
+    assert.equal(native.status, 0, native.stderr);
+    const hint = 'The list looks like UTF-8: to read it as such, use --encoding utf-8.';
+    assert.ok(native.stdout.includes(hint), native.stdout);
+    assert.equal(await pickList(lists.sampleUtf8, 'windows-1250'), 'utf-8');
+    await setOptions({});
+    const result = await convertPicked();
+    assert.equal(result.state, 'done', result.log);
+    assert.ok(result.log.includes(hint), result.log);
+    assert.match(await page.$eval('#summary', (summary) => summary.textContent),
+      /Lista wygląda na zapisaną w UTF-8: wybierz kodowanie UTF-8 i zamień jeszcze raz/);
   });
 
   it('names the download as the game expects', async () => {

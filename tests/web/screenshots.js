@@ -4,7 +4,7 @@
 
 const path = require('node:path');
 
-const sizes = [{ name: '1366x768', width: 1366, height: 768 }, { name: '390x844', width: 390, height: 844, isMobile: true }];
+const sizes = [{ name: '1366x768', width: 1366, height: 768 }, { name: '390x844', width: 390, height: 844 }];
 
 async function pageLanguage(page) {
   return page.evaluate(() => document.documentElement.lang);
@@ -17,7 +17,7 @@ async function photograph(page, folder, prefix) {
   for (const language of [first, first === 'pl' ? 'en' : 'pl']) {
     if ((await pageLanguage(page)) !== language) await page.click('#language');
     for (const size of sizes) {
-      await page.setViewport({ width: size.width, height: size.height, isMobile: !!size.isMobile });
+      await page.setViewport({ width: size.width, height: size.height });
       const file = path.join(folder, `${prefix}-${language}-${size.name}.png`);
       await page.screenshot({ path: file, fullPage: true });
       taken.push(file);
