@@ -14,6 +14,7 @@ case ${1:-} in --check | --update) mode=${1#--}; shift ;; esac
 program=$(realpath "${1:?usage: bad-inputs.sh [--check|--update] SLO}")
 page=$(dirname "$(realpath "$0")")/../docs/command-line.md
 fixtures=$(dirname "$(realpath "$0")")/../tests/fuzz_findings/fixtures
+random_words=$(dirname "$(realpath "$0")")/../bench/random_words.awk
 
 work=$(mktemp -d)
 chmod 755 "$work"
@@ -167,6 +168,13 @@ row "Word list with a word of 16 bytes" "stage1 dlugie.txt slowa.nsk" slowa.nsk 
   "printf 'kot\nabcdefghijklmnop\n' > dlugie.txt"
 row "Word list whose last line has no line feed" "stage1 bez.txt slowa.nsk" slowa.nsk "printf 'kot\nlot' > bez.txt"
 row "Graph file where the word list should be" "stage1 slowa.nsk inne.nsk" inne.nsk "true"
+row "Word list without a word of at most 15 bytes, through convert" "convert dlugie.txt slownik.slo" slownik.slo \
+  "printf 'abcdefghijklmnop\\n' > dlugie.txt"
+row "UTF-8 word list with letters that have no Windows-1250 form" "convert obce.txt slownik.slo --encoding utf-8" slownik.slo \
+  "printf 'kot\\nBu\\303\\261uel\\ncaf\\303\\250\\n' > obce.txt"
+row "Word list named as an option" "convert -lista.txt slownik.slo" slownik.slo "cp slowa-win.txt ./-lista.txt"
+row "Word list of more records than a dictionary holds (222,000 random words)" "convert losowe.txt slownik.slo" slownik.slo \
+  "LC_ALL=C awk -v WORDS=222000 -f '$random_words' > losowe.txt"
 
 # Graph files, through stage 2 (and 3)
 row "Graph file that does not exist" "stage2 brak.nsk slowa.sas" slowa.sas "true"

@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "stages/dictionary_file.h"
 #include "stages/distinct_files.h"
+#include "stages/graph_file.h"
 #include "stages/stage_file.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
@@ -64,12 +65,19 @@ void reportFilter(const ConvertOptions& options, const FilterReport& report, con
             counted(report.read + unconvertible.count, "word.", "words."));
 }
 
-int writeMinimal(const std::string& dictionary) {
+// measured, when given, gets the records of a layout that fits, and nothing
+// is written or said.
+int writeMinimal(const std::string& dictionary, std::size_t* measured = nullptr) {
     long start = wallClockSeconds();
     std::vector<CompactNode> records;
     MinimalLayoutReport report;
     // Stage 1 has just built the trie in this run.
-    switch (buildMinimalLayout(records, report, compactGraphCapacity, TrieSource::built)) {
+    MinimalLayoutResult result = buildMinimalLayout(records, report, compactGraphCapacity, TrieSource::built);
+    if (measured) {
+        if (result == MinimalLayoutResult::done) *measured = report.records;
+        return result == MinimalLayoutResult::done ? 0 : exitFailed;
+    }
+    switch (result) {
         case MinimalLayoutResult::done: break;
         case MinimalLayoutResult::noWords: complain("the list holds no words; no dictionary written"); return exitFailed;
         case MinimalLayoutResult::notATrie: complain("the graph is not one stage 1 writes; no dictionary written"); return exitFailed;
@@ -122,7 +130,7 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
         // Without --max-length, words of more than 15 bytes go on to stage 1,
         // which skips and counts them in its log, whatever the list's encoding.
         prepared = filterWordList(list, WordFilter{options.maxLength.value_or(noLengthCut), options.skipUnplayable}, report);
-        tellReport();
+        if (!options.measuredMinimal) tellReport();
     }
     // A list that goes to stage 1 as it stands is counted for the report as
     // stage 1 splits it, not in a pass of its own; the report still comes
@@ -135,7 +143,7 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
                               } else {
                                   filterWordList(list, WordFilter{noLengthCut, false}, report, false);
                               }
-                              tellReport();
+                              if (!options.measuredMinimal) tellReport();
                           }};
 
     // Stage 1 takes the list from memory: the list as read, or the one
@@ -158,11 +166,29 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     HeldStageFiles middleFiles;
     int result = 0;
     if (options.minimal)
-        result = runStage1Kept(words, reporting) != 0 ? exitFailed : writeMinimal(options.dictionary);
+        result = runStage1Kept(words, reporting) != 0 ? exitFailed : writeMinimal(options.dictionary, options.measuredMinimal);
     else
         result = runConversion(words, reporting) == 0 ? 0 : exitFailed;
     if (result == 0 && middleFiles.putInPlace() != 0) result = exitFailed;
     return result;
+}
+
+std::optional<std::size_t> minimalRecordsOf(ConvertOptions options) {
+    std::size_t records = 0;
+    options.graph.clear();
+    options.order.clear();
+    options.minimal = true;
+    options.measuredMinimal = &records;
+    if (convertWordList(options) != 0) return std::nullopt;
+    return records;
+}
+
+std::optional<std::size_t> minimalRecordsOfGraphFile() {
+    if (readGraphFile() != 0) return std::nullopt;
+    std::vector<CompactNode> records;
+    MinimalLayoutReport report;
+    if (buildMinimalLayout(records, report) != MinimalLayoutResult::done) return std::nullopt;
+    return report.records;
 }
 
 int listWords(const std::string& dictionary, ListEncoding encoding) {

@@ -22,12 +22,21 @@ struct ConvertOptions {
     bool skipUnplayable = false;
     bool skipUnconvertible = false;  // with utf8: leave out the lines holding a character without a Windows-1250 form
     bool minimal = false;
+    // With minimal: the records of a layout that fits go here, and nothing is
+    // written or reported.
+    std::size_t* measuredMinimal = nullptr;
 };
 
 // The list, filtered and converted when asked, through stage 1 and then
 // stages 2 and 3 or the minimal layout. The counts of the filters go to
 // report when given (all zero when the list could not be read).
 int convertWordList(const ConvertOptions& options, FilterReport* report = nullptr);
+
+// The records --minimal would lay the words of the list out in, or of the
+// graph file in pathGraph, when that fits a dictionary; nothing written or
+// reported, the logs left to the caller to quiet.
+std::optional<std::size_t> minimalRecordsOf(ConvertOptions options);
+std::optional<std::size_t> minimalRecordsOfGraphFile();
 
 // The words of a dictionary, one a line, in file order.
 int listWords(const std::string& dictionary, ListEncoding encoding);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +102,10 @@ struct Command {
     int (*outputLost)(int result) = [](int result) { return std::max(result, exitFailed); };
     // Which words of the list a conversion keeps, for a refusal of a list without any.
     std::function<std::string()> keptWords = [] { return std::string(); };
+    // The records of the minimal layout of what the command read, for a
+    // refusal of too many records (none: it does not fit either, or the
+    // command has no such layout).
+    std::function<std::optional<std::size_t>()> minimalRecords = [] { return std::optional<std::size_t>(); };
 };
 
 // The file a command reads first: its first argument.
@@ -123,6 +128,7 @@ struct Stage {
     const char* description;
     std::vector<StageFile> files;
     int (*run)();
+    std::optional<std::size_t> (*minimalRecords)() = nullptr;
 };
 
 Command addStage(CLI::App& app, const Stage& stage) {
@@ -132,11 +138,13 @@ Command addStage(CLI::App& app, const Stage& stage) {
         CLI::Option* option = command->add_option(stage.files[file].name, (*paths)[file], stage.files[file].help)->required();
         if (stage.files[file].written) option->check(outputName);
     }
-    return {command, [paths, stage] {
-                for (std::size_t file = 0; file < stage.files.size(); ++file)
-                    if (!setPath(*stage.files[file].pathBuffer, (*paths)[file])) return exitFailed;
-                return stage.run();
-            }};
+    Command added{command, [paths, stage] {
+                      for (std::size_t file = 0; file < stage.files.size(); ++file)
+                          if (!setPath(*stage.files[file].pathBuffer, (*paths)[file])) return exitFailed;
+                      return stage.run();
+                  }};
+    if (stage.minimalRecords) added.minimalRecords = stage.minimalRecords;
+    return added;
 }
 
 const Stage stage1{"stage1", "Word list to uncompressed graph file (.nsk).",
@@ -147,7 +155,7 @@ const Stage stage3{"stage3", "Graph and order files to the dictionary (.slo).",
                    {{"GRAPH", &pathGraph, "graph file from stage1"},
                     {"ORDER", &pathOrder, "order file from stage2"},
                     {"DICTIONARY", &pathDictionary, "dictionary to write", true}},
-                   runStage3};
+                   runStage3, minimalRecordsOfGraphFile};
 
 Command addConvert(CLI::App& app) {
     struct Options {
@@ -189,7 +197,8 @@ Command addConvert(CLI::App& app) {
             [options] {
                 bool given = options->maxLengthOption->count() != 0;
                 return keptWordsOf(given ? options->maxLength : longestWord, given, options->convert.skipUnplayable);
-            }};
+            },
+            [options] { return options->convert.minimal ? std::nullopt : minimalRecordsOf(options->convert); }};
 }
 
 Command addWords(CLI::App& app) {
@@ -287,7 +296,16 @@ int runCommandLine(int argc, char** argv) {
     setMessageLog(printMessage);
     setErrorLog(printError);
     RefusalContext refusalContext;
-    setRefusalLog([&refusalContext](const Refusal& refusal) { complain(refusalText(refusal, refusalContext)); });
+    // Too many records is said once the command has measured its minimal layout.
+    std::optional<Refusal> tooManyRecords;
+    bool measuring = false;  // what the measure meets is no refusal of the command
+    setRefusalLog([&](const Refusal& refusal) {
+        if (measuring) return;
+        if (refusal.reason == Refusal::Reason::tooManyRecords)
+            tooManyRecords = refusal;
+        else
+            complain(refusalText(refusal, refusalContext));
+    });
 
     CLI::App app{"slo: turns a word list (Windows-1250, one word per line) into the .slo dictionary of "
                  "Ornik's Sylabator PL, in three stages or in one go, and reads dictionaries back."};
@@ -320,9 +338,23 @@ int runCommandLine(int argc, char** argv) {
     int result = exitFailed;
     for (const Command& command : commands) {
         if (!*command.parsed) continue;
-        refusalContext = {firstInput(*command.parsed), command.keptWords()};
+        refusalContext = {firstInput(*command.parsed), command.keptWords(), std::nullopt};
         // Memory that runs out in a command ends it as a failure, with nothing left behind.
         result = runWithMemoryGuard(command.run, command.outputLost(exitFailed));
+        if (tooManyRecords) {
+            setMessageLog(nullptr);
+            setErrorLog(nullptr);
+            measuring = true;
+            runWithMemoryGuard([&] {
+                refusalContext.minimalRecords = command.minimalRecords();
+                return 0;
+            });
+            measuring = false;
+            setMessageLog(printMessage);
+            setErrorLog(printError);
+            complain(refusalText(*tooManyRecords, refusalContext));
+            tooManyRecords.reset();
+        }
         if (!standardOutputWritten()) result = command.outputLost(result);
     }
     setRefusalLog(nullptr);

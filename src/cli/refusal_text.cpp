@@ -95,11 +95,15 @@ std::string refusalText(const Refusal& refusal, const RefusalContext& context) {
         case Refusal::Reason::badOrder:
             return file + " is not the order file stage 2 writes for " + refusal.graph + ": " + orderFaultText(refusal.orderFault) +
                    "; nothing written";
-        case Refusal::Reason::tooManyRecords:
-            if (refusal.size == 0)
-                return file + " would need more than the " + groupedNumber(refusal.limit) + " records a dictionary holds; nothing written";
-            return file + " would need " + groupedNumber(refusal.size) + " records, more than the " + groupedNumber(refusal.limit) +
-                   " a dictionary holds; nothing written";
+        case Refusal::Reason::tooManyRecords: {
+            std::string text = refusal.size == 0 ? file + " would need more than the " + groupedNumber(refusal.limit) +
+                                                        " records a dictionary holds; nothing written"
+                                                  : file + " would need " + groupedNumber(refusal.size) + " records, more than the " +
+                                                        groupedNumber(refusal.limit) + " a dictionary holds; nothing written";
+            if (context.minimalRecords)
+                text += " (--minimal stores these words in " + groupedNumber(*context.minimalRecords) + " records)";
+            return text;
+        }
     }
     return "refused; nothing written";
 }

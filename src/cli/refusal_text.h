@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "log/refusal.h"
@@ -11,10 +12,12 @@
 // What the command was at when the refusal came: the file it reads first,
 // named where the refusal names none (a list or a graph kept in memory), and,
 // for a conversion, which of the list's words stage 1 keeps (" of at most 15
-// bytes").
+// bytes"), and the records --minimal would take where the three stages
+// take too many.
 struct RefusalContext {
     std::string input;
     std::string keptWords;
+    std::optional<std::uint64_t> minimalRecords;  // of the words refused for too many records, when they fit so
 };
 
 // RefusalContext::keptWords of a conversion with these filters (no

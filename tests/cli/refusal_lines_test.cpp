@@ -3,6 +3,7 @@
 // beside the code in the log.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "slo_run.h"
@@ -84,4 +85,52 @@ TEST(RefusalLines, ReportsOfTheFileLayerStartWithSlo) {
     SloOutcome outcome = runSlo(folder.path(), "stage2 brak.nsk x.sas");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "slo: can't open file 'brak.nsk' (error 2: No such file or directory)\n");
+}
+
+namespace {
+
+// Random words share few tails: 420,000 of them take some 2.2 million
+// records in the stages' layout, 1.7 million in the minimal one.
+std::string randomWords() {
+    std::uint32_t state = 12345;
+    auto random = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state / 4294967296.0;
+    };
+    const std::string letters = "abcdefghijklmnoprstuwyz";
+    std::string list;
+    for (int word = 0; word < 420000; ++word) {
+        for (int length = 8 + static_cast<int>(random() * 7); length > 0; --length)
+            list += letters[static_cast<std::size_t>(random() * 23)];
+        list += '\n';
+    }
+    return list;
+}
+
+}  // namespace
+
+// More records than a dictionary holds: said once, with the records the
+// minimal layout takes, which fits, by convert and by stage 3 alike.
+TEST(RefusalLines, TooManyRecordsNamesTheMinimalLayoutThatFits) {
+    TemporaryFolder folder;
+    writeText(folder.file("losowe.txt"), randomWords());
+    const std::string line =
+        "would need more than the 2,000,000 records a dictionary holds; nothing written (--minimal stores these words in 1,705,443 "
+        "records)\n";
+    SloOutcome converted = runSlo(folder.path(), "convert losowe.txt x.slo");
+    EXPECT_EQ(converted.status, 1);
+    EXPECT_TRUE(converted.out.ends_with("ZA DUZO WEZLOW\n"));
+    EXPECT_EQ(converted.err, "slo: x.slo " + line);
+    ASSERT_EQ(runSlo(folder.path(), "stage1 losowe.txt g.nsk").status, 0);
+    ASSERT_EQ(runSlo(folder.path(), "stage2 g.nsk g.sas").status, 0);
+    SloOutcome staged = runSlo(folder.path(), "stage3 g.nsk g.sas y.slo");
+    EXPECT_EQ(staged.status, 1);
+    EXPECT_TRUE(staged.out.ends_with("ZA DUZO WEZLOW\n"));
+    EXPECT_EQ(staged.err, "slo: y.slo " + line);
+    EXPECT_FALSE(fileExists(folder.file("x.slo")));
+    EXPECT_FALSE(fileExists(folder.file("y.slo")));
+    EXPECT_TRUE(runSlo(folder.path(), "convert losowe.txt x.slo --minimal").out.find("Minimal layout: 1705443 records") !=
+                std::string::npos);
 }

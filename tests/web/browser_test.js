@@ -256,7 +256,7 @@ describe('a list the page refuses', () => {
       // its one explaining line then on standard error.
       const stopped = /^[A-Z ]+$/.test(testCase.message);
       assert.equal(stopped ? native.stdout.trimEnd().split('\n').pop() : native.stderr.trim(), testCase.message);
-      if (stopped) assert.match(native.stderr, /^slo: [^\n]*; nothing written\n$/);
+      if (stopped) assert.match(native.stderr, /^slo: [^\n]*; nothing written( \(--minimal [^\n]*\))?\n$/);
       assert.equal(await pickList(list, testCase.force), testCase.detected);
       await setOptions({});
       const downloadsBefore = downloads.started();
