@@ -103,8 +103,7 @@ Module['looksLikeUtf8'] = function (file) {
 // options: utf8, maxLength (1 to 15, or 0 for none), skipUnplayable,
 // minimal, dropUnencodable. Returns status (0 done), log (lines of {text,
 // error}), report (the counts, or the refusal) and, when done, dictionary
-// (the bytes of the .slo). When the stages' layout is too large, whether
-// the smallest one would fit is asked too (refusal.minimalFits).
+// (the bytes of the .slo).
 Module['convertList'] = function (file, options, onLine) {
   // Beside the list's folder, which the player's file alone fills; slo's refusals name it.
   var dictionaryPath = '/slownik.slo';
@@ -119,12 +118,6 @@ Module['convertList'] = function (file, options, onLine) {
     result.report = JSON.parse(UTF8ToString(_sloConvertReport()));
     if (result.status === 0) result.dictionary = FS.readFile(dictionaryPath);
     sloRemove(dictionaryPath);
-    var refusal = result.report.refusal;
-    if (refusal && refusal.code === 'ZA DUZO WEZLOW' && !options.minimal) {
-      refusal.minimalFits = ccall('sloMinimalFits', 'number', ['string', 'string', 'number', 'number', 'number', 'number'],
-        [listName, dictionaryPath, options.utf8 ? 1 : 0, options.maxLength, options.skipUnplayable ? 1 : 0,
-         options.dropUnencodable ? 1 : 0]) === 0;
-    }
     return result;
   });
 };

@@ -242,7 +242,7 @@ describe('a list the page refuses', () => {
     { name: 'an empty list', list: 'empty', detected: 'windows-1250', message: 'BRAK SLOW',
       sentence: /^Nie zapisano słownika: na liście nie zostało żadne słowo\./, action: null },
     { name: 'a list over the records the game holds', list: 'tooLarge', detected: 'windows-1250', message: 'ZA DUZO WEZLOW',
-      sentence: /^Nie zapisano słownika: potrzebowałby (ponad 2\s000\s000 rekordów, a więcej gra nie mieści|\d[\d\s]+ rekordów, a gra mieści najwyżej 2\s000\s000)\. Najmniejszy układ pliku się zmieści: zaznacz go i zamień jeszcze raz\.$/,
+      sentence: /^Nie zapisano słownika: potrzebowałby (ponad 2\s000\s000 rekordów, a więcej gra nie mieści|\d[\d\s]+ rekordów, a gra mieści najwyżej 2\s000\s000)\. Najmniejszy układ pliku się zmieści \(\d[\d\s]+ rekordów\): zaznacz go i zamień jeszcze raz\.$/,
       action: 'Zamień w najmniejszym układzie' },
   ];
   for (const testCase of cases) {
@@ -271,8 +271,8 @@ describe('a list the page refuses', () => {
       assert.match(shown.sentence, testCase.sentence);
       assert.ok(shown.lines.includes(testCase.message), shown.lines);
       assert.ok(result.log.includes(testCase.message), result.log);
-      // The line slo adds on standard error, in the page's log too.
-      if (stopped) assert.match(result.log, /^slo: [^\n]*; nothing written$/m);
+      // The line slo adds on standard error, in the page's log too (naming the page's dictionary).
+      if (stopped) assert.ok(result.log.includes(native.stderr.trim().replace(path.join(work, 'refused.slo'), '/slownik.slo')), result.log);
       assert.equal(shown.action, testCase.action);
       assert.equal(shown.announced, shown.sentence);
       assert.equal(result.resultShown, false);
@@ -282,6 +282,8 @@ describe('a list the page refuses', () => {
       if (testCase.list === 'tooLarge') {
         const minimal = runSlo(['convert', path.basename(list), path.join(work, 'refused.slo'), '--minimal'], path.dirname(list));
         assert.equal(minimal.status, 0, 'the smallest layout fits');
+        const records = /\*\*\* Minimal layout: (\d+) records/.exec(minimal.stdout)[1];
+        assert.match(shown.sentence, new RegExp(`zmieści \\(${Number(records).toLocaleString('pl-PL')} rekordów\\)`));
       }
       await page.screenshot({ path: path.join(screenshots, `refused-${testCase.list}.png`), fullPage: true });
     });
