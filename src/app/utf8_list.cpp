@@ -3,21 +3,19 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include <cctype>
-
 #include "app/display_text.h"
 #include "filter/list_encoding.h"
 #include "filter/list_file.h"
 
 namespace {
 
-// "znak U+0436" from the core's "U+0436 has no Windows-1250 form", or none
-// for bytes that are not UTF-8.
-wxString whatCannotBeRead(const std::string& what) {
-    if (!what.starts_with("U+")) return programText("bajty, które nie są zapisem UTF-8");
-    std::size_t end = 2;
-    while (end < what.size() && std::isxdigit(static_cast<unsigned char>(what[end]))) ++end;
-    return programText("znak ") + wxString::FromUTF8(what.substr(0, end)) + programText(", którego nie ma w Windows-1250");
+// "znak U+0436 (ж), którego nie ma w Windows-1250", or the bytes that are
+// not UTF-8.
+wxString whatCannotBeRead(const EncodingProblem& problem) {
+    if (problem.codePoint < 0) return programText("bajty, które nie są zapisem UTF-8");
+    const wxString code = wxString::Format("U+%04lX", static_cast<unsigned long>(problem.codePoint));
+    const wxString letter(wxUniChar(static_cast<wxUint32>(problem.codePoint)));
+    return programText("znak ") + code + " (" + letter + ")" + programText(", którego nie ma w Windows-1250");
 }
 
 }  // namespace
@@ -42,6 +40,6 @@ bool readListAsUtf8(const char* path, std::string& windows1250Bytes) {
     EncodingProblem where;
     if (utf8ListToWindows1250(bytes, windows1250Bytes, where)) return true;
     wxLogError(programText("Listy „%s” nie da się odczytać jako UTF-8: w wierszu %lu, kolumnie %lu stoi %s. Nic nie zapisano."),
-               fromFileNameBytes(path), static_cast<unsigned long>(where.line), static_cast<unsigned long>(where.column), whatCannotBeRead(where.what));
+               fromFileNameBytes(path), static_cast<unsigned long>(where.line), static_cast<unsigned long>(where.column), whatCannotBeRead(where));
     return false;
 }

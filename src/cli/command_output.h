@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -40,7 +41,11 @@ bool standardOutputWritten(int reasonSeen = 0);
 class WordPrinter {
 public:
     explicit WordPrinter(ListEncoding encoding) : encoding_(encoding) {}
-    ~WordPrinter() { flush(); }
+    // The caller flushes at its end: a flush needs memory, and one that ran
+    // out while unwinding (from memory run out) would end the program.
+    ~WordPrinter() {
+        if (std::uncaught_exceptions() == 0) flush();
+    }
     WordPrinter(const WordPrinter&) = delete;
     WordPrinter& operator=(const WordPrinter&) = delete;
     // A word as letter codes, after prefix (Windows-1250 bytes).

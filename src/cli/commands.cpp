@@ -202,6 +202,7 @@ int listWords(const std::string& dictionary, ListEncoding encoding) {
         complain(dictionary + ": " + problem);
         return exitFailed;
     }
+    printer.flush();
     return 0;
 }
 

@@ -39,5 +39,6 @@ int compareDictionaries(const std::string& oldDictionary, const std::string& new
     WordPrinter printer(encoding);
     for (const std::string& word : onlyOld) printer.print(word, "< ");
     for (const std::string& word : onlyNew) printer.print(word, "> ");
+    printer.flush();
     return onlyOld.empty() && onlyNew.empty() ? same : different;
 }

@@ -82,5 +82,6 @@ int findWords(const FindOptions& options) {
     }
     std::stable_sort(laid.begin(), laid.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     for (std::size_t at = 0; at < laid.size() && at < limit; ++at) printer.print(laid[at]);
+    printer.flush();
     return found != 0 ? foundSome : foundNone;
 }

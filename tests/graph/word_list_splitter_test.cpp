@@ -165,7 +165,7 @@ TEST(WordListSplitter, RandomListsSplitAsTheirChunks) {
 // pass over the list does, and its log is the same, after the report.
 TEST(WordListSplitter, CountsForTheReportAsTheFilterAndLogsAfterIt) {
     std::mt19937 random(2207);
-    std::vector<std::string> lists = {"", "\n", "ala\nKot\n\nabcdefghijklmnopq\nvvv\r\n", std::string("ab\0c\n\0x\nQ", 11),
+    std::vector<std::string> lists = {"", "\n", "ala\nKot\n\nabcdefghijklmnopq\nvvv\r\n", std::string("ab\0c\n\0x\nQ", 9),
                                       "x\ny\nz\r", "ABCDEFGHIJKLMNOP\nabcdefghijklmnO"};
     for (int round = 0; round < 6; ++round) lists.push_back(randomList(random));
     ASSERT_TRUE(allocateWorkBuffers());

@@ -375,7 +375,7 @@ TEST_F(WindowTest, AUtf8ListThatCannotBeConvertedIsRefusedInPolish) {
     }
     ASSERT_EQ(errorLog->errors.size(), 1u) << shown(errorLog->errors);
     EXPECT_TRUE(errorLog->errors[0].EndsWith(utf8("Listy „slowa-win.txt” nie da się odczytać jako UTF-8: w wierszu 2, "
-                                                  "kolumnie 4 stoi znak U+0436, którego nie ma w Windows-1250. Nic nie zapisano.")))
+                                                  "kolumnie 4 stoi znak U+0436 (ж), którego nie ma w Windows-1250. Nic nie zapisano.")))
         << shown(errorLog->errors);
     EXPECT_EQ(readBytes(folder.file("slowa.nsk")), oldGraph);
     EXPECT_EQ(messageLog->GetValue(), before);

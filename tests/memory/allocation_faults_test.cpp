@@ -1,4 +1,5 @@
-// Each allocation of a stage or a conversion failing in turn, the first, the
+// Each allocation of a stage, a conversion or a command that reads a
+// dictionary failing in turn, the first, the
 // second and so on to the last, as no address-space limit can pick them out
 // one by one: heap blocks through operator new and the large blocks of the
 // node store, the word table, the node order and the layouts. Every run ends
@@ -7,15 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <iostream>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/diff_command.h"
+#include "cli/find_command.h"
 #include "graph/node_store.h"
 #include "graph/word_table.h"
 #include "platform/large_memory.h"
@@ -72,6 +75,8 @@ struct Files {
                           dictionary = folder.file("slownik.slo");
     // Made before any allocation is counted.
     ConvertOptions convert, convertMinimal;
+    std::string wordsPath = words.string(), kept = folder.file("kept.slo").string();  // a dictionary the commands read
+    FindOptions find;
 
     Files() {
         convert.words = convertMinimal.words = words.string();
@@ -83,6 +88,10 @@ struct Files {
         setAllPaths(words, graph, order, dictionary);
         EXPECT_EQ(runStage1(), 0);
         EXPECT_EQ(runStage2(), 0);
+        EXPECT_EQ(runStage3(), 0);
+        std::filesystem::rename(dictionary, kept);
+        find.dictionary = kept;
+        find.pattern = "k*";
     }
 };
 
@@ -90,6 +99,7 @@ struct Work {
     const char* name;
     std::vector<std::filesystem::path Files::*> outputs;
     std::function<int(Files&)> run;
+    int failed = 1;  // the exit status of a failure
 };
 
 void PrintTo(const Work& work, std::ostream* out) { *out << work.name; }
@@ -105,6 +115,22 @@ const Work works[] = {
     {"convertMinimal",
      {&Files::dictionary, &Files::graph},
      [](Files& files) { return runWithMemoryGuard([&] { return convertWordList(files.convertMinimal); }); }},
+    {"info", {}, [](Files& files) { return runWithMemoryGuard([&] { return describeDictionaryFile(files.kept); }); }},
+    {"words", {}, [](Files& files) { return runWithMemoryGuard([&] { return listWords(files.kept, ListEncoding::utf8); }); }},
+    {"check",
+     {},
+     [](Files& files) {
+         return runWithMemoryGuard([&] { return checkWords(files.wordsPath, files.kept, ListEncoding::windows1250, WordFilter{}); },
+                                   exitCheckTrouble);
+     },
+     exitCheckTrouble},
+    {"find", {}, [](Files& files) { return runWithMemoryGuard([&] { return findWords(files.find); }, exitFindTrouble); }, exitFindTrouble},
+    {"diff",
+     {},
+     [](Files& files) {
+         return runWithMemoryGuard([&] { return compareDictionaries(files.kept, files.kept, ListEncoding::utf8); }, exitDiffTrouble);
+     },
+     exitDiffTrouble},
 };
 
 class EachAllocation : public testing::TestWithParam<Work> {};
@@ -122,11 +148,13 @@ TEST_P(EachAllocation, FailingEndsTheRunCleanly) {
         files.logs.clear();
         allocations = 0;
         failAt = failing;
+        testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         counting = true;
         int status = run.run(files);
         counting = false;
         complaints = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
         return status;
     };
     ASSERT_EQ(attempt(0), 0) << files.logs.messages() << files.logs.errors();
@@ -141,9 +169,9 @@ TEST_P(EachAllocation, FailingEndsTheRunCleanly) {
     for (long failing = 1; failing <= total; ++failing) {
         SCOPED_TRACE("allocation " + std::to_string(failing) + " of " + std::to_string(total));
         const int status = attempt(failing);
-        ASSERT_TRUE(status == 0 || status == 1) << status;
-        failures += status;
-        if (status == 1) {
+        ASSERT_TRUE(status == 0 || status == run.failed) << status;
+        failures += status != 0;
+        if (status != 0) {
             EXPECT_TRUE(files.logs.messages().find("ZA MALO PAMIECI") != std::string::npos ||
                         complaints.find("out of memory") != std::string::npos)
                 << files.logs.messages() << complaints;
@@ -154,7 +182,7 @@ TEST_P(EachAllocation, FailingEndsTheRunCleanly) {
         for (std::size_t at = 0; at < run.outputs.size(); ++at) {
             const Bytes bytes = readBytes(files.*run.outputs[at]);
             const bool firstOld = readBytes(files.*run.outputs[0]) == old;
-            EXPECT_TRUE(bytes == complete[at] ? status == 0 || !firstOld : status == 1 && bytes == old) << files.*run.outputs[at];
+            EXPECT_TRUE(bytes == complete[at] ? status == 0 || !firstOld : status != 0 && bytes == old) << files.*run.outputs[at];
         }
         EXPECT_EQ(namesIn(files.folder.path()), names) << "a file left behind";
         if (testing::Test::HasFailure()) break;
