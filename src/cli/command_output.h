@@ -41,8 +41,9 @@ bool standardOutputWritten(int reasonSeen = 0);
 class WordPrinter {
 public:
     explicit WordPrinter(ListEncoding encoding) : encoding_(encoding) {}
-    // The caller flushes at its end: a flush needs memory, and one that ran
-    // out while unwinding (from memory run out) would end the program.
+    // The caller flushes at its end. While unwinding (memory ran out) the
+    // words are dropped: a flush needs memory too, and a throw from here
+    // would end the program.
     ~WordPrinter() {
         if (std::uncaught_exceptions() == 0) flush();
     }

@@ -295,17 +295,6 @@ int runCommandLine(int argc, char** argv) {
     }
     setMessageLog(printMessage);
     setErrorLog(printError);
-    RefusalContext refusalContext;
-    // Too many records is said once the command has measured its minimal layout.
-    std::optional<Refusal> tooManyRecords;
-    bool measuring = false;  // what the measure meets is no refusal of the command
-    setRefusalLog([&](const Refusal& refusal) {
-        if (measuring) return;
-        if (refusal.reason == Refusal::Reason::tooManyRecords)
-            tooManyRecords = refusal;
-        else
-            complain(refusalText(refusal, refusalContext));
-    });
 
     CLI::App app{"slo: turns a word list (Windows-1250, one word per line) into the .slo dictionary of "
                  "Ornik's Sylabator PL, in three stages or in one go, and reads dictionaries back."};
@@ -335,6 +324,17 @@ int runCommandLine(int argc, char** argv) {
         return exitUsage;
     }
 
+    RefusalContext refusalContext;
+    // Too many records is said once the command has measured its minimal layout.
+    std::optional<Refusal> tooManyRecords;
+    bool measuring = false;  // what the measure meets is no refusal of the command
+    setRefusalLog([&](const Refusal& refusal) {
+        if (measuring) return;
+        if (refusal.reason == Refusal::Reason::tooManyRecords)
+            tooManyRecords = refusal;
+        else
+            complain(refusalText(refusal, refusalContext));
+    });
     int result = exitFailed;
     for (const Command& command : commands) {
         if (!*command.parsed) continue;
