@@ -35,7 +35,7 @@ namespace {
 
 // Why the last run's stages refused, as they reported it.
 std::optional<Refusal> lastRefusal;
-bool quiet = false;  // a run only asked whether it would fit
+bool quiet = false;  // a run that only measures the smallest layout
 
 void printMessage(std::string_view windows1250Text) {
     if (!quiet) writeOut(windows1250ToUtf8(windows1250Text), true);
@@ -44,10 +44,12 @@ void printMessage(std::string_view windows1250Text) {
 // What the refusal is about, as slo's command line has it.
 RefusalContext refusalContext;
 
-// Kept for the page, and said in slo's words as slo says it.
+// Kept for the page, and said in slo's words as slo says it; one of too
+// many records only once the smallest layout is measured, as slo does.
 void noteRefusal(const Refusal& refusal) {
+    if (quiet) return;
     if (!lastRefusal) lastRefusal = refusal;
-    if (!quiet) complain(refusalText(refusal, refusalContext));
+    if (refusal.reason != Refusal::Reason::tooManyRecords) complain(refusalText(refusal, refusalContext));
 }
 
 void printError(std::string_view text) {
@@ -149,7 +151,10 @@ std::string refusalOf(const ConvertOptions& options, const FilterReport& filter)
             case Refusal::Reason::outOfMemory: return refusal.text("code", "ZA MALO PAMIECI").str();
             case Refusal::Reason::tooManyRecords:
                 // records 0: more than the limit, how many more not known.
-                return refusal.text("code", "ZA DUZO WEZLOW").number("records", lastRefusal->size).number("capacity", lastRefusal->limit).str();
+                refusal.text("code", "ZA DUZO WEZLOW").number("records", lastRefusal->size).number("capacity", lastRefusal->limit);
+                if (!options.minimal) refusal.flag("minimalFits", refusalContext.minimalRecords.has_value());
+                if (refusalContext.minimalRecords) refusal.number("minimalRecords", *refusalContext.minimalRecords);
+                return refusal.str();
             default: return "{}";
         }
     }
@@ -262,6 +267,14 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     ConvertReport report;
     int status = convertWordList(options, &report);
     const FilterReport& filter = report.filter;
+    if (lastRefusal && lastRefusal->reason == Refusal::Reason::tooManyRecords) {
+        if (!options.minimal) {
+            quiet = true;
+            refusalContext.minimalRecords = minimalRecordsOf(options);
+            quiet = false;
+        }
+        complain(refusalText(*lastRefusal, refusalContext));
+    }
     if (status != 0) {
         lastReport = Json().raw("refusal", refusalOf(options, filter)).str();
         return finished(status);
@@ -289,27 +302,6 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
 // and the dictionary's records and words as slo info counts them. After a
 // refusal: {"refusal": {"code": ...}} with what the page needs to explain it.
 EMSCRIPTEN_KEEPALIVE const char* sloConvertReport() { return lastReport.c_str(); }
-
-// Whether the list would fit as the smallest layout (slo convert --minimal),
-// asked after the stages' layout was refused as too large; nothing is logged
-// and the dictionary is removed. 0 when it fits.
-EMSCRIPTEN_KEEPALIVE int sloMinimalFits(const char* words, const char* dictionary, int utf8, int maxLength, int skipUnplayable,
-                                        int dropUnencodable) {
-    prepare();
-    ConvertOptions options;
-    options.words = words;
-    options.dictionary = dictionary;
-    options.encoding = utf8 ? ListEncoding::utf8 : ListEncoding::windows1250;
-    if (maxLength > 0 && maxLength <= static_cast<int>(longestWord)) options.maxLength = static_cast<std::size_t>(maxLength);
-    options.skipUnplayable = skipUnplayable != 0;
-    options.skipUnconvertible = dropUnencodable != 0 && utf8;
-    options.minimal = true;
-    quiet = true;
-    int status = convertWordList(options);
-    quiet = false;
-    std::remove(dictionary);
-    return finished(status);
-}
 
 // slo info DICTIONARY as it prints it; 0 when the dictionary is well formed.
 EMSCRIPTEN_KEEPALIVE int sloDescribe(const char* dictionary) {
