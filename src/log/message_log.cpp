@@ -28,24 +28,27 @@ namespace {
 // As large as the stages' messages ever were.
 constexpr std::size_t messageSize = 1026;
 
+[[gnu::format(printf, 2, 0)]] void logFormatted(bool lineBreak, const char* format, std::va_list arguments) {
+    char message[messageSize];
+    std::vsnprintf(message, sizeof message, format, arguments);
+    if (lineBreak) logLine(message);
+    else logText(message);
+}
+
 }  // namespace
 
 void logTextFormatted(const char* format, ...) {
-    char message[messageSize];
     std::va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(message, sizeof message, format, arguments);
+    logFormatted(false, format, arguments);
     va_end(arguments);
-    logText(message);
 }
 
 void logLineFormatted(const char* format, ...) {
-    char message[messageSize];
     std::va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(message, sizeof message, format, arguments);
+    logFormatted(true, format, arguments);
     va_end(arguments);
-    logLine(message);
 }
 
 void logError(std::string_view text) {
