@@ -264,14 +264,15 @@ bool markLiveUpTo(std::uint32_t node, std::uint32_t liveLimit) {
     return true;
 }
 
-MergeResult mergeAndPrune(std::uint32_t liveLimit) {
+MergeResult mergeAndPrune(std::uint32_t liveLimit, std::uint64_t* leastLive) {
     logLine("  Rozpoczynam laczenie wezlow");
     long start = wallClockSeconds();
     MergeCounts counts;
     try {
         ListIdentities identities;
         identities.compute();
-        if (identities.leastLiveCount() > liveLimit) {
+        if (const std::uint64_t least = identities.leastLiveCount(); least > liveLimit) {
+            if (leastLive) *leastLive = least;
             clearIdentities();
             return MergeResult::tooManyLive;
         }

@@ -26,7 +26,9 @@ enum class MergeResult {
 // run stops when they alone would make liveCount more than liveLimit,
 // before any window is scanned; otherwise the liveness walk stops at the
 // first live node past the limit, the dead unmarked.
-MergeResult mergeAndPrune(std::uint32_t liveLimit = UINT32_MAX);
+// leastLive, when given, gets the live nodes the distinct lists alone make
+// when they are too many.
+MergeResult mergeAndPrune(std::uint32_t liveLimit = UINT32_MAX, std::uint64_t* leastLive = nullptr);
 
 bool canMerge(std::uint32_t first, std::uint32_t second);
 bool sameChildLists(std::uint32_t first, std::uint32_t second);

@@ -36,13 +36,16 @@ int refuseEmptyGraph() {
 }
 
 int compactAndWrite() {
-    switch (mergeAndPrune(largestLiveCount)) {
+    std::uint64_t leastLive = 0;
+    switch (mergeAndPrune(largestLiveCount, &leastLive)) {
         case MergeResult::merged: break;
         case MergeResult::outOfMemory: return 1;
         case MergeResult::tooManyLive: {
             logLine("ZA DUZO WEZLOW");
-            // The merge stops once the limit is passed: how far past is not known.
+            // The merge stops once the limit is passed: at the distinct lists,
+            // which give the least the layout needs, or later, not knowing how far past.
             Refusal refusal(Refusal::Reason::tooManyRecords, pathDictionary);
+            if (leastLive != 0) refusal.size = leastLive + 2;  // positions 0 to liveCount + 1
             refusal.limit = compactGraphCapacity;
             logRefusal(refusal);
             return 1;
