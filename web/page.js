@@ -39,7 +39,7 @@ const texts = {
     noWords: 'Nie zapisano słownika: na liście nie zostało żadne słowo. Wybierz inną listę albo zmień opcje (najdłuższe słowo, pomijanie słów).',
     tooManyRecords: 'Nie zapisano słownika: potrzebowałby {0} rekordów, a gra mieści najwyżej {1}.',
     overRecords: 'Nie zapisano słownika: potrzebowałby ponad {0} rekordów, a więcej gra nie mieści.',
-    minimalFits: 'Najmniejszy układ pliku się zmieści: zaznacz go i zamień jeszcze raz.',
+    minimalFits: 'Najmniejszy układ pliku się zmieści ({0} rekordów): zaznacz go i zamień jeszcze raz.',
     minimalTooLarge: 'Nie zmieści się też najmniejszy układ pliku: skróć listę albo ustaw krótsze najdłuższe słowo.',
     shorten: 'Skróć listę albo ustaw krótsze najdłuższe słowo.',
     useMinimal: 'Zamień w najmniejszym układzie',
@@ -141,7 +141,7 @@ const texts = {
     noWords: 'No dictionary written: no word is left in the list. Choose another list or change the options (longest word, words left out).',
     tooManyRecords: 'No dictionary written: it would need {0} records, and the game holds at most {1}.',
     overRecords: 'No dictionary written: it would need more than {0} records, more than the game holds.',
-    minimalFits: 'The smallest file layout fits: tick it and convert again.',
+    minimalFits: 'The smallest file layout fits ({0} records): tick it and convert again.',
     minimalTooLarge: 'Not even the smallest file layout fits: shorten the list or set a shorter longest word.',
     shorten: 'Shorten the list or set a shorter longest word.',
     useMinimal: 'Convert in the smallest layout',
@@ -485,7 +485,7 @@ function explainRefusal(refusal, options, coreLines) {
       const advice = refusal.minimalFits === true ? 'minimalFits' : refusal.minimalFits === false ? 'minimalTooLarge' : 'shorten';
       const count = () => (refusal.records ? t('tooManyRecords', number(refusal.records), number(refusal.capacity))
         : t('overRecords', number(refusal.capacity)));
-      return showRefusal(() => count() + ' ' + t(advice), coreLines,
+      return showRefusal(() => count() + ' ' + t(advice, number(refusal.minimalRecords)), coreLines,
         refusal.minimalFits ? { text: 'useMinimal', run: () => { $('minimal').checked = true; convertList(); } } : null);
     }
     case 'ZA MALO PAMIECI':

@@ -1,7 +1,8 @@
-// The module's face to the page's worker: a list's bytes and the options in,
-// the dictionary's bytes, the log and the counts out; a dictionary's bytes
-// in, what slo info and slo words print out. The files live only in the
-// module's memory, each removed once read back.
+// The module's face to the page's worker: a list and the options in, the
+// dictionary's bytes, the log and the counts (or why it was refused) out; a
+// dictionary in, what slo info prints and its facts out, then the words slo
+// find finds in it. The player's files are read where they lie; the
+// dictionary the module writes lives in its memory, removed once read back.
 
 // Every line slo would print goes to the listener of the running call.
 var sloLineListener = null;
@@ -12,10 +13,6 @@ Module['printErr'] = function (line) {
   if (sloLineListener) sloLineListener(line, true);
 };
 
-// Past its first megabyte a file of the module's file system grows by an
-// eighth at a time, copied whole each time: the graph file of a full list
-// (60 MB) would be copied some 35 times over. Doubling copies less than
-// twice its size in all.
 // A list mounted from the player's file is read through the browser in
 // pieces; a piece per read call of the core (64 KB) costs more than the
 // conversion itself, so a few megabytes are read at a time and handed out
@@ -37,6 +34,10 @@ Module['preRun'] = [function () {
     if (piece.start + piece.bytes.length === node.size && from + count === piece.bytes.length) node.sloPiece = null;
     return count;
   };
+  // Past its first megabyte a file of the module's file system grows by an
+  // eighth at a time, copied whole each time: the graph file of a full list
+  // (60 MB) would be copied some 35 times over. Doubling copies less than
+  // twice its size in all.
   var expand = MEMFS.expandFileStorage;
   MEMFS.expandFileStorage = function (node, capacity) {
     var held = node.contents ? node.contents.length : 0;
@@ -102,8 +103,7 @@ Module['looksLikeUtf8'] = function (file) {
 // options: utf8, maxLength (1 to 15, or 0 for none), skipUnplayable,
 // minimal, dropUnencodable. Returns status (0 done), log (lines of {text,
 // error}), report (the counts, or the refusal) and, when done, dictionary
-// (the bytes of the .slo). When the stages' layout is too large, whether
-// the smallest one would fit is asked too (refusal.minimalFits).
+// (the bytes of the .slo).
 Module['convertList'] = function (file, options, onLine) {
   // Beside the list's folder, which the player's file alone fills; slo's refusals name it.
   var dictionaryPath = '/slownik.slo';
@@ -118,12 +118,6 @@ Module['convertList'] = function (file, options, onLine) {
     result.report = JSON.parse(UTF8ToString(_sloConvertReport()));
     if (result.status === 0) result.dictionary = FS.readFile(dictionaryPath);
     sloRemove(dictionaryPath);
-    var refusal = result.report.refusal;
-    if (refusal && refusal.code === 'ZA DUZO WEZLOW' && !options.minimal) {
-      refusal.minimalFits = ccall('sloMinimalFits', 'number', ['string', 'string', 'number', 'number', 'number', 'number'],
-        [listName, dictionaryPath, options.utf8 ? 1 : 0, options.maxLength, options.skipUnplayable ? 1 : 0,
-         options.dropUnencodable ? 1 : 0]) === 0;
-    }
     return result;
   });
 };

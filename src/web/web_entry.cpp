@@ -25,7 +25,6 @@
 #include "filter/list_file.h"
 #include "graph/letter_code.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/refusal.h"
 #include "stages/dictionary_file.h"
@@ -36,7 +35,7 @@ namespace {
 
 // Why the last run's stages refused, as they reported it.
 std::optional<Refusal> lastRefusal;
-bool quiet = false;  // a run only asked whether it would fit
+bool quiet = false;  // a run that only measures the smallest layout
 
 void printMessage(std::string_view windows1250Text) {
     if (!quiet) writeOut(windows1250ToUtf8(windows1250Text), true);
@@ -45,10 +44,12 @@ void printMessage(std::string_view windows1250Text) {
 // What the refusal is about, as slo's command line has it.
 RefusalContext refusalContext;
 
-// Kept for the page, and said in slo's words as slo says it.
+// Kept for the page, and said in slo's words as slo says it; one of too
+// many records only once the smallest layout is measured, as slo does.
 void noteRefusal(const Refusal& refusal) {
+    if (quiet) return;
     if (!lastRefusal) lastRefusal = refusal;
-    if (!quiet) complain(refusalText(refusal, refusalContext));
+    if (refusal.reason != Refusal::Reason::tooManyRecords) complain(refusalText(refusal, refusalContext));
 }
 
 void printError(std::string_view text) {
@@ -58,24 +59,14 @@ void printError(std::string_view text) {
     std::fputc('\n', stderr);
 }
 
-bool prepared = false;
-
-bool prepare() {
-    if (!prepared) {
-        // The module's file system starts with a umask that gives new files
-        // no permissions at all, so that a stage could not read back the
-        // file the stage before wrote.
-        ::umask(022);
-        if (!allocateWorkBuffers()) {
-            std::fputs("slo: out of memory\n", stderr);
-            return false;
-        }
-        setMessageLog(printMessage);
-        setErrorLog(printError);
-        setRefusalLog(noteRefusal);
-        prepared = true;
-    }
-    return true;
+void prepare() {
+    // The module's file system starts with a umask that gives new files no
+    // permissions at all, so that a stage could not read back the file the
+    // stage before wrote.
+    ::umask(022);
+    setMessageLog(printMessage);
+    setErrorLog(printError);
+    setRefusalLog(noteRefusal);
 }
 
 int finished(int status) {
@@ -160,7 +151,10 @@ std::string refusalOf(const ConvertOptions& options, const FilterReport& filter)
             case Refusal::Reason::outOfMemory: return refusal.text("code", "ZA MALO PAMIECI").str();
             case Refusal::Reason::tooManyRecords:
                 // records 0: more than the limit, how many more not known.
-                return refusal.text("code", "ZA DUZO WEZLOW").number("records", lastRefusal->size).number("capacity", lastRefusal->limit).str();
+                refusal.text("code", "ZA DUZO WEZLOW").number("records", lastRefusal->size).number("capacity", lastRefusal->limit);
+                if (!options.minimal) refusal.flag("minimalFits", refusalContext.minimalRecords.has_value());
+                if (refusalContext.minimalRecords) refusal.number("minimalRecords", *refusalContext.minimalRecords);
+                return refusal.str();
             default: return "{}";
         }
     }
@@ -255,7 +249,7 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
                                     int minimal, int dropUnencodable) {
     lastReport = "{}";
     lastRefusal.reset();
-    if (!prepare()) return finished(exitFailed);
+    prepare();
     if (maxLength < 0 || maxLength > static_cast<int>(longestWord)) {
         std::fputs("slo: --max-length: the length is 1 to 15\n", stderr);
         return finished(exitUsage);
@@ -270,8 +264,17 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     options.skipUnconvertible = dropUnencodable != 0 && utf8;
     refusalContext = {options.words, keptWordsOf(maxLength != 0 ? static_cast<std::size_t>(maxLength) : longestWord, maxLength != 0,
                                                   options.skipUnplayable)};
-    FilterReport filter;
-    int status = convertWordList(options, &filter);
+    ConvertReport report;
+    int status = convertWordList(options, &report);
+    const FilterReport& filter = report.filter;
+    if (lastRefusal && lastRefusal->reason == Refusal::Reason::tooManyRecords) {
+        if (!options.minimal) {
+            quiet = true;
+            refusalContext.minimalRecords = minimalRecordsOf(options);
+            quiet = false;
+        }
+        complain(refusalText(*lastRefusal, refusalContext));
+    }
     if (status != 0) {
         lastReport = Json().raw("refusal", refusalOf(options, filter)).str();
         return finished(status);
@@ -284,7 +287,7 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     // Without --max-length stage 1 itself leaves out the words longer than 15 bytes.
     lastReport = Json()
                      .number("read", filter.read)
-                     .number("tooLong", filter.tooLong + skippedLongWords)
+                     .number("tooLong", filter.tooLong + report.stages.skippedLongWords)
                      .number("unplayable", filter.unplayable)
                      .number("kept", filter.kept)
                      .number("records", info.records)
@@ -300,30 +303,9 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
 // refusal: {"refusal": {"code": ...}} with what the page needs to explain it.
 EMSCRIPTEN_KEEPALIVE const char* sloConvertReport() { return lastReport.c_str(); }
 
-// Whether the list would fit as the smallest layout (slo convert --minimal),
-// asked after the stages' layout was refused as too large; nothing is logged
-// and the dictionary is removed. 0 when it fits.
-EMSCRIPTEN_KEEPALIVE int sloMinimalFits(const char* words, const char* dictionary, int utf8, int maxLength, int skipUnplayable,
-                                        int dropUnencodable) {
-    if (!prepare()) return finished(exitFailed);
-    ConvertOptions options;
-    options.words = words;
-    options.dictionary = dictionary;
-    options.encoding = utf8 ? ListEncoding::utf8 : ListEncoding::windows1250;
-    if (maxLength > 0 && maxLength <= static_cast<int>(longestWord)) options.maxLength = static_cast<std::size_t>(maxLength);
-    options.skipUnplayable = skipUnplayable != 0;
-    options.skipUnconvertible = dropUnencodable != 0 && utf8;
-    options.minimal = true;
-    quiet = true;
-    int status = convertWordList(options);
-    quiet = false;
-    std::remove(dictionary);
-    return finished(status);
-}
-
 // slo info DICTIONARY as it prints it; 0 when the dictionary is well formed.
 EMSCRIPTEN_KEEPALIVE int sloDescribe(const char* dictionary) {
-    if (!prepare()) return finished(exitFailed);
+    prepare();
     return finished(describeDictionaryFile(dictionary));
 }
 
@@ -333,7 +315,7 @@ EMSCRIPTEN_KEEPALIVE int sloDescribe(const char* dictionary) {
 EMSCRIPTEN_KEEPALIVE int sloOpenDictionary(const char* dictionary) {
     openRecords.clear();
     openListable = false;
-    if (!prepare()) return finished(exitFailed);
+    prepare();
     DictionaryInfo info;
     openListable = loadDictionary(dictionary, openRecords, info);
     bool readable = true;

@@ -3,30 +3,23 @@
 // bytes and the same log as `slo convert`; refused lists offer no download;
 // a dictionary read in the page shows what `slo info` and `slo words` show.
 //
-// Environment: SLO_BINARY (native slo), SLO_SITE (the built page), SLO_FULL_LIST
-// (a UTF-8 list; default Debian's Polish list), SLO_SCREENSHOTS (where the
-// pictures go).
+// Environment: as page_setup.js reads it.
 'use strict';
 
 const assert = require('node:assert/strict');
-const { execFileSync, spawnSync } = require('node:child_process');
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { after, before, describe, it } = require('node:test');
 
 const { launchBrowser } = require('./browser');
+const { comparison, places, runSlo, speaks } = require('./page_setup');
 const { measurePeak } = require('./process_memory');
 const { photograph } = require('./screenshots');
 const { serveFolder } = require('./static_server');
 
-const repository = path.resolve(__dirname, '..', '..');
-const sloBinary = process.env.SLO_BINARY || path.join(repository, 'build', 'src', 'slo');
-const site = process.env.SLO_SITE || path.join(repository, 'out', 'web');
-const fullList = process.env.SLO_FULL_LIST || '/usr/share/dict/polish';
-const screenshots = process.env.SLO_SCREENSHOTS || path.join(repository, 'out', 'web-screenshots');
-const sample = path.join(repository, 'data', 'slowa-win.txt');
-
+const { sloBinary, site, fullList, screenshots, sample } = places;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'slo-web-test-'));
 const conversionTimeout = 180_000;
 
@@ -63,35 +56,15 @@ function prepareLists() {
   return lists;
 }
 
-// slo as a user runs it, in the list's folder so that it names the list as the page does.
-function runSlo(args, folder) {
-  const started = process.hrtime.bigint();
-  const result = spawnSync(sloBinary, args, { cwd: folder, encoding: 'utf8', maxBuffer: 1 << 30 });
-  return { ...result, seconds: Number(process.hrtime.bigint() - started) / 1e9 };
-}
-
-// slo convert, with its peak memory (GNU time's maximum resident size) when measured.
+// slo convert in the list's folder, so that it names the list as the page
+// does; with its peak memory when measured.
 function nativeConvert(list, flags, measured) {
   const dictionary = path.join(work, 'native.slo');
-  const args = ['convert', path.basename(list), dictionary, ...flags];
-  let run;
-  let peak = null;
-  if (measured) {
-    const started = process.hrtime.bigint();
-    run = spawnSync('/usr/bin/time', ['-f', 'peak %M', sloBinary, ...args], { cwd: path.dirname(list), encoding: 'utf8', maxBuffer: 1 << 30 });
-    run.seconds = Number(process.hrtime.bigint() - started) / 1e9;
-    peak = Number(/peak (\d+)\s*$/.exec(run.stderr)[1]) * 1024;
-  } else {
-    run = runSlo(args, path.dirname(list));
-  }
+  const run = runSlo(['convert', path.basename(list), dictionary, ...flags], path.dirname(list), measured);
   assert.equal(run.status, 0, run.stderr);
   const bytes = fs.readFileSync(dictionary);
   const info = runSlo(['info', dictionary], work).stdout;
-  return { bytes, log: run.stdout, seconds: run.seconds, peak, words: Number(/^words: (\d+)$/m.exec(info)[1]) };
-}
-
-function megabytes(bytes) {
-  return `${Math.round(bytes / 1048576)} MB`;
+  return { bytes, log: run.stdout, seconds: run.seconds, peak: run.peak, words: Number(/^words: (\d+)$/m.exec(info)[1]) };
 }
 
 // Words of a Windows-1250 list longer than length bytes, as stage 1 reads
@@ -149,14 +122,6 @@ async function allowDownloads() {
     },
     started: () => started.length,
   };
-}
-
-// The languages the browser asks for, as the page sees them.
-async function speaks(tab, languages) {
-  await tab.evaluateOnNewDocument((wanted) => {
-    Object.defineProperty(navigator, 'languages', { get: () => wanted });
-    Object.defineProperty(navigator, 'language', { get: () => wanted[0] });
-  }, languages);
 }
 
 async function openPage() {
@@ -258,11 +223,7 @@ describe('a list converted in the page', () => {
           tooLong: String(wordsLongerThan(lists[testCase.windows1250], testCase.options.maxLength || 15)),
           unplayable: nativeUnplayable ? nativeUnplayable[1] : '0' });
       if (testCase.timed) {
-        // Figures, not checks: the machine's load makes them vary.
-        console.log(`# ${testCase.name}: the page ${result.wallSeconds.toFixed(2)} s from the click to the download ` +
-          `(${result.counts.seconds} s in its worker), ${megabytes(peak)} at the peak of its busiest process; native slo convert ` +
-          `${native.seconds.toFixed(2)} s, ${megabytes(native.peak)}: ${(result.wallSeconds / native.seconds).toFixed(2)}× the time, ` +
-          `${(peak / native.peak).toFixed(2)}× the memory`);
+        console.log(comparison(testCase.name, { seconds: result.wallSeconds, workerSeconds: result.counts.seconds, peak }, native));
         await page.screenshot({ path: path.join(screenshots, `converted-${testCase.list}.png`), fullPage: true });
       }
     });
@@ -281,7 +242,7 @@ describe('a list the page refuses', () => {
     { name: 'an empty list', list: 'empty', detected: 'windows-1250', message: 'BRAK SLOW',
       sentence: /^Nie zapisano słownika: na liście nie zostało żadne słowo\./, action: null },
     { name: 'a list over the records the game holds', list: 'tooLarge', detected: 'windows-1250', message: 'ZA DUZO WEZLOW',
-      sentence: /^Nie zapisano słownika: potrzebowałby (ponad 2\s000\s000 rekordów, a więcej gra nie mieści|\d[\d\s]+ rekordów, a gra mieści najwyżej 2\s000\s000)\. Najmniejszy układ pliku się zmieści: zaznacz go i zamień jeszcze raz\.$/,
+      sentence: /^Nie zapisano słownika: potrzebowałby (ponad 2\s000\s000 rekordów, a więcej gra nie mieści|\d[\d\s]+ rekordów, a gra mieści najwyżej 2\s000\s000)\. Najmniejszy układ pliku się zmieści \(\d[\d\s]+ rekordów\): zaznacz go i zamień jeszcze raz\.$/,
       action: 'Zamień w najmniejszym układzie' },
   ];
   for (const testCase of cases) {
@@ -310,8 +271,8 @@ describe('a list the page refuses', () => {
       assert.match(shown.sentence, testCase.sentence);
       assert.ok(shown.lines.includes(testCase.message), shown.lines);
       assert.ok(result.log.includes(testCase.message), result.log);
-      // The line slo adds on standard error, in the page's log too.
-      if (stopped) assert.match(result.log, /^slo: [^\n]*; nothing written$/m);
+      // The line slo adds on standard error, in the page's log too (naming the page's dictionary).
+      if (stopped) assert.ok(result.log.includes(native.stderr.trim().replace(path.join(work, 'refused.slo'), '/slownik.slo')), result.log);
       assert.equal(shown.action, testCase.action);
       assert.equal(shown.announced, shown.sentence);
       assert.equal(result.resultShown, false);
@@ -321,6 +282,8 @@ describe('a list the page refuses', () => {
       if (testCase.list === 'tooLarge') {
         const minimal = runSlo(['convert', path.basename(list), path.join(work, 'refused.slo'), '--minimal'], path.dirname(list));
         assert.equal(minimal.status, 0, 'the smallest layout fits');
+        const records = /\*\*\* Minimal layout: (\d+) records/.exec(minimal.stdout)[1];
+        assert.match(shown.sentence, new RegExp(`zmieści \\(${Number(records).toLocaleString('pl-PL')} rekordów\\)`));
       }
       await page.screenshot({ path: path.join(screenshots, `refused-${testCase.list}.png`), fullPage: true });
     });

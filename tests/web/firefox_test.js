@@ -3,11 +3,10 @@
 // downloads are compared by their SHA-256, taken in the page from the
 // address the download link holds.
 //
-// Environment: as browser_test.js.
+// Environment: as page_setup.js reads it.
 'use strict';
 
 const assert = require('node:assert/strict');
-const { execFileSync, spawnSync } = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -15,24 +14,14 @@ const path = require('node:path');
 const { after, before, describe, it } = require('node:test');
 
 const { launchFirefox } = require('./browser');
+const { comparison, places, runSlo, speaks } = require('./page_setup');
 const { measurePeak } = require('./process_memory');
 const { photograph } = require('./screenshots');
 const { serveFolder } = require('./static_server');
 
-const repository = path.resolve(__dirname, '..', '..');
-const sloBinary = process.env.SLO_BINARY || path.join(repository, 'build', 'src', 'slo');
-const site = process.env.SLO_SITE || path.join(repository, 'out', 'web');
-const fullList = process.env.SLO_FULL_LIST || '/usr/share/dict/polish';
-const screenshots = process.env.SLO_SCREENSHOTS || path.join(repository, 'out', 'web-screenshots');
-const sample = path.join(repository, 'data', 'slowa-win.txt');
+const { site, fullList, screenshots, sample } = places;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'slo-firefox-test-'));
 const conversionTimeout = 300_000;
-
-function runSlo(args, folder) {
-  const started = process.hrtime.bigint();
-  const result = spawnSync(sloBinary, args, { cwd: folder, encoding: 'utf8', maxBuffer: 1 << 30 });
-  return { ...result, seconds: Number(process.hrtime.bigint() - started) / 1e9 };
-}
 
 function sha256(bytes) {
   return crypto.createHash('sha256').update(bytes).digest('hex');
@@ -42,13 +31,6 @@ let browser;
 let server;
 let page;
 const pageErrors = [];
-
-async function speaks(tab, languages) {
-  await tab.evaluateOnNewDocument((wanted) => {
-    Object.defineProperty(navigator, 'languages', { get: () => wanted });
-    Object.defineProperty(navigator, 'language', { get: () => wanted[0] });
-  }, languages);
-}
 
 async function openPage(tab) {
   await tab.goto(server.origin + '/');
@@ -127,12 +109,8 @@ describe('the page in firefox', () => {
 
   it('converts Debian\'s list as slo convert does', { timeout: conversionTimeout }, async () => {
     const dictionary = path.join(work, 'full.slo');
-    const started = process.hrtime.bigint();
-    const native = spawnSync('/usr/bin/time', ['-f', 'peak %M', sloBinary, 'convert', path.basename(fullList), dictionary,
-      '--encoding', 'utf-8'], { cwd: path.dirname(fullList), encoding: 'utf8', maxBuffer: 1 << 30 });
-    const nativeSeconds = Number(process.hrtime.bigint() - started) / 1e9;
+    const native = runSlo(['convert', path.basename(fullList), dictionary, '--encoding', 'utf-8'], path.dirname(fullList), true);
     assert.equal(native.status, 0, native.stderr);
-    const nativePeak = Number(/peak (\d+)\s*$/.exec(native.stderr)[1]) * 1024;
     assert.equal(await pickList(fullList), 'utf-8');
     const { result, peak } = await measurePeak(browser.process().pid, async () => {
       const clicked = Date.now();
@@ -143,10 +121,7 @@ describe('the page in firefox', () => {
     });
     assert.equal(result.state, 'done', result.log);
     assert.equal(result.digest, sha256(fs.readFileSync(dictionary)));
-    console.log(`# firefox, the full list (UTF-8): the page ${result.seconds.toFixed(2)} s from the click to the download, ` +
-      `${Math.round(peak / 1048576)} MB at the peak of its busiest process; native slo convert ${nativeSeconds.toFixed(2)} s, ` +
-      `${Math.round(nativePeak / 1048576)} MB: ${(result.seconds / nativeSeconds).toFixed(2)}× the time, ` +
-      `${(peak / nativePeak).toFixed(2)}× the memory`);
+    console.log(comparison('firefox, the full list (UTF-8)', { seconds: result.seconds, peak }, native));
   });
 
   it('explains a letter without a Windows-1250 form and leaves those words out when asked', { timeout: conversionTimeout }, async () => {
