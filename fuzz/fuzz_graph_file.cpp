@@ -6,7 +6,7 @@
 
 #include "fuzz_support.h"
 #include "graph/graph_check.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "stages/graph_file.h"
 #include "stages/stages.h"
 
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Stage 2 checks the graph while loading it and computing its signatures:
     // it must come to the verdict of the check in one piece.
-    const bool stage1Graph = readGraphFile() == 0 && isStage1Graph();
+    NodeStore loaded;
+    const bool stage1Graph = readGraphFile(pathGraph, loaded) == 0 && isStage1Graph(loaded);
     startInput();
     bool ordered = runStage2() == 0;
     checkFolderHolds(names);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "stages/stages.h"
 #include "test_support.h"
 

@@ -10,9 +10,10 @@
 
 #include "check/dictionary_reader.h"
 #include "fuzz_support.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "minimize/minimal_layout.h"
 #include "stages/dictionary_file.h"
+#include "stages/graph_file.h"
 #include "stages/stages.h"
 #include "test_support.h"
 
@@ -36,9 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(readFileBytes(graph) != oldOutput(), "stage 1 did not write the graph file");
 
     std::vector<std::string> expected = gameWordsOf(wordsOfList(data, size));
+    NodeStore trie;
+    check(readGraphFile(pathGraph, trie) == 0, "the graph of stage 1 could not be read back");
     std::vector<CompactNode> minimal;
     MinimalLayoutReport layout;
-    MinimalLayoutResult laidOut = buildMinimalLayout(minimal, layout);
+    MinimalLayoutResult laidOut = buildMinimalLayout(trie, minimal, layout);
     check(laidOut == MinimalLayoutResult::done || (laidOut == MinimalLayoutResult::noWords && expected.empty()),
           "the minimal layout refused the trie of stage 1");
     if (laidOut == MinimalLayoutResult::done) {

@@ -242,13 +242,13 @@ row "Output in a folder without write permission (slo run as another user)" "con
   "mkdir zamkniety; chmod 555 zamkniety; if [ \$(id -u) -eq 0 ]; then setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>.why || exit 1; fi"
 row "Output named -" "convert slowa-win.txt -" ./- "true"
 row "Output with an empty name" "stage1 slowa-win.txt ''" - "true"
-# 50 MB of address space: slo starts (it needs some 38 MB), stage 1 cannot
-# reserve its node store.
+# 30 MB of address space: slo starts (it needs a few MB), stage 1 cannot
+# reserve its word table.
 # AddressSanitizer needs far more than that just to start.
-RUNNER="prlimit --as=52428800" \
-row "Too little memory (an address space of 50 MB)" "stage1 slowa-win.txt slowa.nsk" slowa.nsk \
+RUNNER="prlimit --as=31457280" \
+row "Too little memory (an address space of 30 MB)" "stage1 slowa-win.txt slowa.nsk" slowa.nsk \
   "if ldd \"\$slo\" | grep -q libasan; then echo 'AddressSanitizer needs more memory' > .why; exit 1; fi"
-RUNNER="prlimit --as=52428800" \
+RUNNER="prlimit --as=31457280" \
 row "Too little memory, through convert" "convert slowa-win.txt slownik.slo" slownik.slo \
   "if ldd \"\$slo\" | grep -q libasan; then echo 'AddressSanitizer needs more memory' > .why; exit 1; fi"
 row "Output that is the word list" "convert slowa-win.txt slowa-win.txt" slowa-win.txt "true"

@@ -24,7 +24,7 @@
 #include "filter/list_file.h"
 #include "platform/files.h"
 #include "app/window_logs.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "log/message_log.h"
 #include "stages/distinct_files.h"
 #include "stages/stages.h"
@@ -174,11 +174,11 @@ void ConverterFrame::runStage1Command() {
     if (isReadableRegularFile(pathText) && listFileLooksLikeUtf8(pathText) && askToReadAsUtf8(this)) {
         wxBusyCursor busy;
         std::string list;
-        if (readListAsUtf8(pathText, list)) runStage1(list);
+        if (readListAsUtf8(pathText, list)) runStage1(windowPaths(), list);
         return;
     }
     wxBusyCursor busy;
-    runStage1();
+    runStage1(windowPaths());
 }
 
 void ConverterFrame::runStage2Command() {
@@ -197,7 +197,7 @@ void ConverterFrame::runStage2Command() {
     if (question.ShowModal() != wxID_YES) return;
     if (!copyFieldToPath(fieldGraph, pathGraph) || !copyFieldToPath(fieldOrder, pathOrder)) return;
     wxBusyCursor busy;
-    runStage2();
+    runStage2(windowPaths());
 }
 
 void ConverterFrame::runStage3Command() {
@@ -205,7 +205,7 @@ void ConverterFrame::runStage3Command() {
         !copyFieldToPath(fieldDictionary, pathDictionary))
         return;
     wxBusyCursor busy;
-    runStage3();
+    runStage3(windowPaths());
 }
 
 void ConverterFrame::drawLabels(wxDC& dc) {

@@ -6,7 +6,7 @@
 #include <wx/app.h>
 
 #include "app/converter_app.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 
 wxIMPLEMENT_APP_NO_MAIN(ConverterApp);
 

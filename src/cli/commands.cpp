@@ -13,7 +13,6 @@
 #include "graph/trie_builder.h"
 #include "graph/word_list_splitter.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
 #include "log/wall_clock.h"
 #include "minimize/minimal_layout.h"
 #include "platform/files.h"
@@ -67,12 +66,12 @@ void reportFilter(const ConvertOptions& options, const FilterReport& report, con
 
 // measured, when given, gets the records of a layout that fits, and nothing
 // is written or said.
-int writeMinimal(const std::string& dictionary, std::size_t* measured = nullptr) {
+int writeMinimal(const NodeStore& store, const std::string& dictionary, std::size_t* measured = nullptr) {
     long start = wallClockSeconds();
     std::vector<CompactNode> records;
     MinimalLayoutReport report;
     // Stage 1 has just built the trie in this run.
-    MinimalLayoutResult result = buildMinimalLayout(records, report, compactGraphCapacity, TrieSource::built);
+    MinimalLayoutResult result = buildMinimalLayout(store, records, report, compactGraphCapacity, TrieSource::built);
     if (measured) {
         if (result == MinimalLayoutResult::done) *measured = report.records;
         return result == MinimalLayoutResult::done ? 0 : exitFailed;
@@ -98,11 +97,10 @@ int writeMinimal(const std::string& dictionary, std::size_t* measured = nullptr)
 
 }  // namespace
 
-int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
+int convertWordList(const ConvertOptions& options, ConvertReport* convertReport) {
     if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}))
         return exitFailed;
-    // The outputs' names are refused before the list is read.
-    if (!setPaths({{pathGraph, options.graph}, {pathOrder, options.order}, {pathDictionary, options.dictionary}})) return exitFailed;
+    // The outputs are refused before the list is read.
     std::vector<std::string> outputs{options.dictionary};
     for (const std::string* kept : {&options.graph, &options.order})
         if (!kept->empty()) outputs.push_back(*kept);
@@ -113,7 +111,7 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
     UnconvertibleLines unconvertible;
     const auto tellReport = [&] {
         reportFilter(options, report, unconvertible);
-        if (filterReport) *filterReport = report;
+        if (convertReport) convertReport->filter = report;
         if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list)) say(utf8ListHint);
     };
     // A list read as it stands is only looked at for the report: when it
@@ -159,16 +157,17 @@ int convertWordList(const ConvertOptions& options, FilterReport* filterReport) {
         words = &list;
         reporting = &listReport;
     }
-    if (!setPath(pathText, rewritten ? std::string() : options.words)) {
-        if (reporting) reporting->report(nullptr);
-        return exitFailed;
-    }
+    const ConversionPaths paths{rewritten ? std::string() : options.words, options.graph, options.order, options.dictionary};
+    ConversionCounts* counts = convertReport ? &convertReport->stages : nullptr;
     HeldStageFiles middleFiles;
+    const KeptRun run{words, reporting, counts, &middleFiles};
     int result = 0;
-    if (options.minimal)
-        result = runStage1Kept(words, reporting) != 0 ? exitFailed : writeMinimal(options.dictionary, options.measuredMinimal);
-    else
-        result = runConversion(words, reporting) == 0 ? 0 : exitFailed;
+    if (options.minimal) {
+        NodeStore store;
+        result = runStage1Kept(paths, store, run) != 0 ? exitFailed : writeMinimal(store, options.dictionary, options.measuredMinimal);
+    } else {
+        result = runConversion(paths, run) == 0 ? 0 : exitFailed;
+    }
     if (result == 0 && middleFiles.putInPlace() != 0) result = exitFailed;
     return result;
 }
@@ -183,11 +182,12 @@ std::optional<std::size_t> minimalRecordsOf(ConvertOptions options) {
     return records;
 }
 
-std::optional<std::size_t> minimalRecordsOfGraphFile() {
-    if (readGraphFile() != 0) return std::nullopt;
+std::optional<std::size_t> minimalRecordsOfGraphFile(const ConversionPaths& paths) {
+    NodeStore store;
+    if (readGraphFile(paths.graph.c_str(), store) != 0) return std::nullopt;
     std::vector<CompactNode> records;
     MinimalLayoutReport report;
-    if (buildMinimalLayout(records, report) != MinimalLayoutResult::done) return std::nullopt;
+    if (buildMinimalLayout(store, records, report) != MinimalLayoutResult::done) return std::nullopt;
     return report.records;
 }
 

@@ -9,6 +9,7 @@
 
 #include "filter/list_encoding.h"
 #include "filter/word_filter.h"
+#include "stages/stages.h"
 
 constexpr int exitFailed = 1;
 constexpr int exitUsage = 2;
@@ -27,16 +28,22 @@ struct ConvertOptions {
     std::size_t* measuredMinimal = nullptr;
 };
 
+// What a conversion counted: the filters' counts (all zero when the list
+// could not be read) and the stages' own.
+struct ConvertReport {
+    FilterReport filter;
+    ConversionCounts stages;
+};
+
 // The list, filtered and converted when asked, through stage 1 and then
-// stages 2 and 3 or the minimal layout. The counts of the filters go to
-// report when given (all zero when the list could not be read).
-int convertWordList(const ConvertOptions& options, FilterReport* report = nullptr);
+// stages 2 and 3 or the minimal layout. The counts go to report when given.
+int convertWordList(const ConvertOptions& options, ConvertReport* report = nullptr);
 
 // The records --minimal would lay the words of the list out in, or of the
-// graph file in pathGraph, when that fits a dictionary; nothing written or
+// graph file at paths.graph, when that fits a dictionary; nothing written or
 // reported, the logs left to the caller to quiet.
 std::optional<std::size_t> minimalRecordsOf(ConvertOptions options);
-std::optional<std::size_t> minimalRecordsOfGraphFile();
+std::optional<std::size_t> minimalRecordsOfGraphFile(const ConversionPaths& paths);
 
 // The words of a dictionary, one a line, in file order.
 int listWords(const std::string& dictionary, ListEncoding encoding);

@@ -19,7 +19,6 @@
 #include "cli/find_command.h"
 #include "cli/refusal_text.h"
 #include "cli/usage.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/refusal.h"
 #include "platform/command_line.h"
@@ -115,11 +114,11 @@ std::string firstInput(const CLI::App& command) {
     return {};
 }
 
-// The three stage runs: each names its files on the command line and gets
-// them in the path buffers.
+// The three stage runs: each names its files on the command line, any path
+// the system takes.
 struct StageFile {
     const char* name;
-    char** pathBuffer;
+    std::string ConversionPaths::*path;
     const char* help;
     bool written = false;
 };
@@ -127,34 +126,33 @@ struct Stage {
     const char* name;
     const char* description;
     std::vector<StageFile> files;
-    int (*run)();
-    std::optional<std::size_t> (*minimalRecords)() = nullptr;
+    int (*run)(const ConversionPaths&);
+    std::optional<std::size_t> (*minimalRecords)(const ConversionPaths&) = nullptr;
 };
 
 Command addStage(CLI::App& app, const Stage& stage) {
-    auto paths = std::make_shared<std::vector<std::string>>(stage.files.size());
+    auto paths = std::make_shared<ConversionPaths>();
     auto* command = app.add_subcommand(stage.name, stage.description);
-    for (std::size_t file = 0; file < stage.files.size(); ++file) {
-        CLI::Option* option = command->add_option(stage.files[file].name, (*paths)[file], stage.files[file].help)->required();
-        if (stage.files[file].written) option->check(outputName);
+    for (const StageFile& file : stage.files) {
+        CLI::Option* option = command->add_option(file.name, (*paths).*file.path, file.help)->required();
+        if (file.written) option->check(outputName);
     }
-    Command added{command, [paths, stage] {
-                      for (std::size_t file = 0; file < stage.files.size(); ++file)
-                          if (!setPath(*stage.files[file].pathBuffer, (*paths)[file])) return exitFailed;
-                      return stage.run();
-                  }};
-    if (stage.minimalRecords) added.minimalRecords = stage.minimalRecords;
+    Command added{command, [paths, stage] { return stage.run(*paths); }};
+    if (stage.minimalRecords) added.minimalRecords = [paths, stage] { return stage.minimalRecords(*paths); };
     return added;
 }
 
 const Stage stage1{"stage1", "Word list to uncompressed graph file (.nsk).",
-                   {{"WORDS", &pathText, "word list"}, {"GRAPH", &pathGraph, "graph file to write", true}}, runStage1};
+                   {{"WORDS", &ConversionPaths::text, "word list"}, {"GRAPH", &ConversionPaths::graph, "graph file to write", true}},
+                   runStage1};
 const Stage stage2{"stage2", "Graph file to neighbour order file (.sas).",
-                   {{"GRAPH", &pathGraph, "graph file from stage1"}, {"ORDER", &pathOrder, "order file to write", true}}, runStage2};
+                   {{"GRAPH", &ConversionPaths::graph, "graph file from stage1"},
+                    {"ORDER", &ConversionPaths::order, "order file to write", true}},
+                   runStage2};
 const Stage stage3{"stage3", "Graph and order files to the dictionary (.slo).",
-                   {{"GRAPH", &pathGraph, "graph file from stage1"},
-                    {"ORDER", &pathOrder, "order file from stage2"},
-                    {"DICTIONARY", &pathDictionary, "dictionary to write", true}},
+                   {{"GRAPH", &ConversionPaths::graph, "graph file from stage1"},
+                    {"ORDER", &ConversionPaths::order, "order file from stage2"},
+                    {"DICTIONARY", &ConversionPaths::dictionary, "dictionary to write", true}},
                    runStage3, minimalRecordsOfGraphFile};
 
 Command addConvert(CLI::App& app) {
@@ -289,10 +287,6 @@ int shown(CLI::App& app, const Error& text) {
 
 int runCommandLine(int argc, char** argv) {
     prepareConsole();
-    if (!allocateWorkBuffers()) {
-        writeStandardStream(stderr, "slo: out of memory\n");
-        return exitFailed;
-    }
     setMessageLog(printMessage);
     setErrorLog(printError);
 
@@ -358,7 +352,6 @@ int runCommandLine(int argc, char** argv) {
         if (!standardOutputWritten()) result = command.outputLost(result);
     }
     setRefusalLog(nullptr);
-    releaseWorkBuffers();
     return result;
 }
 

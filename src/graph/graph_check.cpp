@@ -14,19 +14,19 @@
 // cycle can pass through child links either. Walking the child lists of the
 // parents in index order then meets every node reachable from node 1 once,
 // each after its parent, so depths come out in the same pass.
-GraphFault findGraphFault() {
+GraphFault findGraphFault(const NodeStore& store) {
     using Kind = GraphFault::Kind;
-    const std::uint32_t n = nodeCount;
+    const std::uint32_t n = store.nodeCount;
     auto fault = [n](Kind kind, std::uint32_t record, std::uint32_t link = 0) { return GraphFault{kind, record, link, n}; };
-    if (n == 0 || n > NodeStore.size()) return fault(Kind::noRecords, 0);
-    if (NodeStore[0].nextSibling != 0 || NodeStore[0].firstChild != 0)
-        return fault(Kind::nodeZeroLinked, 0, NodeStore[0].nextSibling != 0 ? NodeStore[0].nextSibling : NodeStore[0].firstChild);
+    if (n == 0 || n > store.size()) return fault(Kind::noRecords, 0);
+    if (store[0].nextSibling != 0 || store[0].firstChild != 0)
+        return fault(Kind::nodeZeroLinked, 0, store[0].nextSibling != 0 ? store[0].nextSibling : store[0].firstChild);
     if (n == 1) return {};
 
     LargeVector<unsigned char> incoming(n, 0);
     std::uint32_t rootLinker = 0;
     for (std::uint32_t node = 1; node < n; ++node) {
-        const GraphNode& current = NodeStore[node];
+        const GraphNode& current = store[node];
         if (current.nextSibling >= n) return fault(Kind::linkPastEnd, node, current.nextSibling);
         if (current.firstChild >= n) return fault(Kind::linkPastEnd, node, current.firstChild);
         if (current.firstChild != 0) {
@@ -42,7 +42,7 @@ GraphFault findGraphFault() {
     std::uint32_t reached = 0;
     auto walkList = [&](std::uint32_t head, std::uint32_t parent, unsigned listDepth) {
         if (listDepth > longestWord) return fault(Kind::tooDeep, head);
-        for (std::uint32_t member = head; member != 0; member = NodeStore[member].nextSibling) {
+        for (std::uint32_t member = head; member != 0; member = store[member].nextSibling) {
             if (member < head || member <= parent) return fault(Kind::memberBeforeHead, parent, member);
             depth[member] = static_cast<unsigned char>(listDepth);
             ++reached;
@@ -51,7 +51,7 @@ GraphFault findGraphFault() {
     };
     if (GraphFault rootList = walkList(1, 0, 1); rootList.found()) return rootList;
     for (std::uint32_t parent = 1; parent < n; ++parent) {
-        std::uint32_t head = NodeStore[parent].firstChild;
+        std::uint32_t head = store[parent].firstChild;
         if (head == 0 || depth[parent] == 0) continue;
         if (GraphFault list = walkList(head, parent, depth[parent] + 1u); list.found()) return list;
     }
@@ -75,14 +75,14 @@ bool LinkCheck::start(std::uint32_t nodes) {
     }
 }
 
-void LinkCheck::add(std::uint32_t first, std::uint32_t end) {
+void LinkCheck::add(const NodeStore& store, std::uint32_t first, std::uint32_t end) {
     if (first != added_ || end > nodes_) outOfTurn_ = true;
     if (first != added_ || first >= end || end > nodes_) return;
     added_ = end;
     std::uint32_t node = first;
     bool broken = broken_;
     if (node == 0) {
-        broken |= NodeStore[0].nextSibling != 0 || NodeStore[0].firstChild != 0;
+        broken |= store[0].nextSibling != 0 || store[0].firstChild != 0;
         ++node;
     }
     // Without branches on the links, which a trie gives no pattern: a link
@@ -97,7 +97,7 @@ void LinkCheck::add(std::uint32_t first, std::uint32_t end) {
         return (target >= nodes) | ((inside != 0) & ((word & bit) != 0));
     };
     for (; node < end; ++node) {
-        const GraphNode& current = NodeStore[node];
+        const GraphNode& current = store[node];
         broken |= mark(current.nextSibling);
         broken |= mark(current.firstChild) | ((current.firstChild != 0) & (current.firstChild <= node));
     }

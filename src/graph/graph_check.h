@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graph/huge_page_allocator.h"
+#include "graph/node_store.h"
 #include "log/refusal.h"
 
 // The first fault in the loaded graph, in the order of the checks below
@@ -15,8 +16,8 @@
 // parent; no list member has a smaller index than its list's head; no path is
 // deeper than 15 letters. Throws std::bad_alloc when its two byte arrays
 // cannot be had: a graph is never called bad for want of memory.
-GraphFault findGraphFault();
-inline bool isStage1Graph() { return !findGraphFault().found(); }
+GraphFault findGraphFault(const NodeStore& store);
+inline bool isStage1Graph(const NodeStore& store) { return !findGraphFault(store).found(); }
 
 // The part of isStage1Graph that looks at one node at a time, taken as a
 // loader fills the store: every link below the node count, node 0 without
@@ -29,9 +30,9 @@ public:
     // For a graph of `nodes` nodes, added from node 0 up. False when memory ran out.
     bool start(std::uint32_t nodes);
 
-    // Nodes first to end - 1 as they stand in the NodeStore, following the
-    // ones added before.
-    void add(std::uint32_t first, std::uint32_t end);
+    // Nodes first to end - 1 as they stand in store, following the ones
+    // added before.
+    void add(const NodeStore& store, std::uint32_t first, std::uint32_t end);
 
     // Whether the graph loaded holds `count` nodes, each added once, in order.
     bool covers(std::uint32_t count) const { return nodes_ != 0 && count == nodes_ && added_ == nodes_ && !outOfTurn_; }

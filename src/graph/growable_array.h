@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 #include "platform/large_memory.h"
 
@@ -17,10 +18,19 @@ public:
     ~GrowableArray() { release(); }
     GrowableArray(const GrowableArray&) = delete;
     GrowableArray& operator=(const GrowableArray&) = delete;
+    GrowableArray(GrowableArray&& other) noexcept { swap(other); }
+    GrowableArray& operator=(GrowableArray&& other) noexcept {
+        if (this != &other) {
+            release();
+            swap(other);
+        }
+        return *this;
+    }
 
     Record& operator[](std::size_t index) { return records_[index]; }
     const Record& operator[](std::size_t index) const { return records_[index]; }
     Record* data() { return records_; }
+    const Record* data() const { return records_; }
     std::size_t size() const { return size_; }
 
     // New records are left for the caller to fill. False when memory ran out;
@@ -60,6 +70,12 @@ public:
     }
 
 private:
+    void swap(GrowableArray& other) noexcept {
+        std::swap(records_, other.records_);
+        std::swap(size_, other.size_);
+        std::swap(mapped_, other.mapped_);
+    }
+
     Record* records_ = nullptr;
     std::size_t size_ = 0;
     std::size_t mapped_ = 0;

@@ -33,22 +33,25 @@ inline constexpr GraphNode initialGraphNode{'Z', 0, 0, 0, 0, 0, 0, 0, 0, -1};
 #endif
 constexpr std::uint32_t nodeStoreCapacity = SLO_NODE_STORE_CAPACITY;
 
-extern GrowableArray<GraphNode> NodeStore;
-
-// Slots in use counting node 0: the index the next new node gets.
-extern std::uint32_t nodeCount;
+// The nodes of one conversion's graph, owned by the step that fills them and
+// handed on to the steps that read them.
+class NodeStore : public GrowableArray<GraphNode> {
+public:
+    // Slots in use counting node 0: the index the next new node gets.
+    std::uint32_t nodeCount = 0;
+};
 
 // Every node back to its initial values, nodeCount 1. The store keeps at
 // least minimumNodes slots (node 0 at least), every one of them written, so
 // a store no larger than the trie needs costs the least; false when that
 // much memory cannot be had.
-bool initNodeStore(std::uint32_t minimumNodes = nodeStoreCapacity);
+bool initNodeStore(NodeStore& store, std::uint32_t minimumNodes = nodeStoreCapacity);
 
 // initNodeStore for a loader that writes nodes 0 to filledByCaller - 1 whole
 // (initial values and its own fields) right afterwards: those are left to it,
 // so that a large store is written once, not twice.
-bool initNodeStoreAbove(std::uint32_t filledByCaller, std::uint32_t minimumNodes);
+bool initNodeStoreAbove(NodeStore& store, std::uint32_t filledByCaller, std::uint32_t minimumNodes);
 
 // Makes room for node indices below count, growing the store. New slots get
 // the initial values. False when memory ran out.
-bool reserveNodes(std::uint64_t count);
+bool reserveNodes(NodeStore& store, std::uint64_t count);

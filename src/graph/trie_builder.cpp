@@ -8,7 +8,6 @@
 #include "graph/node_store.h"
 #include "graph/word_list_splitter.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
 #include "io/file_reader.h"
 #include "log/message_log.h"
 #include "log/refusal.h"
@@ -16,79 +15,7 @@
 
 namespace {
 
-bool openWordTooLong = false;
-
-void progressCheck() {
-    // A word too long to keep takes no index: the next word shows its own.
-    if (openWordTooLong || wordCount % 100000 != 0) return;
-    logProgressLine(wordCount, WordTable[wordCount].bytes);
-}
-
-bool completeWord() {
-    openWordLength = 0;
-    if (openWordTooLong) {
-        openWordTooLong = false;
-        ++skippedLongWords;
-        std::memset(WordTable[wordCount].bytes, 0, sizeof(WordSlot));
-        return true;
-    }
-    ++wordCount;
-    return prepareOpenSlot();
-}
-
-void appendToOpenWord(const char* bytes, std::size_t length) {
-    std::size_t room = longestWord - openWordLength;
-    if (length > room) {
-        openWordTooLong = true;
-        length = room;
-    }
-    std::memcpy(WordTable[wordCount].bytes + openWordLength, bytes, length);
-    openWordLength += static_cast<std::uint32_t>(length);
-}
-
-}  // namespace
-
-bool splitChunk(const char* bytes, long length) {
-    if (length <= 0) return true;
-    bool ok = true;
-    const char* end = bytes + length;
-    while (bytes < end) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(bytes, '\n', end - bytes));
-        if (!lineEnd) {
-            appendToOpenWord(bytes, end - bytes);
-            break;
-        }
-        appendToOpenWord(bytes, lineEnd - bytes);
-        progressCheck();
-        ok = completeWord() && ok;
-        if (!ok) return false;
-        bytes = lineEnd + 1;
-    }
-    if (end[-1] != '\n') progressCheck();
-    return ok;
-}
-
-std::uint32_t findPrefix(const char* word, std::uint32_t& matchedLength) {
-    matchedLength = 0;
-    if (nodeCount == 1) return 0;
-    auto bytes = reinterpret_cast<const unsigned char*>(word);
-    auto length = static_cast<std::uint32_t>(std::strlen(word));
-    std::uint32_t result = 0;
-    std::uint32_t current = 1;
-    while (matchedLength < length && current != 0) {
-        const GraphNode& node = NodeStore[current];
-        if (node.letter == bytes[matchedLength]) {
-            result = current;
-            ++matchedLength;
-            current = node.firstChild;
-        } else {
-            current = node.nextSibling;
-        }
-    }
-    return result;
-}
-
-namespace {
+constexpr WordSlot noWord{};
 
 // The letters of one node's children, as a set of bytes.
 struct ChildLetters {
@@ -156,31 +83,12 @@ private:
 // the root list.
 class TrieBuilder {
 public:
-    TrieBuilder() = default;
-    TrieBuilder(const TrieBuilder&) = delete;  // last_ may point into it
+    explicit TrieBuilder(NodeStore& store) : store_(store) {}
+    TrieBuilder(const TrieBuilder&) = delete;
     TrieBuilder& operator=(const TrieBuilder&) = delete;
 
-    // False when the store could not grow.
-    bool insertWord(const char* text) {
-        auto word = reinterpret_cast<const unsigned char*>(text);
-        auto length = static_cast<std::uint32_t>(std::strlen(text));
-        if (length > longestWord) {
-            // Too long for the path: inserted without it.
-            pathLength_ = 0;
-            return insertWithoutPath(text, length);
-        }
-        std::uint32_t known = 0;
-        while (known < pathLength_ && known < length && last_->bytes[known] == text[known]) ++known;
-        if (!insert(word, length, known)) return false;
-        pathLength_ = length;
-        word_ = WordSlot{};
-        std::memcpy(word_.bytes, word, length);
-        last_ = &word_;
-        return true;
-    }
-
-    // insertWord for a word of the table, which stays in place while the
-    // builder lives, compared a slot at a time.
+    // Inserts a word of the table, which stays in place while the builder
+    // lives, compared a slot at a time. False when the store could not grow.
     bool insertSlot(const WordSlot& slot) {
         std::uint32_t length = slotLength(slot);
         std::uint32_t known = sharedPrefixLength(slot, length, *last_, pathLength_);
@@ -193,10 +101,10 @@ public:
 private:
     // Exactly the nodes a word adds, so that a store sized for the list is
     // never grown.
-    static bool reserveFor(std::uint32_t parent, std::uint32_t length, std::uint32_t position) {
+    bool reserveFor(std::uint32_t parent, std::uint32_t length, std::uint32_t position) {
         std::uint64_t added = parent == 0 ? std::max<std::uint32_t>(length, 1) : length - position;
-        std::uint64_t needed = std::uint64_t{nodeCount} + added;
-        return needed <= NodeStore.size() || reserveNodes(needed);
+        std::uint64_t needed = std::uint64_t{store_.nodeCount} + added;
+        return needed <= store_.size() || reserveNodes(store_, needed);
     }
 
     // A word of at most 15 bytes whose first `known` bytes are those of the path kept.
@@ -241,31 +149,16 @@ private:
             letters_[position] = ChildLetters{};
             lettersKnown_[position] = true;
         }
-        NodeStore[parent].isWordEnd = 1;
-        return true;
-    }
-
-    // The rules as they read, for a word longer than the path.
-    bool insertWithoutPath(const char* text, std::uint32_t length) {
-        auto word = reinterpret_cast<const unsigned char*>(text);
-        std::uint32_t position = 0;
-        std::uint32_t parent = findPrefix(text, position);
-        if (!reserveFor(parent, length, position)) return false;
-        if (parent == 0) {
-            parent = addRootNode(word[0]);
-            position = 1;
-        }
-        for (; position < length; ++position) parent = addChild(parent, word[position], position);
-        NodeStore[parent].isWordEnd = 1;
+        store_[parent].isWordEnd = 1;
         return true;
     }
 
     // The child of parent (0: the root list) that holds letter, or 0; seen
     // gets the letters of the children passed.
-    static std::uint32_t findChild(std::uint32_t parent, unsigned char letter, ChildLetters* seen) {
-        std::uint32_t current = parent != 0 ? NodeStore[parent].firstChild : nodeCount > 1 ? 1 : 0;
+    std::uint32_t findChild(std::uint32_t parent, unsigned char letter, ChildLetters* seen) {
+        std::uint32_t current = parent != 0 ? store_[parent].firstChild : store_.nodeCount > 1 ? 1 : 0;
         while (current != 0) {
-            const GraphNode& node = NodeStore[current];
+            const GraphNode& node = store_[current];
             if (node.letter == letter) return current;
             if (seen) seen->add(node.letter);
             current = node.nextSibling;
@@ -275,11 +168,11 @@ private:
 
     // A new node in the root list, directly after node 1 (node 1 itself in an empty trie).
     std::uint32_t addRootNode(unsigned char letter) {
-        std::uint32_t created = nodeCount++;
-        NodeStore[created].letter = letter;
+        std::uint32_t created = store_.nodeCount++;
+        store_[created].letter = letter;
         if (created != 1) {
-            NodeStore[created].nextSibling = NodeStore[1].nextSibling;
-            NodeStore[1].nextSibling = created;
+            store_[created].nextSibling = store_[1].nextSibling;
+            store_[1].nextSibling = created;
         }
         if (rootNodes_[letter] == 0) rootNodes_[letter] = created;
         return created;
@@ -288,23 +181,23 @@ private:
     // A new child of parent, directly after its first child; position is
     // the letter's in the word.
     std::uint32_t addChild(std::uint32_t parent, unsigned char letter, std::uint32_t position) {
-        std::uint32_t created = nodeCount++;
+        std::uint32_t created = store_.nodeCount++;
         if (rootNodesKnown_ && position <= ShallowChildren::deepest) shallow_.add(parent, letter, created);
-        NodeStore[created].letter = letter;
-        GraphNode& above = NodeStore[parent];
+        store_[created].letter = letter;
+        GraphNode& above = store_[parent];
         if (above.firstChild == 0) {
             above.firstChild = created;
         } else {
-            GraphNode& head = NodeStore[above.firstChild];
-            NodeStore[created].nextSibling = head.nextSibling;
+            GraphNode& head = store_[above.firstChild];
+            store_[created].nextSibling = head.nextSibling;
             head.nextSibling = created;
         }
         return created;
     }
 
+    NodeStore& store_;
     std::uint32_t pathLength_ = 0;  // 0 while no path is kept
-    WordSlot word_{};               // the last word given as text
-    const WordSlot* last_ = &word_; // the word the path spells, NUL-padded
+    const WordSlot* last_ = &noWord; // the word the path spells, NUL-padded
     std::uint32_t path_[longestWord];
     // The children's letters of path_[k], where known.
     ChildLetters letters_[longestWord];
@@ -313,27 +206,21 @@ private:
     // builder fills from empty. Each empty word adds a root node of its own,
     // so that this list, unlike all others, can grow long.
     std::uint32_t rootNodes_[256] = {};
-    bool rootNodesKnown_ = nodeCount == 1;
+    bool rootNodesKnown_ = store_.nodeCount == 1;
     // Known, too, only in a trie the builder fills from empty.
     ShallowChildren shallow_;
 };
 
-}  // namespace
-
-bool insertWord(const char* word) { return TrieBuilder().insertWord(word); }
-
-namespace {
-
 // The list's bytes into the WordTable, from the file or from memory. 0 when
 // read; 1 after "ZLE OTWARTY" or "ZA MALO PAMIECI".
-int readWordList(FileReader* list, std::string_view inMemory, WordListSplitter& split, const ListReport* listReport = nullptr) {
+int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, WordListSplitter& split,
+                 const ListReport* listReport = nullptr) {
     if (listReport) split.reportOnList(listReport->examples);
-    if (!split.start()) {
+    if (!split.start(words)) {
         if (listReport) listReport->report(nullptr);
         logOutOfMemory();
         return 1;
     }
-    openWordTooLong = false;
 
     long start = wallClockSeconds();
     bool stored = true;
@@ -365,19 +252,13 @@ int readWordList(FileReader* list, std::string_view inMemory, WordListSplitter& 
     }
     long end = wallClockSeconds();
 
-    std::snprintf(messageBuffer, scratchBufferSize, "Otwarto w %ld sekund\n", end - start);
-    logText(messageBuffer);
-    std::snprintf(messageBuffer, scratchBufferSize, "W sumie %d\n", split.chunks());
-    logText(messageBuffer);
+    logTextFormatted("Otwarto w %ld sekund\n", end - start);
+    logTextFormatted("W sumie %d\n", split.chunks());
     logText("Ostatnie slowo: ");
-    logLine(wordCount > 0 ? WordTable[wordCount - 1].bytes : "");
+    logLine(words.wordCount > 0 ? words[words.wordCount - 1].bytes : "");
     logText("Ilosc slow:");
-    std::snprintf(messageBuffer, scratchBufferSize, "%ld", static_cast<long>(wordCount));
-    logLine(messageBuffer);
-    if (skippedLongWords != 0) {
-        std::snprintf(messageBuffer, scratchBufferSize, "Pominalem %u slow dluzszych niz 15 znakow", skippedLongWords);
-        logLine(messageBuffer);
-    }
+    logLineFormatted("%ld", static_cast<long>(words.wordCount));
+    if (words.skippedLongWords != 0) logLineFormatted("Pominalem %u slow dluzszych niz 15 znakow", words.skippedLongWords);
     return 0;
 }
 
@@ -394,47 +275,45 @@ std::uint32_t nodeStoreEstimate(const WordListSplitter& split) {
 }
 
 // Every word of the table into a new trie. 0 when built; 1 after "ZA MALO PAMIECI".
-int insertWords(const WordListSplitter& split) {
+int insertWords(const WordTable& words, const WordListSplitter& split, NodeStore& store) {
     logLine("Robie DAWGA");
     long start = wallClockSeconds();
-    if (!initNodeStore(nodeStoreEstimate(split))) {
+    if (!initNodeStore(store, nodeStoreEstimate(split))) {
         logOutOfMemory();
         return 1;
     }
-    TrieBuilder builder;
-    for (std::uint32_t word = 0; word < wordCount; ++word) {
-        if (!builder.insertSlot(WordTable[word])) {
+    TrieBuilder builder(store);
+    for (std::uint32_t word = 0; word < words.wordCount; ++word) {
+        if (!builder.insertSlot(words[word])) {
             logOutOfMemory();
             return 1;
         }
     }
     long end = wallClockSeconds();
 
-    std::snprintf(messageBuffer, scratchBufferSize, "W sumie utworzylem %ld wezlow w DAWGU", static_cast<long>(nodeCount));
-    logLine(messageBuffer);
-    std::snprintf(messageBuffer, scratchBufferSize, "Zrobilem DAWGA w %ld sekund\n", end - start);
-    logText(messageBuffer);
+    logLineFormatted("W sumie utworzylem %ld wezlow w DAWGU", static_cast<long>(store.nodeCount));
+    logTextFormatted("Zrobilem DAWGA w %ld sekund\n", end - start);
     return 0;
 }
 
 }  // namespace
 
-int buildTrie() {
+int buildTrie(const char* listPath, WordTable& words, NodeStore& store) {
     FileReader list;
-    if (!list.open(pathText)) {
+    if (!list.open(listPath)) {
         logLine("ZLE OTWARTY");
         return 1;
     }
     WordListSplitter split;
-    if (readWordList(&list, {}, split) != 0) return 1;
-    return insertWords(split);
+    if (readWordList(&list, {}, words, split) != 0) return 1;
+    return insertWords(words, split, store);
 }
 
-int buildTrieFromList(std::string&& bytes, const ListReport* listReport) {
+int buildTrieFromList(std::string&& bytes, WordTable& words, NodeStore& store, const ListReport* listReport) {
     WordListSplitter split;
-    int read = readWordList(nullptr, bytes, split, listReport);
+    int read = readWordList(nullptr, bytes, words, split, listReport);
     // The table holds the words now: the list's memory is better spent on the trie.
     std::string().swap(bytes);
     if (read != 0) return 1;
-    return insertWords(split);
+    return insertWords(words, split, store);
 }

@@ -8,9 +8,13 @@
 #include <functional>
 #include <string>
 
-// Reads pathText and builds the trie. 0 when built; 1 when the list could not
-// be opened or read ("ZLE OTWARTY") or memory ran out ("ZA MALO PAMIECI").
-int buildTrie();
+#include "graph/node_store.h"
+#include "graph/word_table.h"
+
+// Reads the list at listPath into words and builds their trie in store. 0
+// when built; 1 when the list could not be opened or read ("ZLE OTWARTY") or
+// memory ran out ("ZA MALO PAMIECI").
+int buildTrie(const char* listPath, WordTable& words, NodeStore& store);
 
 class WordListSplitter;
 
@@ -25,18 +29,4 @@ struct ListReport {
 
 // buildTrie for a list whose bytes are in memory, as the file holds them:
 // the same words, trie and log. The bytes are given back once read.
-int buildTrieFromList(std::string&& bytes, const ListReport* listReport = nullptr);
-
-// Appends one chunk of the list to the WordTable, ending a word at each line
-// feed. A word of more than 15 bytes is counted in skippedLongWords instead.
-// False when memory for the table ran out.
-bool splitChunk(const char* bytes, long length);
-
-// The last node of the longest prefix of word the trie holds (0 when not even
-// its first letter is there); matchedLength gets the length of that prefix.
-std::uint32_t findPrefix(const char* word, std::uint32_t& matchedLength);
-
-// Inserts one NUL-terminated word. False when the store could not grow.
-// buildTrie inserts through a builder of its own, which starts each walk
-// where the word before parts from this one: the same trie, sooner.
-bool insertWord(const char* word);
+int buildTrieFromList(std::string&& bytes, WordTable& words, NodeStore& store, const ListReport* listReport = nullptr);

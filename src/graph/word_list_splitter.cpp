@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "graph/letter_code.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 
 namespace {
@@ -33,21 +32,19 @@ const char* lineFeedWithin16(const char* bytes) {
 
 namespace {
 
-const char* progressLine(std::uint32_t index, const char* text) {
-    std::snprintf(progressBuffer, scratchBufferSize, "%i)%s\n", static_cast<int>(index), text);
-    return progressBuffer;
-}
+std::string progressLine(std::uint32_t index, const char* text) { return std::to_string(static_cast<int>(index)) + ")" + text + "\n"; }
 
 }  // namespace
 
-void logProgressLine(std::uint32_t index, const char* text) { logText(progressLine(index, text)); }
+void logProgressLine(std::uint32_t index, const char* text) { logText(progressLine(index, text).c_str()); }
 
 void WordListSplitter::progress(std::uint32_t index, const char* text) {
     if (reporting_) heldProgress_ += progressLine(index, text);
-    else logText(progressLine(index, text));
+    else logText(progressLine(index, text).c_str());
 }
 
-bool WordListSplitter::start() {
+bool WordListSplitter::start(WordTable& words) {
+    words_ = &words;
     lines_ = 0;
     unplayable_ = 0;
     unplayableExamples_.clear();
@@ -58,7 +55,7 @@ bool WordListSplitter::start() {
     previous_ = WordSlot{};
     previousLength_ = 0;
     partialLength_ = 0;
-    return resetWordTable();
+    return resetWordTable(words);
 }
 
 bool WordListSplitter::feed(const char* bytes, std::size_t length) {
@@ -116,8 +113,7 @@ bool WordListSplitter::finish() {
         partialLength_ = 0;
         if (!completeLine(partial_, length, false)) return false;
     }
-    openWordLength = 0;
-    return prepareOpenSlot();
+    return prepareOpenSlot(*words_);
 }
 
 void WordListSplitter::holdPartialLine(const char* bytes, std::size_t length) {
@@ -128,7 +124,8 @@ void WordListSplitter::holdPartialLine(const char* bytes, std::size_t length) {
 }
 
 bool WordListSplitter::completeLine(const char* word, std::uint64_t length, bool hasLineFeed) {
-    if (wordCount % 100000 == 0) {
+    WordTable& words = *words_;
+    if (words.wordCount % 100000 == 0) {
         // A chunk ends after the line's first toChunkEnd bytes, shown while
         // they still fit a slot; one that ends the whole list coincides with
         // the list's own end and shows once.
@@ -137,25 +134,26 @@ bool WordListSplitter::completeLine(const char* word, std::uint64_t length, bool
         char text[sizeof(WordSlot)] = {};
         if (cut && toChunkEnd <= longestWord) {
             std::memcpy(text, word, static_cast<std::size_t>(toChunkEnd));
-            progress(wordCount, text);
+            progress(words.wordCount, text);
         }
         if (length <= longestWord) {
             std::memcpy(text, word, static_cast<std::size_t>(length));
-            progress(wordCount, text);
+            progress(words.wordCount, text);
         }
     }
     ++lines_;
     streamLength_ += length + (hasLineFeed ? 1 : 0);
     if (length > longestWord) {
-        ++skippedLongWords;
+        ++words.skippedLongWords;
         return true;
     }
     return store(word, static_cast<std::uint32_t>(length));
 }
 
 bool WordListSplitter::store(const char* word, std::uint32_t length) {
+    WordTable& words = *words_;
     WordSlot slot = slotOf(word, length);
-    WordTable[wordCount] = slot;
+    words[words.wordCount] = slot;
     std::uint32_t trieLength = slotLength(slot);
     if (reporting_) {
         // The game plays a word whose every letter before a NUL has a code.
@@ -170,7 +168,7 @@ bool WordListSplitter::store(const char* word, std::uint32_t length) {
     prefixBound_ += trieLength == 0 ? 1 : trieLength - sharedPrefixLength(slot, trieLength, previous_, previousLength_);
     previous_ = slot;
     previousLength_ = trieLength;
-    ++wordCount;
-    // The slot being filled exists after every word, as splitChunk keeps it.
-    return wordCount < WordTable.size() || prepareOpenSlot();
+    ++words.wordCount;
+    // The slot being filled exists after every word.
+    return words.wordCount < words.size() || prepareOpenSlot(words);
 }

@@ -1,7 +1,7 @@
 // The words of a list, straight from the blocks it is read in (or from the
 // whole list in memory), into the WordTable. The log is the one of the list
 // cut into 1024-byte chunks, counted after each CR directly before an LF or
-// at the very end is dropped, and given to splitChunk one by one: the chunk
+// at the very end is dropped, and split one chunk after the other: the chunk
 // count, and the progress line at every chunk end and every line feed while
 // wordCount is a multiple of 100,000, which shows a word cut by a chunk end
 // as far as it got. The chunk ends are only counted here, never copied to.
@@ -19,8 +19,8 @@ void logProgressLine(std::uint32_t index, const char* text);
 
 class WordListSplitter {
 public:
-    // Starts on an empty WordTable. False when memory for the table ran out.
-    bool start();
+    // Starts on words, emptied. False when memory for the table ran out.
+    bool start(WordTable& words);
 
     // The next bytes of the list, cut anywhere. False when memory for the
     // table ran out.
@@ -65,6 +65,7 @@ private:
     void holdPartialLine(const char* bytes, std::size_t length);
     void progress(std::uint32_t index, const char* text);
 
+    WordTable* words_ = nullptr;
     std::uint64_t streamLength_ = 0;  // bytes of the completed lines, CR dropped
     std::uint64_t byteBound_ = 0;
     std::uint64_t prefixBound_ = 0;

@@ -16,20 +16,20 @@ struct WordSlot {
 constexpr std::uint32_t wordTableCapacity = 2'500'000;
 constexpr std::uint32_t longestWord = 15;
 
-extern GrowableArray<WordSlot> WordTable;
-
-// Completed words, which is also the slot being filled.
-extern std::uint32_t wordCount;
-// Bytes already stored in the slot being filled.
-extern std::uint32_t openWordLength;
-// Words of more than 15 bytes, left out of the table.
-extern std::uint32_t skippedLongWords;
+// The words of one list, filled once, in order, by the step that reads it.
+class WordTable : public GrowableArray<WordSlot> {
+public:
+    // Completed words, which is also the slot being filled.
+    std::uint32_t wordCount = 0;
+    // Words of more than 15 bytes, left out of the table.
+    std::uint32_t skippedLongWords = 0;
+};
 
 // Empties the table for a new list. False when memory ran out.
-bool resetWordTable();
+bool resetWordTable(WordTable& words);
 
 // Makes sure the slot being filled exists and is clear. False when memory ran out.
-bool prepareOpenSlot();
+bool prepareOpenSlot(WordTable& words);
 
 // The slot of a word of at most 15 bytes at the start of 16 readable bytes:
 // one load, without the stall of reading back bytes just copied one by one.

@@ -1,5 +1,7 @@
 #include "log/message_log.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <utility>
 
 #include "platform/system_errors.h"
@@ -19,6 +21,31 @@ void logText(const char* text) {
 void logLine(const char* text) {
     logText(text);
     logText("\n");
+}
+
+namespace {
+
+// As large as the stages' messages ever were.
+constexpr std::size_t messageSize = 1026;
+
+}  // namespace
+
+void logTextFormatted(const char* format, ...) {
+    char message[messageSize];
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    logText(message);
+}
+
+void logLineFormatted(const char* format, ...) {
+    char message[messageSize];
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    logLine(message);
 }
 
 void logError(std::string_view text) {

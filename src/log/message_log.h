@@ -19,6 +19,10 @@ void logText(const char* text);
 // Appends text and then, as a second append, a line break.
 void logLine(const char* text);
 
+// logText and logLine of a printf-style message, cut at 1025 bytes.
+[[gnu::format(printf, 1, 2)]] void logTextFormatted(const char* format, ...);
+[[gnu::format(printf, 1, 2)]] void logLineFormatted(const char* format, ...);
+
 // Writes one report to the error log.
 void logError(std::string_view text);
 

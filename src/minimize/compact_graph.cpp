@@ -3,13 +3,9 @@
 #include <cstdio>
 
 #include "graph/node_store.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
-#include "minimize/merge.h"
 
-std::array<CompactNode, compactGraphCapacity> CompactGraph;
-
-bool compactGraphFits() { return std::uint64_t{liveCount} + 1 < compactGraphCapacity; }
+bool compactGraphFits(std::uint32_t liveCount) { return std::uint64_t{liveCount} + 1 < compactGraphCapacity; }
 
 namespace {
 
@@ -18,22 +14,22 @@ constexpr std::uint32_t prefetchDistance = 16;
 
 // Until the child pass, a record's childPosition names the node placed
 // there; returns the position after the last record placed.
-std::uint32_t placeLists() {
+std::uint32_t placeLists(NodeStore& store, CompactGraph& compact) {
     std::uint32_t position = 1;
-    for (std::uint32_t node = 1; node < nodeCount; ++node) {
+    for (std::uint32_t node = 1; node < store.nodeCount; ++node) {
         // A list's members lie all over the store: ask early for the second.
-        if (node + prefetchDistance < nodeCount) {
-            const GraphNode& ahead = NodeStore[node + prefetchDistance];
-            if (ahead.isLive != 0 && ahead.compactIndex == 0) __builtin_prefetch(&NodeStore[ahead.nextSibling]);
+        if (node + prefetchDistance < store.nodeCount) {
+            const GraphNode& ahead = store[node + prefetchDistance];
+            if (ahead.isLive != 0 && ahead.compactIndex == 0) __builtin_prefetch(&store[ahead.nextSibling]);
         }
-        if (NodeStore[node].isLive == 0 || NodeStore[node].compactIndex != 0) continue;
-        CompactGraph[position] = {NodeStore[node].letter, NodeStore[node].isWordEnd, 1, node};
-        NodeStore[node].compactIndex = position;
-        for (std::uint32_t sibling = NodeStore[node].nextSibling; sibling != 0; sibling = NodeStore[sibling].nextSibling) {
-            CompactGraph[position].isLastSibling = 0;
+        if (store[node].isLive == 0 || store[node].compactIndex != 0) continue;
+        compact[position] = {store[node].letter, store[node].isWordEnd, 1, node};
+        store[node].compactIndex = position;
+        for (std::uint32_t sibling = store[node].nextSibling; sibling != 0; sibling = store[sibling].nextSibling) {
+            compact[position].isLastSibling = 0;
             ++position;
-            CompactGraph[position] = {NodeStore[sibling].letter, NodeStore[sibling].isWordEnd, 1, sibling};
-            NodeStore[sibling].compactIndex = position;
+            compact[position] = {store[sibling].letter, store[sibling].isWordEnd, 1, sibling};
+            store[sibling].compactIndex = position;
         }
         ++position;
     }
@@ -45,42 +41,40 @@ std::uint32_t placeLists() {
 // each record as a pass over the live nodes in index order would have left
 // it after its count-th node: the record at position count has its child
 // position only when its node is among those first count live nodes.
-void listChildPositions(const std::uint32_t (&placedNode)[listedLines + 1]) {
+void listChildPositions(const NodeStore& store, const CompactGraph& compact, const std::uint32_t (&placedNode)[listedLines + 1]) {
     std::uint32_t count = 0;
-    for (std::uint32_t node = 1; node < nodeCount && count < listedLines; ++node) {
-        if (NodeStore[node].isLive == 0) continue;
+    for (std::uint32_t node = 1; node < store.nodeCount && count < listedLines; ++node) {
+        if (store[node].isLive == 0) continue;
         ++count;
-        const CompactNode& shown = CompactGraph[count];
+        const CompactNode& shown = compact[count];
         const std::uint32_t childPosition = placedNode[count] <= node ? shown.childPosition : 0;
-        std::snprintf(readBuffer, scratchBufferSize, "WZ: %u)syn %u %c  kon %d ost %d", count, childPosition, shown.letter,
-                      shown.isWordEnd, shown.isLastSibling);
-        logLine(readBuffer);
+        logLineFormatted("WZ: %u)syn %u %c  kon %d ost %d", count, childPosition, shown.letter, shown.isWordEnd, shown.isLastSibling);
     }
 }
 
 }  // namespace
 
-void buildCompactGraph() {
+void buildCompactGraph(NodeStore& store, std::uint32_t liveCount, CompactGraph& compact) {
     logLine("   Przepisuje DAWG->kDAWG");
-    for (std::uint32_t position = 0; position < liveCount; ++position) CompactGraph[position] = sentinelNode;
-    CompactGraph[liveCount] = CompactNode{};
-    CompactGraph[liveCount + 1] = CompactNode{};
+    compact.assign(std::size_t{liveCount} + 2, sentinelNode);
+    compact[liveCount] = CompactNode{};
+    compact[liveCount + 1] = CompactNode{};
 
     // Dead nodes are told by the liveness walk, not by their letter: a live
     // node may well hold the byte 'X'.
-    const std::uint32_t placedEnd = placeLists();
+    const std::uint32_t placedEnd = placeLists(store, compact);
     std::uint32_t placedNode[listedLines + 1] = {};
     for (std::uint32_t position = 1; position < placedEnd && position <= listedLines; ++position)
-        placedNode[position] = CompactGraph[position].childPosition;
+        placedNode[position] = compact[position].childPosition;
     for (std::uint32_t position = 1; position < placedEnd; ++position) {
         // Ask early for the node, and once it has come, for its child list's head.
         if (position + 2 * prefetchDistance < placedEnd)
-            __builtin_prefetch(&NodeStore[CompactGraph[position + 2 * prefetchDistance].childPosition]);
+            __builtin_prefetch(&store[compact[position + 2 * prefetchDistance].childPosition]);
         if (position + prefetchDistance < placedEnd)
-            __builtin_prefetch(&NodeStore[NodeStore[CompactGraph[position + prefetchDistance].childPosition].firstChild]);
-        CompactNode& record = CompactGraph[position];
-        record.childPosition = NodeStore[NodeStore[record.childPosition].firstChild].compactIndex;
+            __builtin_prefetch(&store[store[compact[position + prefetchDistance].childPosition].firstChild]);
+        CompactNode& record = compact[position];
+        record.childPosition = store[store[record.childPosition].firstChild].compactIndex;
     }
-    listChildPositions(placedNode);
+    listChildPositions(store, compact, placedNode);
     logLine("   Przepisalem DAWG->kDAWG");
 }

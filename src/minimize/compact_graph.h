@@ -3,8 +3,10 @@
 // position of the list's first record. Position 0 is the sentinel.
 #pragma once
 
-#include <array>
 #include <cstdint>
+
+#include "graph/huge_page_allocator.h"
+#include "graph/node_store.h"
 
 struct CompactNode {
     unsigned char letter;
@@ -19,13 +21,16 @@ constexpr CompactNode sentinelNode{'Z', 0, 1, 0};
 
 constexpr std::uint32_t compactGraphCapacity = 2'000'000;
 
-extern std::array<CompactNode, compactGraphCapacity> CompactGraph;
+// The layout of one merged graph, made from its NodeStore and handed on to
+// the dictionary file.
+using CompactGraph = LargeVector<CompactNode>;
 
-// Whether the live graph fits: positions 0 to liveCount + 1 below 2,000,000.
-bool compactGraphFits();
+// Whether a live graph of liveCount fits: positions 0 to liveCount + 1 below 2,000,000.
+bool compactGraphFits(std::uint32_t liveCount);
 // The largest liveCount that fits.
 constexpr std::uint32_t largestLiveCount = compactGraphCapacity - 2;
 
-// Lays the live nodes out, positions 0 to liveCount + 1. Expects the store as
-// mergeAndPrune leaves it and compactGraphFits.
-void buildCompactGraph();
+// Lays the live nodes of store out in compact, positions 0 to liveCount + 1.
+// Expects the store as mergeAndPrune leaves it, with its liveCount, and
+// compactGraphFits; each placed node's compactIndex is set.
+void buildCompactGraph(NodeStore& store, std::uint32_t liveCount, CompactGraph& compact);

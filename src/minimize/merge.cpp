@@ -7,7 +7,6 @@
 
 #include "graph/letter_code.h"
 #include "graph/node_store.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/refusal.h"
 #include "log/wall_clock.h"
@@ -17,21 +16,10 @@
 #include "minimize/signatures.h"
 #include "text/windows1250.h"
 
-LargeVector<std::uint32_t> replacement;
-std::uint32_t liveCount = 0;
-
 namespace {
 
 constexpr std::uint32_t windowReach = 1000;  // a window spans at most 1001 positions
 constexpr std::uint32_t prefetchDistance = 16;
-
-// Two nodes match only when their key, their letter code and their end flag
-// agree: nodes of different letters or end flags can share a nodeKey
-// (heightWeight = 74 x letterWeight + 1).
-static_assert(heightWeight == 74 * letterWeight + 1);
-bool sameNode(const GraphNode& x, const GraphNode& y) {
-    return x.nodeKey == y.nodeKey && letterCode(x.letter) == letterCode(y.letter) && (x.isWordEnd != 0) == (y.isWordEnd != 0);
-}
 
 // What a list member is compared by: the identity of the list below it (0 for
 // none), its letter code and its end flag, in one integer. Its nodeKey
@@ -55,30 +43,30 @@ class ListIdentities {
 public:
     // Children lie above their parents: from the top index down, every list
     // finds the lists below its members done.
-    void compute() {
-        for (std::uint32_t parent = nodeCount; parent-- > 1;)
-            if (NodeStore[parent].firstChild != 0) NodeStore[parent].compactIndex = listOf(NodeStore[parent].firstChild);
+    void compute(NodeStore& store) {
+        for (std::uint32_t parent = store.nodeCount; parent-- > 1;)
+            if (store[parent].firstChild != 0) store[parent].compactIndex = listOf(store, store[parent].firstChild);
     }
 
     // Node 0, the root list and one copy of every distinct child list: the
     // merge keeps at least these live, whatever the windows find.
-    std::uint64_t leastLiveCount() const {
+    std::uint64_t leastLiveCount(const NodeStore& store) const {
         std::uint64_t rootList = 0;
-        for (std::uint32_t node = 1; node != 0; node = NodeStore[node].nextSibling) ++rootList;
+        for (std::uint32_t node = 1; node != 0; node = store[node].nextSibling) ++rootList;
         return 1 + rootList + lists_.memberCount();
     }
 
 private:
-    std::uint32_t listOf(std::uint32_t head) {
+    std::uint32_t listOf(const NodeStore& store, std::uint32_t head) {
         members_.clear();
-        for (std::uint32_t member = head; member != 0; member = NodeStore[member].nextSibling)
-            members_.push_back(memberOf(NodeStore[member], NodeStore[member].compactIndex));
+        for (std::uint32_t member = head; member != 0; member = store[member].nextSibling)
+            members_.push_back(memberOf(store[member], store[member].compactIndex));
         if (members_.size() == 2) {
             if (members_[1] < members_[0]) std::swap(members_[0], members_[1]);
         } else if (members_.size() > 2) {
             std::sort(members_.begin(), members_.end());
         }
-        return lists_.intern(members_, NodeStore[head].nodeKey);
+        return lists_.intern(members_, store[head].nodeKey);
     }
 
     ListInterner<Member, hashOfMember> lists_;
@@ -126,17 +114,18 @@ struct MergeCounts {
 // comparing every pair in window order with canMerge decides. Each list has
 // one parent, which is pointed at the kept list at once; node 1 keeps its
 // link.
-void mergeWindow(std::uint32_t first, std::uint32_t last, WindowKeepers& keepers, MergeCounts& counts) {
+void mergeWindow(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t first, std::uint32_t last, WindowKeepers& keepers,
+                 MergeCounts& counts) {
     for (std::uint32_t position = first; position <= last; ++position) {
         const std::uint32_t parent = nodeOrder[position];
-        const std::uint32_t head = NodeStore[parent].firstChild;
+        const std::uint32_t head = store[parent].firstChild;
         // Comparing stops at the first leaf; a checked order never has one here.
         if (head == 0) break;
-        std::uint32_t keeper = keepers.keeperOf(NodeStore[parent].compactIndex, head);
+        std::uint32_t keeper = keepers.keeperOf(store[parent].compactIndex, head);
         if (keeper == 0) continue;
         ++counts.merged;
         if (parent != 1) {
-            NodeStore[parent].firstChild = keeper;
+            store[parent].firstChild = keeper;
             ++counts.redirected;
         }
     }
@@ -146,43 +135,40 @@ void mergeWindow(std::uint32_t first, std::uint32_t last, WindowKeepers& keepers
 // The last position of the window that starts at first: the run of equal
 // subtreeKey, cut after 1001 positions. Asks early for the nodes of the
 // window, which lie all over the store.
-std::uint32_t endOfWindow(std::uint32_t first, std::uint32_t lastPosition) {
-    const std::uint32_t key = NodeStore[nodeOrder[first]].subtreeKey;
+std::uint32_t endOfWindow(const NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t first, std::uint32_t lastPosition) {
+    const std::uint32_t key = store[nodeOrder[first]].subtreeKey;
     const std::uint32_t reach = lastPosition - first > windowReach ? first + windowReach : lastPosition;
     std::uint32_t last = first;
     while (last + 1 <= reach) {
-        if (last + prefetchDistance <= lastPosition) __builtin_prefetch(&NodeStore[nodeOrder[last + prefetchDistance]]);
-        const GraphNode& next = NodeStore[nodeOrder[last + 1]];
+        if (last + prefetchDistance <= lastPosition) __builtin_prefetch(&store[nodeOrder[last + prefetchDistance]]);
+        const GraphNode& next = store[nodeOrder[last + 1]];
         if (next.subtreeKey != key) break;
         ++last;
     }
     return last;
 }
 
-void logWindow(std::uint32_t merged, std::uint32_t first, std::uint32_t last) {
-    std::snprintf(messageBuffer, scratchBufferSize, "  Polaczylem juz %u z %u, ktore przerobilem", merged, first);
-    logLine(messageBuffer);
-    std::snprintf(messageBuffer, scratchBufferSize, "  Przedzial od %u do %u, robie... GLEB syna= %u", first, last,
-                  static_cast<unsigned>(NodeStore[nodeOrder[first]].height));
-    logLine(messageBuffer);
+void logWindow(const NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t merged, std::uint32_t first, std::uint32_t last) {
+    logLineFormatted("  Polaczylem juz %u z %u, ktore przerobilem", merged, first);
+    logLineFormatted("  Przedzial od %u do %u, robie... GLEB syna= %u", first, last, static_cast<unsigned>(store[nodeOrder[first]].height));
 }
 
 // Every window of the order, from the first node with children on: points
 // the parents of replaced lists at the kept ones and counts both.
-void mergeWindows(MergeCounts& counts) {
-    const std::uint32_t lastPosition = nodeCount - 2;  // nodeCount >= 2 here
+void mergeWindows(NodeStore& store, const NodeOrder& nodeOrder, MergeCounts& counts) {
+    const std::uint32_t lastPosition = store.nodeCount - 2;  // nodeCount >= 2 here
     // Heights rise with subtreeKey (heightWeight passes every letter sum),
     // so the leaves make up the front of the order: no need to visit them.
-    const auto isLeaf = [](std::uint32_t node) { return NodeStore[node].height == 0; };
+    const auto isLeaf = [&store](std::uint32_t node) { return store[node].height == 0; };
     const auto leavesEnd = std::partition_point(nodeOrder.begin(), nodeOrder.begin() + lastPosition, isLeaf);
     std::uint32_t first = static_cast<std::uint32_t>(leavesEnd - nodeOrder.begin());
     if (isLeaf(nodeOrder[first])) first = lastPosition + 1;
 
     WindowKeepers keepers;
     while (first < lastPosition) {
-        std::uint32_t last = endOfWindow(first, lastPosition);
-        if (first % 100 == 0) logWindow(counts.merged, first, last);
-        mergeWindow(first, last, keepers, counts);
+        std::uint32_t last = endOfWindow(store, nodeOrder, first, lastPosition);
+        if (first % 100 == 0) logWindow(store, nodeOrder, counts.merged, first, last);
+        mergeWindow(store, nodeOrder, first, last, keepers, counts);
         first = last + 1;
     }
 }
@@ -190,16 +176,14 @@ void mergeWindows(MergeCounts& counts) {
 // Marks what the root list reaches live, and clears every other node but
 // the two at the start; returns how many were cleared. Every compactIndex is
 // back to 0 afterwards. The liveness walk is started by the caller.
-std::uint32_t markDead() {
-    std::snprintf(messageBuffer, scratchBufferSize, windows1250("  Odnalazłem %u martwych wezlow (zywych jest %u) "),
-                  nodeCount - liveCount, liveCount);
-    logLine(messageBuffer);
+std::uint32_t markDead(NodeStore& store, std::uint32_t liveCount) {
+    logLineFormatted(windows1250("  Odnalazłem %u martwych wezlow (zywych jest %u) "), store.nodeCount - liveCount, liveCount);
 
-    NodeStore[0].compactIndex = 0;
-    NodeStore[1].compactIndex = 0;
+    store[0].compactIndex = 0;
+    store[1].compactIndex = 0;
     std::uint32_t dead = 0;
-    for (std::uint32_t node = 2; node < nodeCount; ++node) {
-        GraphNode& current = NodeStore[node];
+    for (std::uint32_t node = 2; node < store.nodeCount; ++node) {
+        GraphNode& current = store[node];
         current.compactIndex = 0;
         if (current.isLive != 0) continue;
         current.letter = 'X';
@@ -210,37 +194,11 @@ std::uint32_t markDead() {
     return dead;
 }
 
-void clearIdentities() {
-    for (std::uint32_t node = 0; node < nodeCount; ++node) NodeStore[node].compactIndex = 0;
+void clearIdentities(NodeStore& store) {
+    for (std::uint32_t node = 0; node < store.nodeCount; ++node) store[node].compactIndex = 0;
 }
 
 }  // namespace
-
-bool sameChildLists(std::uint32_t first, std::uint32_t second) {
-    if (NodeStore[first].nodeKey != NodeStore[second].nodeKey) return false;
-    std::vector<std::uint32_t> unmatched;
-    for (std::uint32_t y = second; y != 0; y = NodeStore[y].nextSibling) unmatched.push_back(y);
-    // Each node of the first list takes a node of the second that stands for
-    // it and was not taken yet. Letters without a code share code 0, so one
-    // list can hold several nodes of one kind; matching two of them with one
-    // node, or giving up on the first candidate whose lists below differ,
-    // would take different lists for equal or equal lists for different.
-    for (std::uint32_t x = first; x != 0; x = NodeStore[x].nextSibling) {
-        auto match = std::find_if(unmatched.begin(), unmatched.end(), [x](std::uint32_t y) {
-            return sameNode(NodeStore[x], NodeStore[y]) && sameChildLists(NodeStore[y].firstChild, NodeStore[x].firstChild);
-        });
-        if (match == unmatched.end()) return false;
-        unmatched.erase(match);
-    }
-    return unmatched.empty();
-}
-
-bool canMerge(std::uint32_t first, std::uint32_t second) {
-    return NodeStore[first].nodeKey == NodeStore[second].nodeKey && replacement[first] == 0 && replacement[second] == 0 &&
-           sameChildLists(first, second);
-}
-
-void setReplacement(std::uint32_t kept, std::uint32_t replaced) { replacement[replaced] = kept; }
 
 // Node 0, the null link, ends every sibling list and stands below every
 // leaf. The walk goes down first children before it follows any sibling
@@ -248,58 +206,53 @@ void setReplacement(std::uint32_t kept, std::uint32_t replaced) { replacement[re
 // left; from then on every sibling walk stops at node 0 as at a node already
 // marked, and no leaf is stepped below. That is also why liveCount counts
 // node 0.
-void markLive(std::uint32_t node) { markLiveUpTo(node, UINT32_MAX); }
+void markLive(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount) { markLiveUpTo(store, node, liveCount, UINT32_MAX); }
 
-bool markLiveUpTo(std::uint32_t node, std::uint32_t liveLimit) {
+bool markLiveUpTo(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount, std::uint32_t liveLimit) {
     do {
-        NodeStore[node].isLive = 1;
+        store[node].isLive = 1;
         if (++liveCount > liveLimit) return false;
-        std::uint32_t child = NodeStore[node].firstChild;
-        std::uint32_t sibling = NodeStore[node].nextSibling;
+        std::uint32_t child = store[node].firstChild;
+        std::uint32_t sibling = store[node].nextSibling;
         // The sibling comes in while the walk is below the child.
-        __builtin_prefetch(&NodeStore[sibling]);
-        if (NodeStore[child].isLive == 0 && !markLiveUpTo(child, liveLimit)) return false;
+        __builtin_prefetch(&store[sibling]);
+        if (store[child].isLive == 0 && !markLiveUpTo(store, child, liveCount, liveLimit)) return false;
         node = sibling;
-    } while (NodeStore[node].isLive == 0);
+    } while (store[node].isLive == 0);
     return true;
 }
 
-MergeResult mergeAndPrune(std::uint32_t liveLimit) {
+MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount, std::uint32_t liveLimit) {
     logLine("  Rozpoczynam laczenie wezlow");
     long start = wallClockSeconds();
     MergeCounts counts;
     try {
         ListIdentities identities;
-        identities.compute();
-        if (identities.leastLiveCount() > liveLimit) {
-            clearIdentities();
+        identities.compute(store);
+        if (identities.leastLiveCount(store) > liveLimit) {
+            clearIdentities(store);
             return MergeResult::tooManyLive;
         }
     } catch (const std::bad_alloc&) {
-        clearIdentities();
+        clearIdentities(store);
         logOutOfMemory();
         return MergeResult::outOfMemory;
     }
 
-    mergeWindows(counts);
+    mergeWindows(store, nodeOrder, counts);
     logLine("  Rozpoczynam usuwanie wezlow");
-    std::snprintf(messageBuffer, scratchBufferSize,
-                  windows1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia %ld"), static_cast<long>(counts.merged));
-    logLine(messageBuffer);
-    std::snprintf(messageBuffer, scratchBufferSize, "  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(counts.redirected));
-    logText(messageBuffer);
+    logLineFormatted(windows1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia %ld"), static_cast<long>(counts.merged));
+    logTextFormatted("  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(counts.redirected));
     // A graph from stage 1 has one link into every node: a replaced head,
     // linked from its parent, is no node's next sibling, so no "BLAD !!!".
     logLine(windows1250("  Odnajduję martwe węzły "));
     liveCount = 0;
     // The walk stops at the first live node past the limit.
-    if (!markLiveUpTo(1, liveLimit)) {
-        clearIdentities();
+    if (!markLiveUpTo(store, 1, liveCount, liveLimit)) {
+        clearIdentities(store);
         return MergeResult::tooManyLive;
     }
-    std::uint32_t dead = markDead();
-    std::snprintf(messageBuffer, scratchBufferSize, "  Polaczylem sasiadow w %ld sekund - usunalem %ld \n", wallClockSeconds() - start,
-                  static_cast<long>(dead));
-    logText(messageBuffer);
+    std::uint32_t dead = markDead(store, liveCount);
+    logTextFormatted("  Polaczylem sasiadow w %ld sekund - usunalem %ld \n", wallClockSeconds() - start, static_cast<long>(dead));
     return MergeResult::merged;
 }

@@ -3,16 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include "graph/huge_page_allocator.h"
 
-// For the head of a child list found identical to an earlier one: the head of
-// the list that takes its place; 0 otherwise. canMerge and setReplacement
-// work on it; mergeAndPrune, which has one parent per list to point
-// elsewhere, needs no such map.
-extern LargeVector<std::uint32_t> replacement;
-
-// 1 + the number of nodes reachable from node 1, after mergeAndPrune.
-extern std::uint32_t liveCount;
+#include "graph/node_store.h"
+#include "minimize/node_order.h"
 
 enum class MergeResult {
     merged,
@@ -21,16 +14,16 @@ enum class MergeResult {
 };
 
 // The whole step, on a graph that passed isStage1Graph with its signatures
-// computed, every compactIndex 0, and nodeOrder ascending by subtreeKey.
-// Every distinct child list keeps one live copy, so once they are known the
-// run stops when they alone would make liveCount more than liveLimit,
-// before any window is scanned; otherwise the liveness walk stops at the
-// first live node past the limit, the dead unmarked.
-MergeResult mergeAndPrune(std::uint32_t liveLimit = UINT32_MAX);
+// computed, every compactIndex 0, and nodeOrder ascending by subtreeKey;
+// liveCount gets 1 + the number of nodes reachable from node 1. Every
+// distinct child list keeps one live copy, so once they are known the run
+// stops when they alone would make liveCount more than liveLimit, before any
+// window is scanned; otherwise the liveness walk stops at the first live
+// node past the limit, the dead unmarked.
+MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount,
+                          std::uint32_t liveLimit = UINT32_MAX);
 
-bool canMerge(std::uint32_t first, std::uint32_t second);
-bool sameChildLists(std::uint32_t first, std::uint32_t second);
-void setReplacement(std::uint32_t kept, std::uint32_t replaced);
-void markLive(std::uint32_t node);
+// Marks node and everything it reaches live, counting each in liveCount.
+void markLive(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount);
 // markLive that stops, false, once liveCount passes liveLimit.
-bool markLiveUpTo(std::uint32_t node, std::uint32_t liveLimit);
+bool markLiveUpTo(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount, std::uint32_t liveLimit);

@@ -38,7 +38,9 @@ using ListTable = ListInterner<Member, hashOfMember>;
 // stops once more lists than listLimit are found (overLimit).
 class GameListBuilder {
 public:
-    GameListBuilder(ListTable& lists, std::size_t listLimit) : lists_(lists), listLimit_(listLimit) { heads_[0].push_back(1); }
+    GameListBuilder(const NodeStore& store, ListTable& lists, std::size_t listLimit) : store_(store), lists_(lists), listLimit_(listLimit) {
+        heads_[0].push_back(1);
+    }
 
     bool overLimit() const { return lists_.count() - 1 > listLimit_; }
 
@@ -46,12 +48,12 @@ public:
     // heads_[depth]; 0 once overLimit.
     std::uint32_t listOf(std::size_t depth) {
         if (overLimit()) return 0;
-        if (heads_[depth].size() == 1 && NodeStore[heads_[depth][0]].nextSibling == 0) return singleNodeListOf(depth);
+        if (heads_[depth].size() == 1 && store_[heads_[depth][0]].nextSibling == 0) return singleNodeListOf(depth);
         std::vector<Node>& nodes = nodes_[depth];
         nodes.clear();
         for (std::uint32_t head : heads_[depth])
-            for (std::uint32_t node = head; node != 0; node = NodeStore[node].nextSibling)
-                nodes.push_back({letterCode(NodeStore[node].letter), NodeStore[node].isWordEnd != 0, NodeStore[node].firstChild});
+            for (std::uint32_t node = head; node != 0; node = store_[node].nextSibling)
+                nodes.push_back({letterCode(store_[node].letter), store_[node].isWordEnd != 0, store_[node].firstChild});
         std::sort(nodes.begin(), nodes.end(), [](const Node& a, const Node& b) { return a.code < b.code; });
         std::vector<Member>& members = members_[depth];
         members.clear();
@@ -83,7 +85,7 @@ private:
     // listOf for a sibling list of one node, as most are: nothing to sort
     // or join.
     std::uint32_t singleNodeListOf(std::size_t depth) {
-        const GraphNode& node = NodeStore[heads_[depth][0]];
+        const GraphNode& node = store_[heads_[depth][0]];
         std::uint32_t belowList = 0;
         if (node.firstChild != 0) {
             heads_[depth + 1].assign(1, node.firstChild);
@@ -95,6 +97,7 @@ private:
         return lists_.intern(std::span<const Member>(&member, 1));
     }
     static constexpr std::size_t levels = longestWord + 2;
+    const NodeStore& store_;
     ListTable& lists_;
     std::size_t listLimit_;
     std::vector<Node> nodes_[levels];
@@ -337,18 +340,18 @@ void putRecords(const ListTable& lists, const std::vector<std::uint32_t>& tailOf
 
 }  // namespace
 
-MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, MinimalLayoutReport& report, std::size_t positionLimit,
-                                       TrieSource source) {
+MinimalLayoutResult buildMinimalLayout(const NodeStore& store, std::vector<CompactNode>& records, MinimalLayoutReport& report,
+                                       std::size_t positionLimit, TrieSource source) {
     report = MinimalLayoutReport{};
     records.clear();
-    if (nodeCount <= 1) return MinimalLayoutResult::noWords;
+    if (store.nodeCount <= 1) return MinimalLayoutResult::noWords;
     try {
-        if (source == TrieSource::loaded && !isStage1Graph()) return MinimalLayoutResult::notATrie;
+        if (source == TrieSource::loaded && !isStage1Graph(store)) return MinimalLayoutResult::notATrie;
         // Besides one record of each distinct list, the sentinel and the two
         // zero records.
         constexpr std::size_t frame = 3;
         ListTable lists;
-        GameListBuilder builder{lists, positionLimit > frame ? positionLimit - frame : 0};
+        GameListBuilder builder{store, lists, positionLimit > frame ? positionLimit - frame : 0};
         const std::uint32_t root = builder.listOf(0);
         const std::uint32_t count = lists.count();
         if (builder.overLimit()) {

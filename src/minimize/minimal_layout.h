@@ -28,12 +28,12 @@ struct MinimalLayoutReport {
 enum class MinimalLayoutResult {
     done,
     noWords,      // the trie has no root list
-    notATrie,     // the NodeStore does not hold a graph as stage 1 leaves it
+    notATrie,     // the store does not hold a graph as stage 1 leaves it
     tooLarge,     // the layout needs positions from 2,000,000 on
     outOfMemory,
 };
 
-// Lays out the trie in the NodeStore (as buildTrie or readGraphFile leaves
+// Lays out the trie in store (as buildTrie or readGraphFile leaves
 // it) as dictionary records from position 0: the sentinel, the root list's
 // run from position 1, the other runs, and two zero records. The NodeStore
 // is not changed. tooLarge, with report.records set and no records, when the
@@ -42,5 +42,5 @@ enum class MinimalLayoutResult {
 // A trie the trie builder has just built is one by construction (built),
 // and is not checked as a loaded graph is.
 enum class TrieSource { loaded, built };
-MinimalLayoutResult buildMinimalLayout(std::vector<CompactNode>& records, MinimalLayoutReport& report,
+MinimalLayoutResult buildMinimalLayout(const NodeStore& store, std::vector<CompactNode>& records, MinimalLayoutReport& report,
                                        std::size_t positionLimit = compactGraphCapacity, TrieSource source = TrieSource::loaded);

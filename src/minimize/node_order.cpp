@@ -5,17 +5,14 @@
 #include <new>
 
 #include "graph/node_store.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/refusal.h"
 #include "log/wall_clock.h"
 #include "platform/side_by_side.h"
 
-LargeVector<std::uint32_t> nodeOrder;
-
-bool allocateNodeOrder() {
+bool allocateNodeOrder(const NodeStore& store, NodeOrder& nodeOrder) {
     try {
-        nodeOrder.assign(nodeCount - 1, 0);
+        nodeOrder.assign(store.nodeCount - 1, 0);
         return true;
     } catch (const std::bad_alloc&) {
         logOutOfMemory();
@@ -23,15 +20,9 @@ bool allocateNodeOrder() {
     }
 }
 
-void releaseNodeOrder() {
+void releaseNodeOrder(NodeOrder& nodeOrder) {
     nodeOrder.clear();
     nodeOrder.shrink_to_fit();
-}
-
-int compareSubtreeKeys(const void* first, const void* second) {
-    std::uint32_t a = NodeStore[*static_cast<const std::uint32_t*>(first)].subtreeKey;
-    std::uint32_t b = NodeStore[*static_cast<const std::uint32_t*>(second)].subtreeKey;
-    return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 namespace {
@@ -51,24 +42,24 @@ struct NodeHalves {
     NodeRange lower, upper;
 };
 
-NodeHalves halvesOfNodes() {
-    const std::uint32_t nodes = nodeCount > 1 ? nodeCount : 1;
+NodeHalves halvesOfNodes(const NodeStore& store) {
+    const std::uint32_t nodes = store.nodeCount > 1 ? store.nodeCount : 1;
     const std::uint32_t middle = 1 + (nodes - 1) / 2;
     return {{1, middle}, {middle, nodes}};
 }
 
-void countKeys(NodeRange nodes, std::vector<std::uint32_t>& counts) {
-    for (std::uint32_t node = nodes.first; node < nodes.end; ++node) ++counts[NodeStore[node].subtreeKey];
+void countKeys(const NodeStore& store, NodeRange nodes, std::vector<std::uint32_t>& counts) {
+    for (std::uint32_t node = nodes.first; node < nodes.end; ++node) ++counts[store[node].subtreeKey];
 }
 
-void placeNodes(NodeRange nodes, std::vector<std::uint32_t>& starts) {
-    for (std::uint32_t node = nodes.first; node < nodes.end; ++node) nodeOrder[starts[NodeStore[node].subtreeKey]++] = node;
+void placeNodes(const NodeStore& store, NodeRange nodes, std::vector<std::uint32_t>& starts, NodeOrder& nodeOrder) {
+    for (std::uint32_t node = nodes.first; node < nodes.end; ++node) nodeOrder[starts[store[node].subtreeKey]++] = node;
 }
 
-void sortByCounting(std::uint32_t largestKey) {
-    const NodeHalves halves = halvesOfNodes();
+void sortByCounting(const NodeStore& store, std::uint32_t largestKey, NodeOrder& nodeOrder) {
+    const NodeHalves halves = halvesOfNodes(store);
     std::vector<std::uint32_t> lowerStarts(std::size_t{largestKey} + 1, 0), upperStarts(std::size_t{largestKey} + 1, 0);
-    runSideBySide([&] { countKeys(halves.lower, lowerStarts); }, [&] { countKeys(halves.upper, upperStarts); });
+    runSideBySide([&] { countKeys(store, halves.lower, lowerStarts); }, [&] { countKeys(store, halves.upper, upperStarts); });
     std::uint32_t placed = 0;
     for (std::size_t key = 0; key <= largestKey; ++key) {
         std::uint32_t lowerCount = lowerStarts[key], upperCount = upperStarts[key];
@@ -76,58 +67,60 @@ void sortByCounting(std::uint32_t largestKey) {
         upperStarts[key] = placed + lowerCount;
         placed += lowerCount + upperCount;
     }
-    runSideBySide([&] { placeNodes(halves.lower, lowerStarts); }, [&] { placeNodes(halves.upper, upperStarts); });
+    runSideBySide([&] { placeNodes(store, halves.lower, lowerStarts, nodeOrder); },
+                  [&] { placeNodes(store, halves.upper, upperStarts, nodeOrder); });
 }
 
-std::uint32_t largestKeyOf(NodeRange nodes) {
+std::uint32_t largestKeyOf(const NodeStore& store, NodeRange nodes) {
     std::uint32_t largest = 0;
-    for (std::uint32_t node = nodes.first; node < nodes.end; ++node) largest = std::max(largest, NodeStore[node].subtreeKey);
+    for (std::uint32_t node = nodes.first; node < nodes.end; ++node) largest = std::max(largest, store[node].subtreeKey);
     return largest;
 }
 
 }  // namespace
 
-void sortNodeOrder() {
+void sortNodeOrder(const NodeStore& store, NodeOrder& nodeOrder) {
     logLine("  Rozpoczynam sortowanie wezlow");
     long start = wallClockSeconds();
-    const NodeHalves halves = halvesOfNodes();
+    const NodeHalves halves = halvesOfNodes(store);
     std::uint32_t lowerLargest = 0, upperLargest = 0;
-    runSideBySide([&] { lowerLargest = largestKeyOf(halves.lower); }, [&] { upperLargest = largestKeyOf(halves.upper); });
+    runSideBySide([&] { lowerLargest = largestKeyOf(store, halves.lower); }, [&] { upperLargest = largestKeyOf(store, halves.upper); });
     const std::uint32_t largestKey = std::max(lowerLargest, upperLargest);
     if (largestKey < countingLimit) {
-        sortByCounting(largestKey);
+        sortByCounting(store, largestKey, nodeOrder);
     } else {
-        for (std::uint32_t entry = 0; entry + 1 < nodeCount; ++entry) nodeOrder[entry] = entry + 1;
-        std::stable_sort(nodeOrder.begin(), nodeOrder.end(), [](std::uint32_t a, std::uint32_t b) {
-            return compareSubtreeKeys(&a, &b) < 0;
+        for (std::uint32_t entry = 0; entry + 1 < store.nodeCount; ++entry) nodeOrder[entry] = entry + 1;
+        std::stable_sort(nodeOrder.begin(), nodeOrder.end(), [&store](std::uint32_t a, std::uint32_t b) {
+            return store[a].subtreeKey < store[b].subtreeKey;
         });
     }
-    std::snprintf(messageBuffer, scratchBufferSize, "   Zakonczylem sortowanie wezlow w %ld sekund\n", wallClockSeconds() - start);
-    logText(messageBuffer);
+    logTextFormatted("   Zakonczylem sortowanie wezlow w %ld sekund\n", wallClockSeconds() - start);
 }
 
-OrderFault findOrderFault() {
+OrderFault findOrderFault(const NodeStore& store, const NodeOrder& nodeOrder) {
     using Kind = OrderFault::Kind;
+    const std::uint32_t nodeCount = store.nodeCount;
     const std::uint64_t needed = nodeCount == 0 ? 0 : std::uint64_t{nodeCount} - 1;
     if (nodeOrder.size() != needed) return {Kind::tooFewEntries, 0, 0, nodeOrder.size(), needed};
-    LargeVector<unsigned char> seen(nodeCount, 0);
+    LargeVector<unsigned char> seen(store.nodeCount, 0);
     std::uint32_t previousKey = 0;
     const std::size_t ahead = 16;  // the keys lie all over the store: ask for them early
     for (std::size_t position = 0; position < nodeOrder.size(); ++position) {
         std::uint32_t node = nodeOrder[position];
-        if (position + ahead < nodeOrder.size() && nodeOrder[position + ahead] < nodeCount)
-            __builtin_prefetch(&NodeStore[nodeOrder[position + ahead]]);
+        if (position + ahead < nodeOrder.size() && nodeOrder[position + ahead] < store.nodeCount)
+            __builtin_prefetch(&store[nodeOrder[position + ahead]]);
         if (node == 0 || node >= nodeCount) return {Kind::nodeOutside, position, node, needed, needed};
         if (seen[node]) return {Kind::nodeTwice, position, node, needed, needed};
         seen[node] = 1;
-        if (NodeStore[node].subtreeKey < previousKey) return {Kind::keysDescend, position, node, needed, needed};
-        previousKey = NodeStore[node].subtreeKey;
+        if (store[node].subtreeKey < previousKey) return {Kind::keysDescend, position, node, needed, needed};
+        previousKey = store[node].subtreeKey;
     }
     return {};
 }
 
-bool OrderCheck::start() {
-    nodes_ = nodeCount;
+bool OrderCheck::start(const NodeStore& store) {
+    store_ = &store;
+    nodes_ = store.nodeCount;
     added_ = 0;
     previousKey_ = 0;
     fault_ = {};
@@ -144,13 +137,14 @@ void OrderCheck::add(std::span<const std::uint32_t> entries) {
     const std::uint64_t first = added_;
     added_ += entries.size();
     if (fault_.found()) return;
+    const NodeStore& store = *store_;
     const std::size_t ahead = 16;  // as in findOrderFault
     for (std::size_t position = 0; position < entries.size(); ++position) {
         std::uint32_t node = entries[position];
         if (position + ahead < entries.size() && entries[position + ahead] < nodes_)
-            __builtin_prefetch(&NodeStore[entries[position + ahead]]);
+            __builtin_prefetch(&store[entries[position + ahead]]);
         std::uint64_t bit = std::uint64_t{1} << (node % 64);
-        if (node == 0 || node >= nodes_ || (seen_[node / 64] & bit) != 0 || NodeStore[node].subtreeKey < previousKey_) {
+        if (node == 0 || node >= nodes_ || (seen_[node / 64] & bit) != 0 || store[node].subtreeKey < previousKey_) {
             using Kind = OrderFault::Kind;
             Kind kind = node == 0 || node >= nodes_ ? Kind::nodeOutside
                         : (seen_[node / 64] & bit) != 0 ? Kind::nodeTwice
@@ -159,7 +153,7 @@ void OrderCheck::add(std::span<const std::uint32_t> entries) {
             return;
         }
         seen_[node / 64] |= bit;
-        previousKey_ = NodeStore[node].subtreeKey;
+        previousKey_ = store[node].subtreeKey;
     }
 }
 

@@ -6,33 +6,34 @@
 #include <span>
 
 #include "graph/huge_page_allocator.h"
+#include "graph/node_store.h"
 #include "log/refusal.h"
 
-extern LargeVector<std::uint32_t> nodeOrder;
+// The order of one graph's nodes, kept beside its NodeStore by the stage
+// that sorts or reads it.
+using NodeOrder = LargeVector<std::uint32_t>;
 
 // Room for nodeCount - 1 entries. False ("ZA MALO PAMIECI") when memory ran out.
-bool allocateNodeOrder();
-void releaseNodeOrder();
-
-// qsort-style comparison of two nodeOrder entries by the subtreeKey of their nodes.
-int compareSubtreeKeys(const void* first, const void* second);
+bool allocateNodeOrder(const NodeStore& store, NodeOrder& nodeOrder);
+void releaseNodeOrder(NodeOrder& nodeOrder);
 
 // Fills nodeOrder and sorts it; equal keys stay in ascending node index, so
 // every build of a list gives the same order on every platform.
-void sortNodeOrder();
+void sortNodeOrder(const NodeStore& store, NodeOrder& nodeOrder);
 
 // The first entry of nodeOrder that keeps it from holding every index from 1
 // to nodeCount - 1 once, ascending by subtreeKey (none: an order file written
 // for this graph).
-OrderFault findOrderFault();
-inline bool isOrderOfGraph() { return !findOrderFault().found(); }
+OrderFault findOrderFault(const NodeStore& store, const NodeOrder& nodeOrder);
+inline bool isOrderOfGraph(const NodeStore& store, const NodeOrder& nodeOrder) { return !findOrderFault(store, nodeOrder).found(); }
 
 // findOrderFault taken block by block as a reader fills nodeOrder, on a graph
 // whose keys are computed.
 class OrderCheck {
 public:
-    // For nodeCount - 1 entries. False when memory ran out.
-    bool start();
+    // For nodeCount - 1 entries of store, which outlives the check. False
+    // when memory ran out.
+    bool start(const NodeStore& store);
 
     // The entries that follow the ones added before.
     void add(std::span<const std::uint32_t> entries);
@@ -43,6 +44,7 @@ public:
     bool passed() const { return !fault().found(); }
 
 private:
+    const NodeStore* store_ = nullptr;
     std::uint32_t nodes_ = 0;
     std::size_t added_ = 0;
     std::uint32_t previousKey_ = 0;

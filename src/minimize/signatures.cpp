@@ -6,109 +6,34 @@
 #include "graph/letter_code.h"
 #include "graph/node_store.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 
 namespace {
 
 void logLeaves(const SignatureFigures& figures) {
-    std::snprintf(messageBuffer, scratchBufferSize, "   W sumie stanow zerowych: %u ", figures.leaves);
-    logLine(messageBuffer);
+    logLineFormatted("   W sumie stanow zerowych: %u ", figures.leaves);
 }
 
 void logHeightCounts(const SignatureFigures& figures) {
     std::uint32_t total = 0;
     for (int height = 0; height <= greatestHeight; ++height) {
-        std::snprintf(messageBuffer, scratchBufferSize, "   Mamy %u wezlow o gleb synow = %d ", figures.heightCounts[height], height);
-        logLine(messageBuffer);
+        logLineFormatted("   Mamy %u wezlow o gleb synow = %d ", figures.heightCounts[height], height);
         total += figures.heightCounts[height];
     }
-    std::snprintf(messageBuffer, scratchBufferSize, "   W sumie: %u ", total);
-    logLine(messageBuffer);
+    logLineFormatted("   W sumie: %u ", total);
 }
 
 void logLetterSums(const SignatureFigures& figures) {
-    std::snprintf(messageBuffer, scratchBufferSize, " Srednia ilosc liter synow= %d, najwieksza: %d ",
-                  static_cast<int>(figures.letterSumTotal / figures.nodes), static_cast<int>(figures.largestLetterSum));
-    logLine(messageBuffer);
+    logLineFormatted(" Srednia ilosc liter synow= %d, najwieksza: %d ", static_cast<int>(figures.letterSumTotal / figures.nodes), static_cast<int>(figures.largestLetterSum));
     logLine("  Koniec obliczania sumy liter synow");
 }
 
 void logKeysDone(long seconds) {
-    std::snprintf(messageBuffer, scratchBufferSize, "   Zakonczylem obliczanie haszujacych wezlow w %ld sekund\n", seconds);
-    logText(messageBuffer);
+    logTextFormatted("   Zakonczylem obliczanie haszujacych wezlow w %ld sekund\n", seconds);
 }
 
 }  // namespace
-
-void computeHeights(SignatureFigures* kept) {
-    SignatureFigures figures;
-    const std::uint32_t n = nodeCount;
-    logLine("  Obliczanie glebokosci synow");
-    for (std::uint32_t node = 0; node < n; ++node) {
-        if (NodeStore[node].firstChild == 0) {
-            NodeStore[node].height = 0;
-            ++figures.leaves;
-        }
-    }
-    logLeaves(figures);
-
-    // Every child has a larger index than its parent, so one sweep from the
-    // top index down sees each child list complete: the same heights, capped
-    // at 14, that fourteen forward sweeps reach.
-    for (std::uint32_t node = n; node-- > 0;) {
-        GraphNode& parent = NodeStore[node];
-        if (parent.firstChild == 0) continue;
-        std::int32_t highest = 0;
-        for (std::uint32_t child = parent.firstChild; child != 0; child = NodeStore[child].nextSibling)
-            highest = std::max(highest, NodeStore[child].height);
-        parent.height = std::min(highest + 1, greatestHeight);
-    }
-    logLine("  Obliczanie gleb. zakonczone");
-
-    for (std::uint32_t node = 0; node < n; ++node) {
-        std::int32_t height = NodeStore[node].height;
-        if (height >= 0 && height <= greatestHeight) ++figures.heightCounts[height];
-    }
-    logHeightCounts(figures);
-    if (kept) {
-        kept->leaves = figures.leaves;
-        std::copy(std::begin(figures.heightCounts), std::end(figures.heightCounts), kept->heightCounts);
-    }
-}
-
-void computeChildLetterSums(SignatureFigures* kept) {
-    SignatureFigures figures;
-    figures.nodes = nodeCount;
-    logLine("  Obliczanie sumy liter synow");
-    for (std::uint32_t node = 0; node < figures.nodes; ++node) {
-        std::uint32_t sum = 0;
-        for (std::uint32_t child = NodeStore[node].firstChild; child != 0; child = NodeStore[child].nextSibling)
-            sum += static_cast<std::uint32_t>(letterCode(NodeStore[child].letter));
-        NodeStore[node].childLetterSum = sum;
-        figures.letterSumTotal += sum;
-        figures.largestLetterSum = std::max(figures.largestLetterSum, sum);
-    }
-    logLetterSums(figures);
-    if (kept) {
-        kept->nodes = figures.nodes;
-        kept->letterSumTotal = figures.letterSumTotal;
-        kept->largestLetterSum = figures.largestLetterSum;
-    }
-}
-
-void computeKeys() {
-    logLine("  Rozpoczynam obliczanie wartosci haszujacych ");
-    long start = wallClockSeconds();
-    for (std::uint32_t node = 0; node < nodeCount; ++node) {
-        GraphNode& current = NodeStore[node];
-        current.subtreeKey = current.childLetterSum + static_cast<std::uint32_t>(current.height) * heightWeight;
-        std::uint32_t wordEnd = current.isWordEnd != 0 ? 1 : 0;
-        current.nodeKey = (wordEnd + 2u * static_cast<std::uint32_t>(letterCode(current.letter))) * letterWeight + current.subtreeKey;
-    }
-    logKeysDone(wallClockSeconds() - start);
-}
 
 namespace {
 
@@ -122,14 +47,14 @@ namespace {
 static_assert(greatestHeight + 1 == longestWord);
 
 template <bool checking>
-bool sweep(SignatureFigures& figures) {
+bool sweep(NodeStore& store, SignatureFigures& figures) {
     const std::uint32_t n = figures.nodes;
     std::uint32_t reached = 0;
     // Children lie above their parents: one sweep down from the top index
     // finds each child list complete, for the height, the letter sum and
     // the keys of its parent alike.
     for (std::uint32_t node = n; node-- > 0;) {
-        GraphNode& current = NodeStore[node];
+        GraphNode& current = store[node];
         std::int32_t height = 0;
         std::uint32_t sum = 0;
         if (current.firstChild == 0) {
@@ -137,13 +62,13 @@ bool sweep(SignatureFigures& figures) {
         } else {
             std::int32_t highest = 0;
             const std::uint32_t head = current.firstChild;
-            for (std::uint32_t child = head; child != 0; child = NodeStore[child].nextSibling) {
+            for (std::uint32_t child = head; child != 0; child = store[child].nextSibling) {
                 if constexpr (checking) {
                     if (child < head || child <= node) return false;
                     ++reached;
                 }
-                highest = std::max(highest, NodeStore[child].height);
-                sum += static_cast<std::uint32_t>(letterCode(NodeStore[child].letter));
+                highest = std::max(highest, store[child].height);
+                sum += static_cast<std::uint32_t>(letterCode(store[child].letter));
             }
             if constexpr (checking) {
                 if (highest + 1 > greatestHeight) return false;
@@ -161,7 +86,7 @@ bool sweep(SignatureFigures& figures) {
     }
     if constexpr (checking) {
         if (n > 1)
-            for (std::uint32_t member = 1; member != 0; member = NodeStore[member].nextSibling) ++reached;
+            for (std::uint32_t member = 1; member != 0; member = store[member].nextSibling) ++reached;
         return reached == n - 1;
     }
     return true;
@@ -169,19 +94,19 @@ bool sweep(SignatureFigures& figures) {
 
 }  // namespace
 
-void computeSignatures(SignatureFigures* kept) {
+void computeSignatures(NodeStore& store, SignatureFigures* kept) {
     SignatureFigures figures;
-    figures.nodes = nodeCount;
+    figures.nodes = store.nodeCount;
     long start = wallClockSeconds();
-    sweep<false>(figures);
+    sweep<false>(store, figures);
     logComputedSignatures(figures, wallClockSeconds() - start);
     if (kept) *kept = figures;
 }
 
-bool computeCheckedSignatures(SignatureFigures& figures) {
+bool computeCheckedSignatures(NodeStore& store, SignatureFigures& figures) {
     figures = SignatureFigures{};
-    figures.nodes = nodeCount;
-    return figures.nodes != 0 && sweep<true>(figures);
+    figures.nodes = store.nodeCount;
+    return figures.nodes != 0 && sweep<true>(store, figures);
 }
 
 void logComputedSignatures(const SignatureFigures& figures, long keySeconds) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "graph/node_store.h"
+
 // nodeKey = (isWordEnd + 2 x letterCode) x letterWeight + subtreeKey, and
 // subtreeKey = childLetterSum + height x heightWeight.
 constexpr std::uint32_t letterWeight = 647;
@@ -21,20 +23,16 @@ struct SignatureFigures {
     std::uint32_t largestLetterSum = 0;
 };
 
-// Heights of every node, capped at 14, with the height statistics lines.
-// Expects a graph that passed isStage1Graph. Each fills its part of kept.
-void computeHeights(SignatureFigures* kept = nullptr);
-void computeChildLetterSums(SignatureFigures* kept = nullptr);
-void computeKeys();
-
-// The three sweeps in one: the same fields, figures and log lines.
-void computeSignatures(SignatureFigures* kept = nullptr);
+// Heights of every node (capped at 14), the sums of its children's letter
+// codes and both keys, in one sweep, with the statistics lines, on a graph
+// that passed isStage1Graph.
+void computeSignatures(NodeStore& store, SignatureFigures* kept = nullptr);
 
 // computeSignatures without its log lines, on a graph loaded through a
 // LinkCheck that passed: false, the signatures unfinished, when the sweep
 // finds the graph one that stage 1 could not have written (the rest of
 // isStage1Graph).
-bool computeCheckedSignatures(SignatureFigures& figures);
+bool computeCheckedSignatures(NodeStore& store, SignatureFigures& figures);
 
 // The lines the three sweeps logged for figures, the keys taking keySeconds.
 void logComputedSignatures(const SignatureFigures& figures, long keySeconds = 0);

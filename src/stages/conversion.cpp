@@ -10,45 +10,50 @@
 #include "stages/stage_steps.h"
 #include "stages/stages.h"
 
-int runStage1Kept(std::string* list, const ListReport* listReport) {
-    int result = list ? buildTrieFromList(std::move(*list), listReport) : buildTrie();
+int runStage1Kept(const ConversionPaths& paths, NodeStore& store, const KeptRun& run) {
+    std::string* list = run.list;
+    int result = 0;
+    {
+        // The later steps read the words from the graph: the table's memory
+        // is better spent on theirs.
+        WordTable words;
+        result = list ? buildTrieFromList(std::move(*list), words, store, run.listReport) : buildTrie(paths.text.c_str(), words, store);
+        if (run.counts) run.counts->skippedLongWords = words.skippedLongWords;
+    }
     if (result != 0) return result;
-    // The later steps read the words from the graph: the table's memory is
-    // better spent on theirs.
-    WordTable.release();
-    return handOnGraphFile();
+    return handOnGraphFile(paths.graph.c_str(), store, run.heldFiles);
 }
 
 namespace {
 
 // Stage 3 without reading or checking what stage 2 left: the graph is the
 // one stage 1 built, the order and the signatures the ones stage 2 computed.
-int compactKept(const SignatureFigures& figures) {
-    if (refuseEmptyGraph() != 0) return 1;
+int compactKept(const ConversionPaths& paths, NodeStore& store, const NodeOrder& nodeOrder, const SignatureFigures& figures,
+                std::uint32_t* liveCount) {
+    if (refuseEmptyGraph(paths.graph.c_str(), store) != 0) return 1;
     logKeptOrderRead();
     logComputedSignatures(figures);
-    return compactAndWrite();
+    return compactAndWrite(paths.dictionary.c_str(), store, nodeOrder, liveCount);
 }
 
 }  // namespace
 
-int runConversion(std::string* list, const ListReport* listReport) {
-    if (runStage1Kept(list, listReport) != 0) return 1;
+int runConversion(const ConversionPaths& paths, const KeptRun& run) {
+    NodeStore store;
+    if (runStage1Kept(paths, store, run) != 0) return 1;
 
     long start = wallClockSeconds();
     logOrderStageStart();
-    logKeptGraphRead();
+    logKeptGraphRead(store);
+    NodeOrder nodeOrder;
     SignatureFigures figures;
-    if (computeOrder(&figures) != 0) return 1;
-    int result = handOnOrderFile();
-    if (result == 0) {
-        logOrderStageDone(start);
-        start = wallClockSeconds();
-        logCompactStageStart();
-        logKeptGraphRead();
-        result = compactKept(figures);
-    }
-    releaseNodeOrder();
+    if (computeOrder(store, nodeOrder, &figures) != 0) return 1;
+    if (handOnOrderFile(paths.order.c_str(), nodeOrder, run.heldFiles) != 0) return 1;
+    logOrderStageDone(start);
+    start = wallClockSeconds();
+    logCompactStageStart();
+    logKeptGraphRead(store);
+    int result = compactKept(paths, store, nodeOrder, figures, run.counts ? &run.counts->liveCount : nullptr);
     if (result != 0) return result;
     logCompactStageDone(start);
     return 0;

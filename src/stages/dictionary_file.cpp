@@ -2,13 +2,11 @@
 
 #include <cstdio>
 
-#include "graph/work_buffers.h"
 #include "io/file_reader.h"
 #include "io/record_reader.h"
 #include "io/safe_file_writer.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
-#include "minimize/merge.h"
 #include "stages/signed_big_endian32.h"
 
 void packDictionaryRecord(const CompactNode& node, unsigned char record[dictionaryRecordSize]) {
@@ -32,15 +30,14 @@ bool writeDictionaryRecords(const char* path, const CompactNode* records, std::s
     return file.commit();
 }
 
-int writeDictionaryFile() {
+int writeDictionaryFile(const char* path, const CompactGraph& compact) {
     long start = wallClockSeconds();
     logLine("*** Zapisuje kDAWGa na dysk");
-    if (!writeDictionaryRecords(pathDictionary, CompactGraph.data(), std::size_t{liveCount} + 2)) {
+    if (!writeDictionaryRecords(path, compact.data(), compact.size())) {
         logLine("ZLE ZAPISANY");
         return 1;
     }
-    std::snprintf(messageBuffer, scratchBufferSize, "Zapisalem kDAWGA w %ld sekund", wallClockSeconds() - start);
-    logLine(messageBuffer);
+    logLineFormatted("Zapisalem kDAWGA w %ld sekund", wallClockSeconds() - start);
     return 0;
 }
 

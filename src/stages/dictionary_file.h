@@ -34,9 +34,9 @@ struct DictionaryRecord {
 
 DictionaryRecord unpackDictionaryRecord(const unsigned char record[dictionaryRecordSize]);
 
-// Writes positions 0 to liveCount + 1 of the CompactGraph to pathDictionary.
-// 0 when written; 1 after "ZLE ZAPISANY", with any earlier file left as it was.
-int writeDictionaryFile();
+// Writes the whole compact graph, positions 0 to liveCount + 1, to path. 0
+// when written; 1 after "ZLE ZAPISANY", with any earlier file left as it was.
+int writeDictionaryFile(const char* path, const CompactGraph& compact);
 
 // Writes any run of compact records to path; false when the file could not
 // be written (reported in the error log), the old file left as it was.

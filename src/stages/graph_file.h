@@ -6,31 +6,35 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graph/node_store.h"
+
 constexpr std::size_t graphRecordSize = 10;
 
-void packGraphRecord(std::uint32_t node, const unsigned char nextSibling[4], const unsigned char firstChild[4],
+void packGraphRecord(const GraphNode& source, const unsigned char nextSibling[4], const unsigned char firstChild[4],
                      unsigned char record[graphRecordSize]);
 
-// Stores one record as node nodeCount and advances nodeCount.
-void unpackGraphRecord(const unsigned char record[graphRecordSize]);
+// Stores one record as node nodeCount of store and advances nodeCount.
+void unpackGraphRecord(NodeStore& store, const unsigned char record[graphRecordSize]);
 
-// Writes nodes 0 to nodeCount - 1 to pathGraph. 0 when written; 1 after
+// Writes nodes 0 to nodeCount - 1 to path. 0 when written; 1 after
 // "ZLE ZAPISANY", with any earlier file left as it was.
-int writeGraphFile();
+int writeGraphFile(const char* path, const NodeStore& store);
 
-// For the stages of one conversion in one run, which keep the graph in the
-// NodeStore: writeGraphFile when pathGraph names a file, otherwise only its
-// log lines.
-int handOnGraphFile();
+// For the stages of one conversion in one run, which keep the graph in
+// memory: writeGraphFile when path names a file (is not empty), otherwise
+// only its log lines. Given held, the file is held there until the
+// dictionary is in place (see HeldStageFiles).
+class HeldStageFiles;
+int handOnGraphFile(const char* path, const NodeStore& store, HeldStageFiles* held = nullptr);
 
-// readGraphFile's log lines, for the graph kept in the NodeStore.
-void logKeptGraphRead();
+// readGraphFile's log lines, for the graph kept in memory.
+void logKeptGraphRead(const NodeStore& store);
 
 class LinkCheck;
 
-// Loads pathGraph into the NodeStore, links as they stand, every node added
+// Loads the graph file at path into store, links as they stand, every node added
 // to links (started for the count the file's size gives) when given. 0 when
 // loaded; 1 after "ZLE OTWARTY" (the store untouched when the file did not
 // open) or "ZA MALO PAMIECI". strayBytes, when given, gets the bytes after
 // the last whole record.
-int readGraphFile(LinkCheck* links = nullptr, std::uint64_t* strayBytes = nullptr);
+int readGraphFile(const char* path, NodeStore& store, LinkCheck* links = nullptr, std::uint64_t* strayBytes = nullptr);

@@ -8,14 +8,13 @@
 
 #include "log/refusal.h"
 
-// run's result, or failed after "ZA MALO PAMIECI" (and release, which
-// gives back what the run held) when memory ran out.
+// run's result, or failed after "ZA MALO PAMIECI" when memory ran out; what
+// the run held is given back on the way out.
 template <class Run>
-int runWithMemoryGuard(Run run, int failed = 1, void (*release)() = nullptr) {
+int runWithMemoryGuard(Run run, int failed = 1) {
     try {
         return run();
     } catch (const std::bad_alloc&) {
-        if (release) release();
         logOutOfMemory();
         return failed;
     }

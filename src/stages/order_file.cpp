@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "graph/node_store.h"
-#include "graph/work_buffers.h"
 #include "io/file_reader.h"
 #include "io/record_reader.h"
 #include "log/message_log.h"
@@ -15,39 +13,42 @@
 
 namespace {
 
-int saveOrder(bool toFile) {
-    return saveStageFile(pathOrder, toFile, "*** Zapisuje sasiadow z DAWGa na dysk", "Zapisalem sasiadow z DAWGA w %ld sekund\n",
-                         [](SafeFileWriter& file) {
+int saveOrder(const char* path, const NodeOrder& nodeOrder, bool toFile, HeldStageFiles* held = nullptr) {
+    return saveStageFile(path, toFile, "*** Zapisuje sasiadow z DAWGa na dysk", "Zapisalem sasiadow z DAWGA w %ld sekund\n",
+                         [&nodeOrder](SafeFileWriter& file) {
                              unsigned char record[orderRecordSize];
                              for (std::uint32_t entry : nodeOrder) {
                                  encodeSignedBigEndian32(entry, record);
                                  file.write(record, orderRecordSize);
                              }
-                         });
+                         },
+                         held);
 }
 
 }  // namespace
 
-int writeOrderFile() { return saveOrder(true); }
+int writeOrderFile(const char* path, const NodeOrder& nodeOrder) { return saveOrder(path, nodeOrder, true); }
 
-int handOnOrderFile() { return saveOrder(pathOrder[0] != '\0'); }
+int handOnOrderFile(const char* path, const NodeOrder& nodeOrder, HeldStageFiles* held) {
+    return saveOrder(path, nodeOrder, path[0] != '\0', held);
+}
 
 void logKeptOrderRead() {
     logLine("*** Wczytuje sasiadow z DAWGa na dysk");
     logLine("Wczytalem sasiadow z DAWGA w 0 sekund");
 }
 
-void refuseOrder(const OrderFault& fault) {
-    Refusal refusal{Refusal::Reason::badOrder, pathOrder, pathGraph};
+void refuseOrder(const char* orderPath, const char* graphPath, const OrderFault& fault) {
+    Refusal refusal{Refusal::Reason::badOrder, orderPath, graphPath};
     refusal.orderFault = fault;
     logRefusal(refusal);
 }
 
-int readOrderFile(OrderCheck* check) {
+int readOrderFile(const char* path, const char* graphPath, NodeOrder& nodeOrder, OrderCheck* check) {
     long start = wallClockSeconds();
     logLine("*** Wczytuje sasiadow z DAWGa na dysk");
     FileReader file;
-    const bool opened = file.open(pathOrder);
+    const bool opened = file.open(path);
     bool complete = opened;
     std::size_t entry = 0;
     if (opened) {
@@ -62,10 +63,9 @@ int readOrderFile(OrderCheck* check) {
     if (!complete) {
         logLine("ZLY PLIK SASIADOW");
         // A file that did not open or read is named by the file layer's report.
-        if (opened && !file.failed()) refuseOrder({OrderFault::Kind::tooFewEntries, 0, 0, entry, nodeOrder.size()});
+        if (opened && !file.failed()) refuseOrder(path, graphPath, {OrderFault::Kind::tooFewEntries, 0, 0, entry, nodeOrder.size()});
         return 1;
     }
-    std::snprintf(messageBuffer, scratchBufferSize, "Wczytalem sasiadow z DAWGA w %ld sekund", wallClockSeconds() - start);
-    logLine(messageBuffer);
+    logLineFormatted("Wczytalem sasiadow z DAWGA w %ld sekund", wallClockSeconds() - start);
     return 0;
 }

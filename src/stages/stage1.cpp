@@ -1,7 +1,6 @@
 #include <utility>
 
 #include "graph/trie_builder.h"
-#include "graph/work_buffers.h"
 #include "stages/distinct_files.h"
 #include "stages/graph_file.h"
 #include "stages/memory_guard.h"
@@ -9,19 +8,22 @@
 
 namespace {
 
-int stage1(std::string* list) {
-    if (!filesAreDistinct({pathText}, {pathGraph}) || !outputsCanBeWritten({pathGraph})) return 1;
-    int result = list ? buildTrieFromList(std::move(*list)) : buildTrie();
+int stage1(const ConversionPaths& paths, std::string* list) {
+    if (!filesAreDistinct({paths.text.c_str()}, {paths.graph.c_str()}) || !outputsCanBeWritten({paths.graph})) return 1;
+    WordTable words;
+    NodeStore store;
+    int result = list ? buildTrieFromList(std::move(*list), words, store) : buildTrie(paths.text.c_str(), words, store);
     if (result != 0) return result;
-    return writeGraphFile();
+    words.release();
+    return writeGraphFile(paths.graph.c_str(), store);
 }
 
 }  // namespace
 
-int runStage1() {
-    return runWithMemoryGuard([] { return stage1(nullptr); });
+int runStage1(const ConversionPaths& paths) {
+    return runWithMemoryGuard([&paths] { return stage1(paths, nullptr); });
 }
 
-int runStage1(std::string& list) {
-    return runWithMemoryGuard([&list] { return stage1(&list); });
+int runStage1(const ConversionPaths& paths, std::string& list) {
+    return runWithMemoryGuard([&paths, &list] { return stage1(paths, &list); });
 }

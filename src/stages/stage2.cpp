@@ -1,6 +1,5 @@
 #include <cstdio>
 
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 #include "minimize/node_order.h"
@@ -17,36 +16,36 @@
 void logOrderStageStart() { logLine(windows1250("*** Rozpoczynam wyliczanie sąsiadow w  DAWGu ")); }
 
 void logOrderStageDone(long start) {
-    std::snprintf(messageBuffer, scratchBufferSize, windows1250("*** Znalazłem sąsiadów w DAWGu w %ld sekund"),
-                  wallClockSeconds() - start);
-    logLine(messageBuffer);
+    logLineFormatted(windows1250("*** Znalazłem sąsiadów w DAWGu w %ld sekund"), wallClockSeconds() - start);
 }
 
-int computeOrder(SignatureFigures* kept) {
-    if (!allocateNodeOrder()) return 1;
-    computeSignatures(kept);
-    sortNodeOrder();
+int computeOrder(NodeStore& store, NodeOrder& nodeOrder, SignatureFigures* kept) {
+    if (!allocateNodeOrder(store, nodeOrder)) return 1;
+    computeSignatures(store, kept);
+    sortNodeOrder(store, nodeOrder);
     return 0;
 }
 
 namespace {
 
-int stage2() {
-    if (!filesAreDistinct({pathGraph}, {pathOrder}) || !outputsCanBeWritten({pathOrder})) return 1;
+int stage2(const ConversionPaths& paths) {
+    if (!filesAreDistinct({paths.graph.c_str()}, {paths.order.c_str()}) || !outputsCanBeWritten({paths.order})) return 1;
     long start = wallClockSeconds();
     logOrderStageStart();
+    NodeStore store;
+    NodeOrder nodeOrder;
     SignatureFigures figures;
     long sweepSeconds = 0;
-    if (loadStage1Graph(figures, sweepSeconds) != 0 || !allocateNodeOrder()) return 1;
+    if (loadStage1Graph(paths.graph.c_str(), store, figures, sweepSeconds) != 0 || !allocateNodeOrder(store, nodeOrder)) return 1;
     logComputedSignatures(figures, sweepSeconds);
-    sortNodeOrder();
-    int written = writeOrderFile();
-    releaseNodeOrder();
-    if (written != 0) return 1;
+    sortNodeOrder(store, nodeOrder);
+    if (writeOrderFile(paths.order.c_str(), nodeOrder) != 0) return 1;
     logOrderStageDone(start);
     return 0;
 }
 
 }  // namespace
 
-int runStage2() { return runWithMemoryGuard(stage2, 1, releaseNodeOrder); }
+int runStage2(const ConversionPaths& paths) {
+    return runWithMemoryGuard([&paths] { return stage2(paths); });
+}

@@ -1,7 +1,6 @@
 #include <cstdio>
 
 #include "graph/node_store.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/refusal.h"
 #include "log/wall_clock.h"
@@ -22,67 +21,76 @@
 void logCompactStageStart() { logLine("*** Rozpoczynam kompaktowanie DAWGa "); }
 
 void logCompactStageDone(long start) {
-    std::snprintf(messageBuffer, scratchBufferSize, windows1250("*** Skompaktowałem DAWGa w %ld sekund"),
-                  wallClockSeconds() - start);
-    logLine(messageBuffer);
+    logLineFormatted(windows1250("*** Skompaktowałem DAWGa w %ld sekund"), wallClockSeconds() - start);
 }
 
-int refuseEmptyGraph() {
-    if (nodeCount != 1) return 0;
+int refuseEmptyGraph(const char* graphPath, const NodeStore& store) {
+    if (store.nodeCount != 1) return 0;
     // Without a root list there is no dictionary the game could read.
     logLine("BRAK SLOW");
-    logRefusal(Refusal(Refusal::Reason::noWords, pathGraph));
+    logRefusal(Refusal(Refusal::Reason::noWords, graphPath));
     return 1;
 }
 
-int compactAndWrite() {
-    switch (mergeAndPrune(largestLiveCount)) {
+int compactAndWrite(const char* dictionaryPath, NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t* liveCountKept) {
+    std::uint32_t liveCount = 0;
+    const MergeResult merged = mergeAndPrune(store, nodeOrder, liveCount, largestLiveCount);
+    if (liveCountKept) *liveCountKept = liveCount;
+    switch (merged) {
         case MergeResult::merged: break;
         case MergeResult::outOfMemory: return 1;
         case MergeResult::tooManyLive: {
             logLine("ZA DUZO WEZLOW");
             // The merge stops once the limit is passed: how far past is not known.
-            Refusal refusal(Refusal::Reason::tooManyRecords, pathDictionary);
+            Refusal refusal(Refusal::Reason::tooManyRecords, dictionaryPath);
             refusal.limit = compactGraphCapacity;
             logRefusal(refusal);
             return 1;
         }
     }
-    buildCompactGraph();
-    return writeDictionaryFile();
+    CompactGraph compact;
+    buildCompactGraph(store, liveCount, compact);
+    return writeDictionaryFile(dictionaryPath, compact);
 }
 
 namespace {
 
 // The signatures are computed, so the order is checked as it is read; the
 // verdict waits until the signature lines are logged.
-int readOrderOfGraph(const SignatureFigures& figures, long sweepSeconds) {
+int readOrderOfGraph(const char* orderPath, const char* graphPath, const NodeStore& store, NodeOrder& nodeOrder,
+                     const SignatureFigures& figures, long sweepSeconds) {
     OrderCheck order;
-    bool checkedOnRead = order.start();
-    if (readOrderFile(checkedOnRead ? &order : nullptr) != 0) return 1;
+    bool checkedOnRead = order.start(store);
+    if (readOrderFile(orderPath, graphPath, nodeOrder, checkedOnRead ? &order : nullptr) != 0) return 1;
     logComputedSignatures(figures, sweepSeconds);
-    if (OrderFault fault = checkedOnRead ? order.fault() : findOrderFault(); fault.found()) {
+    if (OrderFault fault = checkedOnRead ? order.fault() : findOrderFault(store, nodeOrder); fault.found()) {
         logLine("ZLY PLIK SASIADOW");
-        refuseOrder(fault);
+        refuseOrder(orderPath, graphPath, fault);
         return 1;
     }
     return 0;
 }
 
-int compact(const SignatureFigures& figures, long sweepSeconds) {
-    if (refuseEmptyGraph() != 0 || readOrderOfGraph(figures, sweepSeconds) != 0) return 1;
-    return compactAndWrite();
+int compact(const ConversionPaths& paths, NodeStore& store, NodeOrder& nodeOrder, const SignatureFigures& figures,
+            long sweepSeconds) {
+    if (refuseEmptyGraph(paths.graph.c_str(), store) != 0 ||
+        readOrderOfGraph(paths.order.c_str(), paths.graph.c_str(), store, nodeOrder, figures, sweepSeconds) != 0)
+        return 1;
+    return compactAndWrite(paths.dictionary.c_str(), store, nodeOrder);
 }
 
-int stage3() {
-    if (!filesAreDistinct({pathGraph, pathOrder}, {pathDictionary}) || !outputsCanBeWritten({pathDictionary})) return 1;
+int stage3(const ConversionPaths& paths) {
+    if (!filesAreDistinct({paths.graph.c_str(), paths.order.c_str()}, {paths.dictionary.c_str()}) ||
+        !outputsCanBeWritten({paths.dictionary}))
+        return 1;
     long start = wallClockSeconds();
     logCompactStageStart();
+    NodeStore store;
+    NodeOrder nodeOrder;
     SignatureFigures figures;
     long sweepSeconds = 0;
-    if (loadStage1Graph(figures, sweepSeconds) != 0 || !allocateNodeOrder()) return 1;
-    int result = compact(figures, sweepSeconds);
-    releaseNodeOrder();
+    if (loadStage1Graph(paths.graph.c_str(), store, figures, sweepSeconds) != 0 || !allocateNodeOrder(store, nodeOrder)) return 1;
+    int result = compact(paths, store, nodeOrder, figures, sweepSeconds);
     if (result != 0) return result;
     logCompactStageDone(start);
     return 0;
@@ -90,4 +98,6 @@ int stage3() {
 
 }  // namespace
 
-int runStage3() { return runWithMemoryGuard(stage3, 1, releaseNodeOrder); }
+int runStage3(const ConversionPaths& paths) {
+    return runWithMemoryGuard([&paths] { return stage3(paths); });
+}

@@ -2,18 +2,11 @@
 
 #include <cstdio>
 
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 
-namespace {
-
-HeldStageFiles* holder = nullptr;
-
-}  // namespace
-
 int saveStageFile(const char* path, bool toFile, const char* startLine, const char* doneFormat,
-                  const std::function<void(SafeFileWriter&)>& putRecords) {
+                  const std::function<void(SafeFileWriter&)>& putRecords, HeldStageFiles* holder) {
     long start = wallClockSeconds();
     logLine(startLine);
     if (toFile) {
@@ -25,14 +18,9 @@ int saveStageFile(const char* path, bool toFile, const char* startLine, const ch
         }
         if (holder) holder->hold(std::move(file));
     }
-    std::snprintf(messageBuffer, scratchBufferSize, doneFormat, toFile ? wallClockSeconds() - start : 0L);
-    logText(messageBuffer);
+    logTextFormatted(doneFormat, toFile ? wallClockSeconds() - start : 0L);
     return 0;
 }
-
-HeldStageFiles::HeldStageFiles() { holder = this; }
-
-HeldStageFiles::~HeldStageFiles() { holder = nullptr; }
 
 int HeldStageFiles::putInPlace() {
     for (auto& file : files_) {

@@ -11,18 +11,19 @@
 // records), and logs doneFormat with the seconds it took (one %ld, through
 // logText). 1 after "ZLE ZAPISANY", the old file left as it was. Without
 // toFile, nothing is written and doneFormat says 0 seconds: the file is
-// kept in memory. While a HeldStageFiles lives, the file is finished but
-// held there instead of put in place.
+// kept in memory. Given a holder, the file is finished but held there
+// instead of put in place.
+class HeldStageFiles;
 int saveStageFile(const char* path, bool toFile, const char* startLine, const char* doneFormat,
-                  const std::function<void(SafeFileWriter&)>& putRecords);
+                  const std::function<void(SafeFileWriter&)>& putRecords, HeldStageFiles* holder = nullptr);
 
 // A conversion's middle files (the graph, the order), each written as its
 // stage ends but put in place only once the dictionary is: a conversion that
-// fails leaves every old file as it was. One at a time.
+// fails leaves every old file as it was.
 class HeldStageFiles {
 public:
-    HeldStageFiles();
-    ~HeldStageFiles();  // the files not put in place are dropped
+    HeldStageFiles() = default;
+    ~HeldStageFiles() = default;  // the files not put in place are dropped
     HeldStageFiles(const HeldStageFiles&) = delete;
     HeldStageFiles& operator=(const HeldStageFiles&) = delete;
 

@@ -2,23 +2,30 @@
 // the graph and the order in memory between them.
 #pragma once
 
+#include <cstdint>
+
+#include "graph/node_store.h"
+#include "minimize/node_order.h"
+
 struct SignatureFigures;
 
 // Stage 2's first and last log lines; start is the stage's wall clock.
 void logOrderStageStart();
 void logOrderStageDone(long start);
 
-// Signatures and nodeOrder of the graph in the NodeStore, figures kept when
-// asked. 1 after "ZA MALO PAMIECI".
-int computeOrder(SignatureFigures* kept);
+// Signatures and nodeOrder of the graph in store, figures kept when asked. 1
+// after "ZA MALO PAMIECI".
+int computeOrder(NodeStore& store, NodeOrder& nodeOrder, SignatureFigures* kept);
 
 // Stage 3's first and last log lines.
 void logCompactStageStart();
 void logCompactStageDone(long start);
 
-// "BRAK SLOW" and 1 when the graph holds no word.
-int refuseEmptyGraph();
+// "BRAK SLOW" and 1 when the graph holds no word; graphPath names its file
+// (empty: kept in memory).
+int refuseEmptyGraph(const char* graphPath, const NodeStore& store);
 
 // From the signatures and nodeOrder on: the merge, the layout and the
-// dictionary file. 0 when written.
-int compactAndWrite();
+// dictionary file at dictionaryPath. 0 when written. liveCount, when given,
+// gets the merge's count of live nodes, as far as it counted them.
+int compactAndWrite(const char* dictionaryPath, NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t* liveCount = nullptr);

@@ -1,29 +1,57 @@
-// The three stage runs. Each reads its file names from the path buffers,
-// reports everything in the message log, and hands its result on only
+// The three stage runs. Each takes its file names from the paths it is
+// given, reports everything in the message log, and hands its result on only
 // through its file. 0 when the stage did its work; 1 when it stopped, with
 // the reason in the log and every earlier output file left as it was. A run
 // whose output is one of its inputs is refused before it starts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "graph/node_store.h"
+
 struct ListReport;
+class HeldStageFiles;
 
-int runStage1();  // pathText -> pathGraph
-// runStage1 for pathText's list whose bytes are already in memory, read
-// otherwise (the window's UTF-8 list, converted): taken from there and
+// The four files of one conversion, as the system names them; a run reads
+// only those it uses.
+struct ConversionPaths {
+    std::string text;        // the word list
+    std::string graph;       // the uncompressed graph file
+    std::string order;       // the neighbour order file
+    std::string dictionary;  // the dictionary file
+};
+
+int runStage1(const ConversionPaths& paths);  // text -> graph
+// runStage1 for the list at paths.text whose bytes are already in memory,
+// read otherwise (the window's UTF-8 list, converted): taken from there and
 // given back once read.
-int runStage1(std::string& list);
-int runStage2();  // pathGraph -> pathOrder
-int runStage3();  // pathGraph + pathOrder -> pathDictionary
+int runStage1(const ConversionPaths& paths, std::string& list);
+int runStage2(const ConversionPaths& paths);  // graph -> order
+int runStage3(const ConversionPaths& paths);  // graph + order -> dictionary
 
-// slo convert's stages in one run. Stage 1's graph stays in the NodeStore
+// What a conversion in one run counted, for a caller that shows it.
+struct ConversionCounts {
+    std::uint32_t skippedLongWords = 0;  // words stage 1 left out for their length
+    std::uint32_t liveCount = 0;         // the merge's live nodes, as far as it counted them
+};
+
+// slo convert's stages in one run. Stage 1's graph stays in memory
 // and stage 2's order in memory for the next step: neither is written,
-// read back or checked again, except that each is written to pathGraph and
-// pathOrder when those name files, the same bytes the stage runs write. The
-// log is the stage runs' log. A list whose bytes are already in memory (as
-// its file holds them) is taken from there, not read again, and given back
-// once stage 1 has read it; without one, pathText is read. With such a
-// list, listReport (see buildTrieFromList) reports on it before the log.
-int runStage1Kept(std::string* list = nullptr, const ListReport* listReport = nullptr);  // list or pathText -> NodeStore (and pathGraph)
-int runConversion(std::string* list = nullptr, const ListReport* listReport = nullptr);  // list or pathText -> pathDictionary (and pathGraph, pathOrder)
+// read back or checked again, except that each is written to paths.graph and
+// paths.order when those name files (an empty name names none), the same
+// bytes the stage runs write. The log is the stage runs' log.
+struct KeptRun {
+    // A list whose bytes are already in memory (as its file holds them) is
+    // taken from there, not read again, and given back once stage 1 has read
+    // it; without one, paths.text is read.
+    std::string* list = nullptr;
+    // With such a list, reports on it before the log (see buildTrieFromList).
+    const ListReport* listReport = nullptr;
+    ConversionCounts* counts = nullptr;  // what the steps counted, when given
+    // When given, holds the graph and the order files until the caller puts
+    // them in place.
+    HeldStageFiles* heldFiles = nullptr;
+};
+int runStage1Kept(const ConversionPaths& paths, NodeStore& store, const KeptRun& run = {});  // list or text -> store (and graph)
+int runConversion(const ConversionPaths& paths, const KeptRun& run = {});  // list or text -> dictionary (and graph, order)

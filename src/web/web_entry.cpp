@@ -25,7 +25,6 @@
 #include "filter/list_file.h"
 #include "graph/letter_code.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
 #include "log/refusal.h"
 #include "stages/dictionary_file.h"
@@ -60,24 +59,14 @@ void printError(std::string_view text) {
     std::fputc('\n', stderr);
 }
 
-bool prepared = false;
-
-bool prepare() {
-    if (!prepared) {
-        // The module's file system starts with a umask that gives new files
-        // no permissions at all, so that a stage could not read back the
-        // file the stage before wrote.
-        ::umask(022);
-        if (!allocateWorkBuffers()) {
-            std::fputs("slo: out of memory\n", stderr);
-            return false;
-        }
-        setMessageLog(printMessage);
-        setErrorLog(printError);
-        setRefusalLog(noteRefusal);
-        prepared = true;
-    }
-    return true;
+void prepare() {
+    // The module's file system starts with a umask that gives new files no
+    // permissions at all, so that a stage could not read back the file the
+    // stage before wrote.
+    ::umask(022);
+    setMessageLog(printMessage);
+    setErrorLog(printError);
+    setRefusalLog(noteRefusal);
 }
 
 int finished(int status) {
@@ -260,7 +249,7 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
                                     int minimal, int dropUnencodable) {
     lastReport = "{}";
     lastRefusal.reset();
-    if (!prepare()) return finished(exitFailed);
+    prepare();
     if (maxLength < 0 || maxLength > static_cast<int>(longestWord)) {
         std::fputs("slo: --max-length: the length is 1 to 15\n", stderr);
         return finished(exitUsage);
@@ -275,8 +264,9 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     options.skipUnconvertible = dropUnencodable != 0 && utf8;
     refusalContext = {options.words, keptWordsOf(maxLength != 0 ? static_cast<std::size_t>(maxLength) : longestWord, maxLength != 0,
                                                   options.skipUnplayable)};
-    FilterReport filter;
-    int status = convertWordList(options, &filter);
+    ConvertReport report;
+    int status = convertWordList(options, &report);
+    const FilterReport& filter = report.filter;
     if (lastRefusal && lastRefusal->reason == Refusal::Reason::tooManyRecords) {
         if (!options.minimal) {
             quiet = true;
@@ -297,7 +287,7 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     // Without --max-length stage 1 itself leaves out the words longer than 15 bytes.
     lastReport = Json()
                      .number("read", filter.read)
-                     .number("tooLong", filter.tooLong + skippedLongWords)
+                     .number("tooLong", filter.tooLong + report.stages.skippedLongWords)
                      .number("unplayable", filter.unplayable)
                      .number("kept", filter.kept)
                      .number("records", info.records)
@@ -315,7 +305,7 @@ EMSCRIPTEN_KEEPALIVE const char* sloConvertReport() { return lastReport.c_str();
 
 // slo info DICTIONARY as it prints it; 0 when the dictionary is well formed.
 EMSCRIPTEN_KEEPALIVE int sloDescribe(const char* dictionary) {
-    if (!prepare()) return finished(exitFailed);
+    prepare();
     return finished(describeDictionaryFile(dictionary));
 }
 
@@ -325,7 +315,7 @@ EMSCRIPTEN_KEEPALIVE int sloDescribe(const char* dictionary) {
 EMSCRIPTEN_KEEPALIVE int sloOpenDictionary(const char* dictionary) {
     openRecords.clear();
     openListable = false;
-    if (!prepare()) return finished(exitFailed);
+    prepare();
     DictionaryInfo info;
     openListable = loadDictionary(dictionary, openRecords, info);
     bool readable = true;

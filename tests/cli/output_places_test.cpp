@@ -245,17 +245,28 @@ TEST(OutputNames, DashAndEmptyAreUsageErrors) {
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"err.txt", "out.txt", "v.txt"}));
 }
 
-// A name longer than the program keeps is refused before the list is read.
-TEST(OutputNames, ALongerNameThanTheProgramKeepsIsRefusedFirst) {
+// slo keeps any name the system takes: a name of 255 bytes is written, one
+// of 256, which no file system takes, is refused before the list is read.
+TEST(OutputNames, ANameAsLongAsTheSystemTakesIsWrittenALongerOneRefusedFirst) {
     TemporaryFolder folder;
     writeText(folder.file("v.txt"), "ala\n");
-    const std::string name(255, 'n');
-    for (std::string command : {"convert v.txt " + name, "convert v.txt x.slo --graph " + name, "stage1 v.txt " + name}) {
+    const std::string longest(255, 'n');
+    const std::string tooLong(256, 'n');
+    for (std::string command : {"convert v.txt " + tooLong, "convert v.txt x.slo --graph " + tooLong, "stage1 v.txt " + tooLong}) {
         SloOutcome outcome = runSlo(folder.path(), command);
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.out, "ZA DLUGA SCIEZKA\n");
+        EXPECT_EQ(outcome.out, "ZLE ZAPISANY\n");
     }
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"err.txt", "out.txt", "v.txt"}));
+#ifndef _WIN32
+    // Windows takes a name of 255 characters, but not beneath every folder.
+    for (std::string command : {"convert v.txt " + longest, "stage1 v.txt " + longest}) {
+        SloOutcome outcome = runSlo(folder.path(), command);
+        EXPECT_EQ(outcome.status, 0) << outcome.out;
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder.file(longest)));
+        std::filesystem::remove(folder.file(longest));
+    }
+#endif
 }
 
 // Root may write in every folder: the test runs slo as nobody (through

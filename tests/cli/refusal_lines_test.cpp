@@ -64,10 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalLine{"list_without_words_kept", "printf 'kotek\\nABC\\n' > duze.txt", "convert duze.txt x.slo --max-length 3 --skip-unplayable",
                     "BRAK SLOW",
                     "slo: duze.txt holds no word of at most 3 letters that the game can play, and a dictionary needs at least one; "
-                    "nothing written"},
-        RefusalLine{"path_too_long", "true", "stage1 slowa.txt $(printf 'd%.0s' $(seq 300)).nsk", "ZA DLUGA SCIEZKA",
-                    "slo: dddddddddddddddddddddddd...dddddddddddddddddddd.nsk is a path of 304 bytes, more than the 254 the stages "
-                    "take; nothing written"}),
+                    "nothing written"}),
     [](const ::testing::TestParamInfo<RefusalLine>& info) { return info.param.name; });
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "check/dictionary_reader.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "stages/dictionary_file.h"
 #include "stages/stages.h"
 #include "test_support.h"

@@ -11,7 +11,7 @@
 #include "graph/node_store.h"
 #include "graph/trie_builder.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "stage1_support.h"
 #include "stages/graph_file.h"
 #include "stages/signed_big_endian32.h"
@@ -49,17 +49,17 @@ std::string progressOf(const std::vector<std::string>& words, std::size_t lineLe
 // walks as a stage-1 graph, and the loaded trie still holds the words.
 void expectGraphReadsBack(const TemporaryFolder& folder, std::uint32_t nodes, const std::vector<std::string>& samples) {
     EXPECT_EQ(std::filesystem::file_size(folder.file("slowa.nsk")), std::uint64_t{nodes} * 10);
-    ASSERT_TRUE(initNodeStore());
+    NodeStore store;
     CapturedLogs logs;
-    ASSERT_EQ(readGraphFile(), 0);
+    ASSERT_EQ(readGraphFile(pathGraph, store), 0);
     EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow " + std::to_string(nodes) + "\n");
-    EXPECT_EQ(nodeCount, nodes);
-    EXPECT_TRUE(isStage1Graph());
+    EXPECT_EQ(store.nodeCount, nodes);
+    EXPECT_TRUE(isStage1Graph(store));
     for (const std::string& word : samples) {
         std::uint32_t matched = 0;
-        std::uint32_t node = findPrefix(word.c_str(), matched);
+        std::uint32_t node = findPrefix(store, word.c_str(), matched);
         EXPECT_EQ(matched, word.size()) << word;
-        EXPECT_EQ(NodeStore[node].isWordEnd, 1) << word;
+        EXPECT_EQ(store[node].isWordEnd, 1) << word;
     }
 }
 
@@ -75,8 +75,8 @@ TEST(Capacity, AListOfMoreThan2500000Words) {
     Stage1Outcome run = runStage1On(folder, text);
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.messages, stage1Log(progressOf(words, 6), static_cast<int>(text.size() / 1024 + 1), words.back(), count, nodes));
-    EXPECT_EQ(wordCount, count);
-    EXPECT_EQ(std::string(WordTable[2'500'000].bytes), words[2'500'000]);
+    EXPECT_EQ(run.words.wordCount, count);
+    EXPECT_EQ(std::string(run.words[2'500'000].bytes), words[2'500'000]);
     expectGraphReadsBack(folder, nodes, {words[0], words[2'499'999], words[2'500'000], words.back()});
 }
 
@@ -94,7 +94,7 @@ TEST(Capacity, AListOfMoreThan5000000Nodes) {
     Stage1Outcome run = runStage1On(folder, text);
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.messages, stage1Log(progressOf(words, 16), static_cast<int>(text.size() / 1024 + 1), words.back(), count, nodes));
-    EXPECT_EQ(nodeCount, nodes);
+    EXPECT_EQ(run.trie.nodeCount, nodes);
     expectGraphReadsBack(folder, nodes, {words[0], words[count / 2], words.back()});
 }
 
@@ -111,12 +111,12 @@ Bytes chainGraph(std::uint32_t records) {
     return file;
 }
 
-void expectChainLoaded(std::uint32_t records, const std::string& log) {
+void expectChainLoaded(const NodeStore& store, std::uint32_t records, const std::string& log) {
     EXPECT_EQ(log, "***Wczytuje z pliku Dawgowego \nIlosc wezlow " + std::to_string(records) + "\n");
-    ASSERT_EQ(nodeCount, records);
+    ASSERT_EQ(store.nodeCount, records);
     std::uint32_t wrong = 0;
     for (std::uint32_t k = 1; k < records; ++k) {
-        const GraphNode& node = NodeStore[k];
+        const GraphNode& node = store[k];
         wrong += node.letter != 'a' || node.nextSibling != 0 || node.firstChild != (k + 1 == records ? 0 : k + 1) ||
                  node.isWordEnd != (k + 1 == records) || node.height != -1;
     }
@@ -130,9 +130,10 @@ TEST(Capacity, AGraphFileOfMoreThan5000000RecordsLoads) {
     writeBytes(folder.file("g.nsk"), chainGraph(overCapacity));
     ASSERT_TRUE(allocateWorkBuffers());
     ASSERT_TRUE(setPath(pathGraph, folder.file("g.nsk").string()));
+    NodeStore store;
     CapturedLogs logs;
-    ASSERT_EQ(readGraphFile(), 0);
-    expectChainLoaded(overCapacity, logs.messages());
+    ASSERT_EQ(readGraphFile(pathGraph, store), 0);
+    expectChainLoaded(store, overCapacity, logs.messages());
 }
 
 #ifndef _WIN32
@@ -143,10 +144,11 @@ TEST(Capacity, AGraphOfUnknownLengthGrowsTheStoreWhileLoading) {
     ASSERT_TRUE(allocateWorkBuffers());
     ASSERT_TRUE(setPath(pathGraph, folder.file("g.nsk").string()));
     std::thread writer = feedPipe(folder.file("g.nsk"), file, 65'537);
+    NodeStore store;
     CapturedLogs logs;
-    EXPECT_EQ(readGraphFile(), 0);
+    EXPECT_EQ(readGraphFile(pathGraph, store), 0);
     writer.join();
-    expectChainLoaded(overCapacity, logs.messages());
+    expectChainLoaded(store, overCapacity, logs.messages());
 }
 #endif
 

@@ -5,19 +5,19 @@
 
 #include "graph/node_store.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "stage1_support.h"
 #include "stages/stages.h"
 #include "test_support.h"
 
 namespace {
 
-// Each test runs in a process of its own, so this one sees the state of a
-// program that has not run a stage yet.
+// A conversion's store and table before its first step has filled them.
 TEST(NodeStore, NothingIsInUseBeforeTheFirstStage) {
-    EXPECT_EQ(nodeCount, 0u);
-    EXPECT_EQ(wordCount, 0u);
-    EXPECT_EQ(openWordLength, 0u);
+    NodeStore store;
+    WordTable words;
+    EXPECT_EQ(store.nodeCount, 0u);
+    EXPECT_EQ(words.wordCount, 0u);
 }
 
 // What a finished stage 3 leaves in a node: dead, placed, keyed.
@@ -35,30 +35,32 @@ void markAsAStageWould(GraphNode& node, std::uint32_t seed) {
 }
 
 TEST(NodeStore, InitResetsEveryNodeWhateverAStageLeft) {
-    ASSERT_TRUE(initNodeStore());
-    ASSERT_GE(NodeStore.size(), 5'000'000u);
-    for (std::uint32_t k = 0; k < NodeStore.size(); ++k) markAsAStageWould(NodeStore[k], k);
-    nodeCount = 4'321'000;
+    NodeStore store;
+    ASSERT_TRUE(initNodeStore(store));
+    ASSERT_GE(store.size(), 5'000'000u);
+    for (std::uint32_t k = 0; k < store.size(); ++k) markAsAStageWould(store[k], k);
+    store.nodeCount = 4'321'000;
 
-    ASSERT_TRUE(initNodeStore());
-    EXPECT_EQ(nodeCount, 1u);
-    expectInitialNode(4'999'999);
-    expectInitialNode(0);
-    EXPECT_EQ(nodesNotInitialFrom(0), 0u);
+    ASSERT_TRUE(initNodeStore(store));
+    EXPECT_EQ(store.nodeCount, 1u);
+    expectInitialNode(store, 4'999'999);
+    expectInitialNode(store, 0);
+    EXPECT_EQ(nodesNotInitialFrom(store, 0), 0u);
 }
 
 TEST(NodeStore, InitAlsoResetsTheSlotsAStoreGrewBy) {
-    ASSERT_TRUE(initNodeStore());
-    ASSERT_TRUE(reserveNodes(5'200'000));
-    ASSERT_GE(NodeStore.size(), 5'200'000u);
-    expectInitialNode(5'199'999);  // grown slots start initial too
-    markAsAStageWould(NodeStore[5'199'999], 3);
-    markAsAStageWould(NodeStore[4'999'999], 4);
+    NodeStore store;
+    ASSERT_TRUE(initNodeStore(store));
+    ASSERT_TRUE(reserveNodes(store, 5'200'000));
+    ASSERT_GE(store.size(), 5'200'000u);
+    expectInitialNode(store, 5'199'999);  // grown slots start initial too
+    markAsAStageWould(store[5'199'999], 3);
+    markAsAStageWould(store[4'999'999], 4);
 
-    ASSERT_TRUE(initNodeStore());
-    EXPECT_EQ(nodeCount, 1u);
-    expectInitialNode(4'999'999);
-    expectInitialNode(5'199'999);
+    ASSERT_TRUE(initNodeStore(store));
+    EXPECT_EQ(store.nodeCount, 1u);
+    expectInitialNode(store, 4'999'999);
+    expectInitialNode(store, 5'199'999);
 }
 
 TEST(PathBuffers, APathOf254BytesFitsWithItsNul) {

@@ -7,7 +7,7 @@
 
 #include "graph/node_store.h"
 #include "graph/trie_builder.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "stage1_support.h"
 #include "stages/graph_file.h"
 #include "test_support.h"
@@ -17,10 +17,18 @@ namespace {
 constexpr unsigned char T = 1;
 constexpr unsigned char N = 0;
 
+// The trie stage 1 builds of the words, in a list in memory.
+NodeStore builtTrie(const std::vector<std::string>& words) {
+    EXPECT_TRUE(allocateWorkBuffers());
+    CapturedLogs logs;
+    WordTable table;
+    NodeStore store;
+    EXPECT_EQ(buildTrieFromList(listText(words), table, store), 0);
+    return store;
+}
+
 std::vector<NodeLinks> trieOf(const std::vector<std::string>& words) {
-    EXPECT_TRUE(initNodeStore());
-    for (const std::string& word : words) EXPECT_TRUE(insertWord(word.c_str()));
-    std::vector<NodeLinks> nodes = storedNodes();
+    std::vector<NodeLinks> nodes = storedNodes(builtTrie(words));
     nodes.erase(nodes.begin());  // node 0 is not part of the trie
     return nodes;
 }
@@ -60,8 +68,9 @@ const TrieCase trieCases[] = {
 
 TEST(Trie, SiblingOrderNumberingAndWordEnds) {
     for (const TrieCase& test : trieCases) {
+        NodeStore store = builtTrie(test.words);
+        EXPECT_EQ(store.nodeCount, test.nodes.size() + 1) << test.name;
         EXPECT_EQ(trieOf(test.words), test.nodes) << test.name;
-        EXPECT_EQ(nodeCount, test.nodes.size() + 1) << test.name;
     }
 }
 
@@ -73,8 +82,8 @@ struct PrefixCase {
 
 TEST(Trie, FindPrefixGivesTheLastNodeOfTheLongestHeldPrefix) {
     // k1 o2 t3 s4, a5 l6 a7
-    trieOf({"kot", "kos", "ala"});
-    ASSERT_EQ(nodeCount, 8u);
+    NodeStore store = builtTrie({"kot", "kos", "ala"});
+    ASSERT_EQ(store.nodeCount, 8u);
     const PrefixCase cases[] = {
         {"kot", 3, 3}, {"kos", 4, 3},  {"ko", 2, 2}, {"kota", 3, 3}, {"kx", 1, 1}, {"k", 1, 1},
         {"al", 6, 2},  {"ala", 7, 3}, {"alak", 7, 3}, {"x", 0, 0},  {"", 0, 0},  {"o", 0, 0},
@@ -82,16 +91,16 @@ TEST(Trie, FindPrefixGivesTheLastNodeOfTheLongestHeldPrefix) {
     };
     for (const PrefixCase& test : cases) {
         std::uint32_t matched = 99;
-        EXPECT_EQ(findPrefix(test.word, matched), test.result) << test.word;
+        EXPECT_EQ(findPrefix(store, test.word, matched), test.result) << test.word;
         EXPECT_EQ(matched, test.matchedLength) << test.word;
     }
 }
 
 TEST(Trie, FindPrefixInAnEmptyTrieMatchesNothing) {
-    ASSERT_TRUE(initNodeStore());
+    NodeStore store = builtTrie({});
     for (const char* word : {"a", "Z", ""}) {
         std::uint32_t matched = 99;
-        EXPECT_EQ(findPrefix(word, matched), 0u) << word;
+        EXPECT_EQ(findPrefix(store, word, matched), 0u) << word;
         EXPECT_EQ(matched, 0u) << word;
     }
 }
@@ -117,43 +126,34 @@ std::vector<std::string> randomWords(std::mt19937& random, int count, std::size_
     return words;
 }
 
-void expectNodesOf(const ReferenceTrie& reference, const char* shape) {
-    ASSERT_EQ(nodeCount, reference.nodes().size()) << shape;
-    std::vector<NodeLinks> built = storedNodes();
+void expectNodesOf(const NodeStore& store, const ReferenceTrie& reference, const char* shape) {
+    ASSERT_EQ(store.nodeCount, reference.nodes().size()) << shape;
+    std::vector<NodeLinks> built = storedNodes(store);
     for (std::size_t k = 0; k < built.size(); ++k) ASSERT_EQ(built[k], reference.nodes()[k]) << shape << ", node " << k;
 }
 
 // Through the word table, where one builder inserts the whole list, keeping
 // the path of the word before, the children's letters along it and the root
-// list's nodes.
-void expectSameTrieFromTheTable(const std::vector<std::string>& words, const char* shape) {
-    ReferenceTrie reference;
-    std::string list;
-    for (const std::string& word : words) {
-        list += word + "\n";
-        if (word.size() <= 15) reference.insert(word);
-    }
-    ASSERT_TRUE(allocateWorkBuffers());
-    CapturedLogs logs;
-    ASSERT_EQ(buildTrieFromList(std::move(list)), 0) << shape;
-    expectNodesOf(reference, shape);
-}
-
+// list's nodes; and the plain insertion of the tests into a store of their
+// own, word by word.
 void expectSameTrie(const std::vector<std::string>& words, const char* shape) {
-    expectSameTrieFromTheTable(words, shape);
     ReferenceTrie reference;
-    ASSERT_TRUE(initNodeStore());
+    NodeStore plain;
+    ASSERT_TRUE(initNodeStore(plain, 1));
     for (const std::string& word : words) {
+        if (word.size() > 15) continue;  // the table leaves them out
         reference.insert(word);
-        ASSERT_TRUE(insertWord(word.c_str()));
+        insertWord(plain, word.c_str());
     }
-    expectNodesOf(reference, shape);
+    NodeStore store = builtTrie(words);
+    expectNodesOf(store, reference, shape);
+    expectNodesOf(plain, reference, shape);
 
     std::uint32_t matched = 0;
     std::uint32_t expectedMatched = 0;
     for (const std::string& word : words) {
         std::string longer = word + "b";
-        ASSERT_EQ(findPrefix(longer.c_str(), matched), reference.findPrefix(longer, expectedMatched)) << longer;
+        ASSERT_EQ(findPrefix(store, longer.c_str(), matched), reference.findPrefix(longer, expectedMatched)) << longer;
         ASSERT_EQ(matched, expectedMatched) << longer;
     }
 }
@@ -186,27 +186,6 @@ TEST(Trie, TheFastInsertionBuildsTheTrieOfThePlainRules) {
         }
         expectSameTrie(interleaved, "sorted and reverse sorted words taking turns, empty words between");
     }
-}
-
-// The walk of the previous word belongs to the trie it was taken in: a graph
-// loaded from a file with the same node count is another trie.
-TEST(Trie, APreviousWordsPathIsNotUsedInALoadedGraph) {
-    TemporaryFolder folder;
-    ASSERT_TRUE(allocateWorkBuffers());
-    ASSERT_TRUE(setPath(pathGraph, folder.file("abc.nsk").string()));
-    CapturedLogs logs;
-    trieOf({"abc"});
-    ASSERT_EQ(writeGraphFile(), 0);
-
-    trieOf({"xyz"});
-    ASSERT_EQ(nodeCount, 4u);
-    ASSERT_EQ(readGraphFile(), 0);
-    ASSERT_EQ(nodeCount, 4u);
-    ASSERT_TRUE(insertWord("xyq"));
-
-    ReferenceTrie reference;
-    for (const char* word : {"abc", "xyq"}) reference.insert(word);
-    EXPECT_EQ(storedNodes(), reference.nodes());
 }
 
 }  // namespace

@@ -14,14 +14,75 @@
 #include "graph/trie_builder.h"
 #include "graph/word_list_splitter.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
 #include "log/message_log.h"
+#include "stages/window_paths.h"
 #include "stage1_support.h"
 #include "test_support.h"
 
 namespace {
 
 constexpr std::size_t chunk = 1024;
+
+// The list's words as the line rules read: one chunk at a time appended to
+// the word being filled, each line feed ending it. A word of more than 15
+// bytes is counted in skippedLongWords instead.
+class ChunkSplitter {
+public:
+    explicit ChunkSplitter(WordTable& words) : words_(words) { EXPECT_TRUE(resetWordTable(words)); }
+
+    bool splitChunk(const char* bytes, long length) {
+        if (length <= 0) return true;
+        bool ok = true;
+        const char* end = bytes + length;
+        while (bytes < end) {
+            const char* lineEnd = static_cast<const char*>(std::memchr(bytes, '\n', end - bytes));
+            if (!lineEnd) {
+                appendToOpenWord(bytes, end - bytes);
+                break;
+            }
+            appendToOpenWord(bytes, lineEnd - bytes);
+            progressCheck();
+            ok = completeWord() && ok;
+            if (!ok) return false;
+            bytes = lineEnd + 1;
+        }
+        if (end[-1] != '\n') progressCheck();
+        return ok;
+    }
+
+private:
+    void progressCheck() {
+        // A word too long to keep takes no index: the next word shows its own.
+        if (openWordTooLong_ || words_.wordCount % 100000 != 0) return;
+        logProgressLine(words_.wordCount, words_[words_.wordCount].bytes);
+    }
+
+    bool completeWord() {
+        openWordLength_ = 0;
+        if (openWordTooLong_) {
+            openWordTooLong_ = false;
+            ++words_.skippedLongWords;
+            std::memset(words_[words_.wordCount].bytes, 0, sizeof(WordSlot));
+            return true;
+        }
+        ++words_.wordCount;
+        return prepareOpenSlot(words_);
+    }
+
+    void appendToOpenWord(const char* bytes, std::size_t length) {
+        std::size_t room = longestWord - openWordLength_;
+        if (length > room) {
+            openWordTooLong_ = true;
+            length = room;
+        }
+        std::memcpy(words_[words_.wordCount].bytes + openWordLength_, bytes, length);
+        openWordLength_ += static_cast<std::uint32_t>(length);
+    }
+
+    WordTable& words_;
+    std::uint32_t openWordLength_ = 0;  // bytes already stored in the slot being filled
+    bool openWordTooLong_ = false;
+};
 
 struct Split {
     std::string log;
@@ -35,12 +96,13 @@ Split chunkedSplit(const std::string& list) {
     for (std::size_t k = 0; k < list.size(); ++k)
         if (!(list[k] == '\r' && (k + 1 == list.size() || list[k + 1] == '\n'))) stream += list[k];
     EXPECT_TRUE(allocateWorkBuffers());
-    EXPECT_TRUE(resetWordTable());
+    WordTable words;
+    ChunkSplitter splitter(words);
     CapturedLogs logs;
     int chunks = 0;
     for (std::size_t at = 0;; at += chunk) {
         std::size_t part = std::min(chunk, stream.size() - at);
-        EXPECT_TRUE(splitChunk(stream.data() + at, static_cast<long>(part)));
+        EXPECT_TRUE(splitter.splitChunk(stream.data() + at, static_cast<long>(part)));
         ++chunks;
         if (part < chunk) break;
     }
@@ -48,24 +110,24 @@ Split chunkedSplit(const std::string& list) {
     // The last line, without a line feed, is a word too; it gets no progress
     // line of its own beyond the one its chunk's end gave.
     if (!stream.empty() && stream.back() != '\n') {
-        EXPECT_TRUE(splitChunk("\n", 1));
+        EXPECT_TRUE(splitter.splitChunk("\n", 1));
     }
-    return {log, chunks, tableSlots(), skippedLongWords};
+    return {log, chunks, tableSlots(words), words.skippedLongWords};
 }
 
 // The list fed in blocks of `block` bytes, an empty feed after each.
 Split blockSplit(const std::string& list, std::size_t block) {
     WordListSplitter splitter;
+    WordTable words;
     EXPECT_TRUE(allocateWorkBuffers());
     CapturedLogs logs;
-    EXPECT_TRUE(splitter.start());
+    EXPECT_TRUE(splitter.start(words));
     for (std::size_t at = 0; at < list.size(); at += block) {
         EXPECT_TRUE(splitter.feed(list.data() + at, std::min(block, list.size() - at)));
         EXPECT_TRUE(splitter.feed(list.data() + at, 0));
     }
     EXPECT_TRUE(splitter.finish());
-    EXPECT_EQ(openWordLength, 0u);
-    return {logs.messages(), splitter.chunks(), tableSlots(), skippedLongWords};
+    return {logs.messages(), splitter.chunks(), tableSlots(words), words.skippedLongWords};
 }
 
 void expectSameSplit(const std::string& list, const Split& expected, std::size_t block, const std::string& name) {
@@ -174,7 +236,11 @@ TEST(WordListSplitter, CountsForTheReportAsTheFilterAndLogsAfterIt) {
         const std::string& list = lists[at];
         CapturedLogs logs;
         std::string copy = list;
-        ASSERT_EQ(buildTrieFromList(std::move(copy)), 0);
+        {
+            WordTable words;
+            NodeStore store;
+            ASSERT_EQ(buildTrieFromList(std::move(copy), words, store), 0);
+        }
         const std::string plain = logs.messages();
         logs.clear();
 
@@ -191,7 +257,9 @@ TEST(WordListSplitter, CountsForTheReportAsTheFilterAndLogsAfterIt) {
                               reported = true;
                           }};
         copy = list;
-        ASSERT_EQ(buildTrieFromList(std::move(copy), &report), 0);
+        WordTable words;
+        NodeStore store;
+        ASSERT_EQ(buildTrieFromList(std::move(copy), words, store, &report), 0);
         EXPECT_TRUE(reported);
         EXPECT_EQ(logs.messages(), "report\n" + plain);
     }
@@ -213,13 +281,14 @@ TEST(WordListSplitter, BoundsTheTrieNodesExactlyForAListSortedByBytes) {
     for (bool isSorted : {false, true}) {
         const std::vector<std::string>& list = isSorted ? sorted : words;
         WordListSplitter splitter;
-        ASSERT_TRUE(splitter.start());
+        WordTable table;
+        ASSERT_TRUE(splitter.start(table));
         std::string text = listText(list);
         ASSERT_TRUE(splitter.feed(text.data(), text.size()));
         ASSERT_TRUE(splitter.finish());
         ReferenceTrie trie;
         std::uint64_t bytes = 0;
-        for (const std::string& word : tableWords()) {
+        for (const std::string& word : tableWords(table)) {
             trie.insert(word);
             bytes += std::max<std::size_t>(word.size(), 1);
         }

@@ -13,7 +13,7 @@
 #include "app/contact_settings.h"
 #include "app/file_selection.h"
 #include "app/help_texts.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "window_fixture.h"
 
 namespace {

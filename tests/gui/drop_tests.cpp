@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/command_ids.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "window_fixture.h"
 
 namespace {

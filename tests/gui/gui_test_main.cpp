@@ -9,7 +9,7 @@
 #include <wx/init.h>
 
 #include "app/converter_app.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "xvfb_server.h"
 
 namespace {

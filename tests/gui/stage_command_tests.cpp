@@ -9,7 +9,7 @@
 
 #include "app/command_ids.h"
 #include "app/window_logs.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 #include "stages/stages.h"

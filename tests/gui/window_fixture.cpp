@@ -5,7 +5,7 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "log/wall_clock.h"
 
 namespace {

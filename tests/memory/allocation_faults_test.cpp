@@ -75,6 +75,7 @@ struct Files {
                           dictionary = folder.file("slownik.slo");
     // Made before any allocation is counted.
     ConvertOptions convert, convertMinimal;
+    ConversionPaths paths{words.string(), graph.string(), order.string(), dictionary.string()};
     std::string wordsPath = words.string(), kept = folder.file("kept.slo").string();  // a dictionary the commands read
     FindOptions find;
 
@@ -105,9 +106,9 @@ struct Work {
 void PrintTo(const Work& work, std::ostream* out) { *out << work.name; }
 
 const Work works[] = {
-    {"stage1", {&Files::graph}, [](Files&) { return runStage1(); }},
-    {"stage2", {&Files::order}, [](Files&) { return runStage2(); }},
-    {"stage3", {&Files::dictionary}, [](Files&) { return runStage3(); }},
+    {"stage1", {&Files::graph}, [](Files& files) { return runStage1(files.paths); }},
+    {"stage2", {&Files::order}, [](Files& files) { return runStage2(files.paths); }},
+    {"stage3", {&Files::dictionary}, [](Files& files) { return runStage3(files.paths); }},
     // As slo runs its commands.
     {"convert",
      {&Files::dictionary, &Files::graph, &Files::order},
@@ -142,9 +143,6 @@ TEST_P(EachAllocation, FailingEndsTheRunCleanly) {
     std::string complaints;  // slo's lines on standard error
     auto attempt = [&](long failing) {
         for (auto output : run.outputs) writeBytes(files.*output, old);
-        // As in a new process, the node store and the word table have yet to be reserved.
-        NodeStore.release();
-        WordTable.release();
         files.logs.clear();
         allocations = 0;
         failAt = failing;

@@ -15,6 +15,7 @@
 #include "random_words.h"
 #include "reference_merge.h"
 #include "stages/dictionary_file.h"
+#include "stages/window_paths.h"
 
 namespace {
 
@@ -27,23 +28,23 @@ struct DifferentialCase {
 
 void PrintTo(const DifferentialCase& param, std::ostream* out) { *out << param.name; }
 
-std::uint32_t longestRunWithChildren() {
+std::uint32_t longestRunWithChildren(const NodeStore& store, const NodeOrder& nodeOrder) {
     std::uint32_t longest = 0, run = 0;
     for (std::size_t position = 0; position < nodeOrder.size(); ++position) {
-        const GraphNode& node = NodeStore[nodeOrder[position]];
-        bool continues = position > 0 && node.subtreeKey == NodeStore[nodeOrder[position - 1]].subtreeKey;
+        const GraphNode& node = store[nodeOrder[position]];
+        bool continues = position > 0 && node.subtreeKey == store[nodeOrder[position - 1]].subtreeKey;
         run = node.height == 0 ? 0 : (continues ? run + 1 : 1);
         longest = std::max(longest, run);
     }
     return longest;
 }
 
-bool someListHasTwoMembersOfOneKind() {
-    for (std::uint32_t parent = 1; parent < nodeCount; ++parent)
-        for (std::uint32_t x = NodeStore[parent].firstChild; x != 0; x = NodeStore[x].nextSibling)
-            for (std::uint32_t y = NodeStore[x].nextSibling; y != 0; y = NodeStore[y].nextSibling)
-                if (NodeStore[x].nodeKey == NodeStore[y].nodeKey && letterCode(NodeStore[x].letter) == letterCode(NodeStore[y].letter) &&
-                    NodeStore[x].isWordEnd == NodeStore[y].isWordEnd)
+bool someListHasTwoMembersOfOneKind(const NodeStore& store) {
+    for (std::uint32_t parent = 1; parent < store.nodeCount; ++parent)
+        for (std::uint32_t x = store[parent].firstChild; x != 0; x = store[x].nextSibling)
+            for (std::uint32_t y = store[x].nextSibling; y != 0; y = store[y].nextSibling)
+                if (store[x].nodeKey == store[y].nodeKey && letterCode(store[x].letter) == letterCode(store[y].letter) &&
+                    store[x].isWordEnd == store[y].isWordEnd)
                     return true;
     return false;
 }
@@ -55,20 +56,24 @@ TEST_P(MergeDifferential, DecidesAsThePlainWindowedMerge) {
     ConversionFiles files;
     const std::vector<std::string> words = GetParam().words();
     prepareGraphAndOrder(files, words);
-    ASSERT_TRUE(loadForMerge());
-    EXPECT_GE(longestRunWithChildren(), GetParam().longestRunAtLeast);
-    EXPECT_EQ(someListHasTwoMembersOfOneKind(), GetParam().listsWithTwoMembersOfOneKind);
+    LoadedGraph graph;
+    ASSERT_TRUE(loadForMerge(graph));
+    NodeStore& store = graph.store;
+    EXPECT_GE(longestRunWithChildren(store, graph.nodeOrder), GetParam().longestRunAtLeast);
+    EXPECT_EQ(someListHasTwoMembersOfOneKind(store), GetParam().listsWithTwoMembersOfOneKind);
 
-    const ReferenceResult expected = referenceMerge({NodeStore.data(), NodeStore.data() + nodeCount}, {nodeOrder.begin(), nodeOrder.end()});
+    const ReferenceResult expected =
+        referenceMerge({store.data(), store.data() + store.nodeCount}, {graph.nodeOrder.begin(), graph.nodeOrder.end()});
     EXPECT_GT(expected.merged, 0u);
     EXPECT_EQ(expected.misplacedHeads, 0u);  // never for a graph from stage 1
     logs.clear();
-    ASSERT_EQ(mergeAndPrune(), MergeResult::merged);
+    std::uint32_t liveCount = 0;
+    ASSERT_EQ(mergeAndPrune(store, graph.nodeOrder, liveCount), MergeResult::merged);
     EXPECT_EQ(logs.messages(), referenceMergeLog(expected));
     EXPECT_EQ(liveCount, expected.liveCount);
     int differences = 0;
-    for (std::uint32_t node = 0; node < nodeCount && differences < 10; ++node) {
-        const GraphNode& real = NodeStore[node];
+    for (std::uint32_t node = 0; node < store.nodeCount && differences < 10; ++node) {
+        const GraphNode& real = store[node];
         const GraphNode& plain = expected.nodes[node];
         if (real.letter != plain.letter || real.isWordEnd != plain.isWordEnd || real.nextSibling != plain.nextSibling ||
             real.firstChild != plain.firstChild || real.isLive != plain.isLive) {
@@ -78,9 +83,10 @@ TEST_P(MergeDifferential, DecidesAsThePlainWindowedMerge) {
         }
     }
 
-    ASSERT_TRUE(compactGraphFits());
-    buildCompactGraph();
-    ASSERT_EQ(writeDictionaryFile(), 0);
+    ASSERT_TRUE(compactGraphFits(liveCount));
+    CompactGraph compact;
+    buildCompactGraph(store, liveCount, compact);
+    ASSERT_EQ(writeDictionaryFile(pathDictionary, compact), 0);
     EXPECT_EQ(readBytes(files.dictionary).size(), dictionaryRecordSize * (std::size_t{liveCount} + 2));
     EXPECT_EQ(distinctDictionaryWordsOf(files.dictionary), gameWordsOf(words));
 }
@@ -151,18 +157,20 @@ TEST(MergeMatching, NodesSharingAKeyButNotTheEndFlagDoNotMatch) {
     ConversionFiles files;
     const std::vector<std::string> words = collidingWords();
     prepareGraphAndOrder(files, words);
-    ASSERT_TRUE(loadForMerge());
-    auto rootNode = [](unsigned char letter) {
+    LoadedGraph graph;
+    ASSERT_TRUE(loadForMerge(graph));
+    const NodeStore& store = graph.store;
+    auto rootNode = [&store](unsigned char letter) {
         std::uint32_t node = 1;
-        while (node != 0 && NodeStore[node].letter != letter) node = NodeStore[node].nextSibling;
+        while (node != 0 && store[node].letter != letter) node = store[node].nextSibling;
         return node;
     };
     const std::uint32_t k = rootNode('k'), m = rootNode('m');
     ASSERT_NE(k, 0u);
     ASSERT_NE(m, 0u);
-    const GraphNode& underK = NodeStore[NodeStore[k].firstChild];
-    const GraphNode& underM = NodeStore[NodeStore[m].firstChild];
-    EXPECT_EQ(NodeStore[k].subtreeKey, NodeStore[m].subtreeKey);  // one window
+    const GraphNode& underK = store[store[k].firstChild];
+    const GraphNode& underM = store[store[m].firstChild];
+    EXPECT_EQ(store[k].subtreeKey, store[m].subtreeKey);  // one window
     EXPECT_EQ(underK.nodeKey, 49820u);
     EXPECT_EQ(underM.nodeKey, 49820u);
     EXPECT_NE(underK.isWordEnd, underM.isWordEnd);

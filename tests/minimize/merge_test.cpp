@@ -49,10 +49,13 @@ TEST_P(MergeExample, CountsAndMarksAsWorkedOut) {
     ConversionFiles files;
     prepareGraphAndOrder(files, example.words);
     if (example.order) writeBytes(files.order, orderFileBytes(*example.order));
-    ASSERT_TRUE(loadForMerge());
-    const std::uint32_t n = nodeCount;
+    LoadedGraph graph;
+    ASSERT_TRUE(loadForMerge(graph));
+    const NodeStore& store = graph.store;
+    const std::uint32_t n = store.nodeCount;
     logs.clear();
-    ASSERT_EQ(mergeAndPrune(), MergeResult::merged);
+    std::uint32_t liveCount = 0;
+    ASSERT_EQ(mergeAndPrune(graph.store, graph.nodeOrder, liveCount), MergeResult::merged);
     EXPECT_EQ(liveCount, example.liveCount);
     EXPECT_EQ(logs.messages(),
               mergeLogText(example.progress, example.merged, example.redirected, 0, n, example.liveCount, example.dead));
@@ -61,16 +64,15 @@ TEST_P(MergeExample, CountsAndMarksAsWorkedOut) {
         for (std::uint32_t node = 1; node < n; ++node) {
             SCOPED_TRACE(node);
             bool dead = std::find(example.deadNodes.begin(), example.deadNodes.end(), node) != example.deadNodes.end();
-            EXPECT_EQ(NodeStore[node].isLive, dead ? 0 : 1);
+            EXPECT_EQ(store[node].isLive, dead ? 0 : 1);
             if (dead) {
-                EXPECT_EQ(NodeStore[node].letter, 'X');
-                EXPECT_EQ(NodeStore[node].nextSibling, 0u);
-                EXPECT_EQ(NodeStore[node].firstChild, 0u);
+                EXPECT_EQ(store[node].letter, 'X');
+                EXPECT_EQ(store[node].nextSibling, 0u);
+                EXPECT_EQ(store[node].firstChild, 0u);
             }
         }
     }
-    EXPECT_EQ(NodeStore[0].isLive, 1);
-    EXPECT_TRUE(replacement.empty());
+    EXPECT_EQ(store[0].isLive, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,11 +113,14 @@ TEST(Merge, StopsBeforeTheWindowsWhenTheDistinctListsAloneAreTooMany) {
     prepareGraphAndOrder(files, twoLetterPrefixWords());
     for (std::uint32_t liveLimit : {102u, 103u}) {
         SCOPED_TRACE(liveLimit);
-        ASSERT_TRUE(loadForMerge());
+        LoadedGraph graph;
+        ASSERT_TRUE(loadForMerge(graph));
+        NodeStore& store = graph.store;
         std::vector<std::uint32_t> children;
-        for (std::uint32_t node = 0; node < nodeCount; ++node) children.push_back(NodeStore[node].firstChild);
+        for (std::uint32_t node = 0; node < store.nodeCount; ++node) children.push_back(store[node].firstChild);
         logs.clear();
-        const MergeResult result = mergeAndPrune(liveLimit);
+        std::uint32_t liveCount = 0;
+        const MergeResult result = mergeAndPrune(store, graph.nodeOrder, liveCount, liveLimit);
         if (liveLimit == 103) {
             EXPECT_EQ(result, MergeResult::merged);
             EXPECT_EQ(liveCount, 103u);
@@ -123,9 +128,9 @@ TEST(Merge, StopsBeforeTheWindowsWhenTheDistinctListsAloneAreTooMany) {
         }
         EXPECT_EQ(result, MergeResult::tooManyLive);
         EXPECT_EQ(logs.messages(), "  Rozpoczynam laczenie wezlow\n");
-        for (std::uint32_t node = 0; node < nodeCount; ++node) {
-            EXPECT_EQ(NodeStore[node].firstChild, children[node]);
-            EXPECT_EQ(NodeStore[node].compactIndex, 0u);
+        for (std::uint32_t node = 0; node < store.nodeCount; ++node) {
+            EXPECT_EQ(store[node].firstChild, children[node]);
+            EXPECT_EQ(store[node].compactIndex, 0u);
         }
     }
 }
@@ -142,8 +147,9 @@ struct PlacedRecord {
     std::uint32_t childPosition;
 };
 
-void expectCompactGraph(const std::vector<PlacedRecord>& records) {
-    const CompactNode& sentinel = CompactGraph[0];
+void expectCompactGraph(const CompactGraph& compact, const std::vector<PlacedRecord>& records) {
+    ASSERT_EQ(compact.size(), records.size() + 3);
+    const CompactNode& sentinel = compact[0];
     EXPECT_EQ(sentinel.letter, 'Z');
     EXPECT_EQ(sentinel.isWordEnd, 0);
     EXPECT_EQ(sentinel.isLastSibling, 1);
@@ -151,7 +157,7 @@ void expectCompactGraph(const std::vector<PlacedRecord>& records) {
     for (std::size_t position = 1; position <= records.size() + 2; ++position) {
         SCOPED_TRACE(position);
         PlacedRecord expected = position <= records.size() ? records[position - 1] : PlacedRecord{0, 0, 0, 0};
-        const CompactNode& placed = CompactGraph[position];
+        const CompactNode& placed = compact[position];
         EXPECT_EQ(placed.letter, expected.letter);
         EXPECT_EQ(placed.isWordEnd, expected.isWordEnd);
         EXPECT_EQ(placed.isLastSibling, expected.isLastSibling);
@@ -162,14 +168,18 @@ void expectCompactGraph(const std::vector<PlacedRecord>& records) {
 struct LayoutRun {
     CapturedLogs logs;
     ConversionFiles files;
+    LoadedGraph graph;
+    const NodeStore& store = graph.store;
+    std::uint32_t liveCount = 0;
+    CompactGraph compact;
     void run(const std::vector<std::string>& words, const std::optional<std::vector<std::uint32_t>>& order = std::nullopt) {
         prepareGraphAndOrder(files, words);
         if (order) writeBytes(files.order, orderFileBytes(*order));
-        ASSERT_TRUE(loadForMerge());
-        ASSERT_EQ(mergeAndPrune(), MergeResult::merged);
-        ASSERT_TRUE(compactGraphFits());
+        ASSERT_TRUE(loadForMerge(graph));
+        ASSERT_EQ(mergeAndPrune(graph.store, graph.nodeOrder, liveCount), MergeResult::merged);
+        ASSERT_TRUE(compactGraphFits(liveCount));
         logs.clear();
-        buildCompactGraph();
+        buildCompactGraph(graph.store, liveCount, compact);
     }
 };
 
@@ -192,9 +202,9 @@ TEST_P(CompactLayoutExample, PlacesAndListsAsWorkedOut) {
     const LayoutCase& example = GetParam();
     LayoutRun layout;
     layout.run(example.words, example.order);
-    expectCompactGraph(example.records);
+    expectCompactGraph(layout.compact, example.records);
     EXPECT_EQ(layout.logs.messages(), layoutLog(example.listing));
-    for (auto [node, position] : example.compactIndices) EXPECT_EQ(NodeStore[node].compactIndex, position) << node;
+    for (auto [node, position] : example.compactIndices) EXPECT_EQ(layout.store[node].compactIndex, position) << node;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,16 +241,16 @@ TEST(CompactLayout, ListsAtMost99Lines) {
     for (char first : codedLetters())
         for (char second : codedLetters()) words.push_back({first, second, first});
     layout.run(words);
-    ASSERT_GT(liveCount, 200u);
+    ASSERT_GT(layout.liveCount, 200u);
     std::vector<std::string> listing = logLinesStartingWith(layout.logs.messages(), "WZ: ");
     ASSERT_EQ(listing.size(), 99u);
     for (std::size_t count = 1; count <= 99; ++count)
         EXPECT_EQ(listing[count - 1].rfind("WZ: " + std::to_string(count) + ")syn ", 0), 0u) << listing[count - 1];
     // Every live node still got its child position.
-    for (std::uint32_t node = 1; node < nodeCount; ++node) {
-        if (NodeStore[node].isLive == 0) continue;
-        EXPECT_EQ(CompactGraph[NodeStore[node].compactIndex].childPosition, NodeStore[NodeStore[node].firstChild].compactIndex)
-            << node;
+    const NodeStore& store = layout.store;
+    for (std::uint32_t node = 1; node < store.nodeCount; ++node) {
+        if (store[node].isLive == 0) continue;
+        EXPECT_EQ(layout.compact[store[node].compactIndex].childPosition, store[store[node].firstChild].compactIndex) << node;
     }
 }
 
@@ -251,12 +261,10 @@ TEST(CompactLayout, ASecondSmallerRunLeavesZeroRecordsAfterItsLastPosition) {
     ASSERT_EQ(runStage1(), 0);
     ASSERT_EQ(runStage2(), 0);
     ASSERT_EQ(runStage3(), 0);
-    ASSERT_GT(liveCount, 10u);
+    ASSERT_GT(std::filesystem::file_size(large.dictionary), 50u);
 
     ConversionFiles small;
     convertWords(small, {"abc", "adc"});
-    EXPECT_EQ(liveCount, 5u);
-    expectCompactGraph({{'a', 0, 1, 2}, {'b', 0, 0, 4}, {'d', 0, 1, 4}, {'c', 1, 1, 0}});
     EXPECT_EQ(readBytes(small.dictionary),
               hex("00 00 00 00 4B  00 00 00 02 27  00 00 00 04 03  00 00 00 04 2C  00 00 00 00 76"
                   "  00 00 00 00 00  00 00 00 00 00"));
@@ -277,14 +285,15 @@ void PrintTo(const ListingCase& param, std::ostream* out) { *out << param.name; 
 // The child pass as a plain walk over the live nodes in index order, on the
 // records as the placement left them: the child positions, and the listing
 // lines, each showing its record as the walk has left it so far.
-std::pair<std::vector<std::uint32_t>, std::vector<std::string>> plainChildPass() {
-    std::vector<CompactNode> records(CompactGraph.begin(), CompactGraph.begin() + liveCount);
+std::pair<std::vector<std::uint32_t>, std::vector<std::string>> plainChildPass(const LayoutRun& layout) {
+    const NodeStore& store = layout.store;
+    std::vector<CompactNode> records(layout.compact.begin(), layout.compact.begin() + layout.liveCount);
     for (std::size_t position = 1; position < records.size(); ++position) records[position].childPosition = 0;
     std::vector<std::string> listing;
     std::uint32_t count = 0;
-    for (std::uint32_t node = 1; node < nodeCount; ++node) {
-        if (NodeStore[node].isLive == 0) continue;
-        records[NodeStore[node].compactIndex].childPosition = NodeStore[NodeStore[node].firstChild].compactIndex;
+    for (std::uint32_t node = 1; node < store.nodeCount; ++node) {
+        if (store[node].isLive == 0) continue;
+        records[store[node].compactIndex].childPosition = store[store[node].firstChild].compactIndex;
         if (++count >= 100) continue;
         const CompactNode& shown = records[count];
         char line[100];
@@ -307,9 +316,9 @@ TEST_P(CompactLayoutListing, ShowsEachRecordAsTheWalkInIndexOrderLeavesIt) {
         words.push_back(random.word(example.alphabet, 1 + random.below(static_cast<std::uint32_t>(example.longest))));
     LayoutRun layout;
     layout.run(words);
-    const auto [positions, listing] = plainChildPass();
-    for (std::uint32_t position = 1; position < liveCount; ++position)
-        EXPECT_EQ(CompactGraph[position].childPosition, positions[position]) << position;
+    const auto [positions, listing] = plainChildPass(layout);
+    for (std::uint32_t position = 1; position < layout.liveCount; ++position)
+        EXPECT_EQ(layout.compact[position].childPosition, positions[position]) << position;
     EXPECT_EQ(logLinesStartingWith(layout.logs.messages(), "WZ: "), listing);
     // Some line shows a child position before the walk has set it.
     bool shownBeforeSet = false;

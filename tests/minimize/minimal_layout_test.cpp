@@ -22,10 +22,10 @@ bool operator==(const DictionaryRecord& left, const DictionaryRecord& right) {
 }
 
 std::vector<DictionaryRecord> minimalOf(const std::string& list, MinimalLayoutReport* reportOut = nullptr) {
-    buildTrieOf(list);
+    const NodeStore trie = trieOf(list);
     std::vector<CompactNode> nodes;
     MinimalLayoutReport report;
-    EXPECT_EQ(buildMinimalLayout(nodes, report), MinimalLayoutResult::done);
+    EXPECT_EQ(buildMinimalLayout(trie, nodes, report), MinimalLayoutResult::done);
     EXPECT_EQ(report.records, nodes.size());
     if (reportOut) *reportOut = report;
     return recordsOf(nodes);
@@ -153,7 +153,7 @@ TEST(MinimalLayout, RefusesWhatDoesNotFitItsPositions) {
     // Lists {a}, {b, d} and {c}, no tails: 7 records. Below 6 the three
     // lists alone pass the limit; at 6 their four distinct members do,
     // before any tail is chosen.
-    buildTrieOf("abc\nadc\n");
+    const NodeStore trie = trieOf("abc\nadc\n");
     struct Case {
         std::size_t limit;
         MinimalLayoutResult result;
@@ -165,7 +165,7 @@ TEST(MinimalLayout, RefusesWhatDoesNotFitItsPositions) {
         SCOPED_TRACE(expected.limit);
         std::vector<CompactNode> nodes;
         MinimalLayoutReport report;
-        EXPECT_EQ(buildMinimalLayout(nodes, report, expected.limit), expected.result);
+        EXPECT_EQ(buildMinimalLayout(trie, nodes, report, expected.limit), expected.result);
         EXPECT_EQ(report.records, expected.records);
         EXPECT_EQ(report.recordsExact, expected.exact);
         EXPECT_EQ(nodes.size(), expected.result == MinimalLayoutResult::done ? 7u : 0u);
@@ -174,13 +174,13 @@ TEST(MinimalLayout, RefusesWhatDoesNotFitItsPositions) {
     // {c, d} and {c, e}: five distinct members, 8 records at least, while
     // the lists need 9. At 6 the members refuse it before any tail is
     // chosen (the choice would stop at 7), at 8 the choice does.
-    buildTrieOf("ac\nad\nbc\nbe\n");
+    const NodeStore other = trieOf("ac\nad\nbc\nbe\n");
     for (const Case& expected : {Case{6, MinimalLayoutResult::tooLarge, 8, false}, Case{8, MinimalLayoutResult::tooLarge, 9, false},
                                  Case{9, MinimalLayoutResult::done, 9, true}}) {
         SCOPED_TRACE(expected.limit);
         std::vector<CompactNode> nodes;
         MinimalLayoutReport report;
-        EXPECT_EQ(buildMinimalLayout(nodes, report, expected.limit), expected.result);
+        EXPECT_EQ(buildMinimalLayout(other, nodes, report, expected.limit), expected.result);
         EXPECT_EQ(report.records, expected.records);
         EXPECT_EQ(report.recordsExact, expected.exact);
     }
@@ -188,8 +188,7 @@ TEST(MinimalLayout, RefusesWhatDoesNotFitItsPositions) {
     std::vector<CompactNode> nodes;
     MinimalLayoutReport report;
 
-    buildTrieOf("");
-    EXPECT_EQ(buildMinimalLayout(nodes, report), MinimalLayoutResult::noWords);
+    EXPECT_EQ(buildMinimalLayout(trieOf(""), nodes, report), MinimalLayoutResult::noWords);
 }
 
 }  // namespace

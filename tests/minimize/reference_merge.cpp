@@ -4,56 +4,82 @@
 
 #include <algorithm>
 
+#include "graph/letter_code.h"
 #include "minimize/merge.h"
+#include "minimize/signatures.h"
 #include "test_support.h"
 
 namespace {
 
-// Runs on the NodeStore itself, so that the comparison of two lists is the
-// core's own canMerge; what the store held is put back afterwards.
+// Two nodes match only when their key, their letter code and their end flag
+// agree: nodes of different letters or end flags can share a nodeKey
+// (heightWeight = 74 x letterWeight + 1).
+static_assert(heightWeight == 74 * letterWeight + 1);
+bool sameNode(const GraphNode& x, const GraphNode& y) {
+    return x.nodeKey == y.nodeKey && letterCode(x.letter) == letterCode(y.letter) && (x.isWordEnd != 0) == (y.isWordEnd != 0);
+}
+
+// Runs in a store of its own, with the merge map replacement: for the head of
+// a child list found identical to an earlier one, the head of the list that
+// takes its place; 0 otherwise.
 class Reference {
 public:
     Reference(std::vector<GraphNode> nodes, const std::vector<std::uint32_t>& order) : order_(order) {
-        saved_.assign(NodeStore.data(), NodeStore.data() + nodeCount);
-        savedCount_ = nodeCount;
-        EXPECT_TRUE(reserveNodes(nodes.size()));
-        std::copy(nodes.begin(), nodes.end(), NodeStore.data());
-        nodeCount = static_cast<std::uint32_t>(nodes.size());
-        replacement.assign(nodeCount, 0);
-        liveCount = 0;
-    }
-
-    ~Reference() {
-        replacement = {};
-        liveCount = 0;
-        std::copy(saved_.begin(), saved_.end(), NodeStore.data());
-        nodeCount = savedCount_;
+        EXPECT_TRUE(reserveNodes(store_, nodes.size()));
+        std::copy(nodes.begin(), nodes.end(), store_.data());
+        store_.nodeCount = static_cast<std::uint32_t>(nodes.size());
+        replacement_.assign(store_.nodeCount, 0);
     }
 
     ReferenceResult run() {
         mergeWindows();
         redirect();
-        for (std::uint32_t k = 0; k < nodeCount; ++k)
-            if (replacement[NodeStore[k].nextSibling] != 0) ++result_.misplacedHeads;
-        markLive(1);
+        for (std::uint32_t k = 0; k < store_.nodeCount; ++k)
+            if (replacement_[store_[k].nextSibling] != 0) ++result_.misplacedHeads;
+        std::uint32_t liveCount = 0;
+        markLive(store_, 1, liveCount);
         result_.liveCount = liveCount;
-        for (std::uint32_t i = 2; i < nodeCount; ++i) {
-            if (NodeStore[i].isLive) continue;
-            NodeStore[i].letter = 'X';
-            NodeStore[i].nextSibling = 0;
-            NodeStore[i].firstChild = 0;
+        for (std::uint32_t i = 2; i < store_.nodeCount; ++i) {
+            if (store_[i].isLive) continue;
+            store_[i].letter = 'X';
+            store_[i].nextSibling = 0;
+            store_[i].firstChild = 0;
             ++result_.dead;
         }
-        result_.nodes.assign(NodeStore.data(), NodeStore.data() + nodeCount);
-        result_.replacement.assign(replacement.begin(), replacement.end());
+        result_.nodes.assign(store_.data(), store_.data() + store_.nodeCount);
+        result_.replacement.assign(replacement_.begin(), replacement_.end());
         return std::move(result_);
     }
 
 private:
-    static GraphNode& node(std::uint32_t index) { return NodeStore[index]; }
+    GraphNode& node(std::uint32_t index) { return store_[index]; }
+
+    bool sameChildLists(std::uint32_t first, std::uint32_t second) {
+        if (node(first).nodeKey != node(second).nodeKey) return false;
+        std::vector<std::uint32_t> unmatched;
+        for (std::uint32_t y = second; y != 0; y = node(y).nextSibling) unmatched.push_back(y);
+        // Each node of the first list takes a node of the second that stands for
+        // it and was not taken yet. Letters without a code share code 0, so one
+        // list can hold several nodes of one kind; matching two of them with one
+        // node, or giving up on the first candidate whose lists below differ,
+        // would take different lists for equal or equal lists for different.
+        for (std::uint32_t x = first; x != 0; x = node(x).nextSibling) {
+            auto match = std::find_if(unmatched.begin(), unmatched.end(), [&](std::uint32_t y) {
+                return sameNode(node(x), node(y)) && sameChildLists(node(y).firstChild, node(x).firstChild);
+            });
+            if (match == unmatched.end()) return false;
+            unmatched.erase(match);
+        }
+        return unmatched.empty();
+    }
+
+    bool canMerge(std::uint32_t first, std::uint32_t second) {
+        return node(first).nodeKey == node(second).nodeKey && replacement_[first] == 0 && replacement_[second] == 0 &&
+               sameChildLists(first, second);
+    }
 
     void mergeWindows() {
-        const std::uint32_t lastPosition = nodeCount - 2;
+        const std::uint32_t lastPosition = store_.nodeCount - 2;
         std::uint32_t first = 0;
         while (first <= lastPosition && node(order_[first]).height == 0) ++first;
         while (first < lastPosition) {
@@ -71,7 +97,7 @@ private:
                 for (std::uint32_t b = a + 1; b <= last; ++b) {
                     std::uint32_t kept = node(order_[a]).firstChild, replaced = node(order_[b]).firstChild;
                     if (canMerge(kept, replaced)) {
-                        setReplacement(kept, replaced);
+                        replacement_[replaced] = kept;
                         ++result_.merged;
                     }
                 }
@@ -81,8 +107,8 @@ private:
     }
 
     void redirect() {
-        for (std::uint32_t i = 2; i < nodeCount; ++i) {
-            std::uint32_t kept = replacement[node(i).firstChild];
+        for (std::uint32_t i = 2; i < store_.nodeCount; ++i) {
+            std::uint32_t kept = replacement_[node(i).firstChild];
             if (kept == 0) continue;
             node(i).firstChild = kept;
             ++result_.redirected;
@@ -90,8 +116,8 @@ private:
     }
 
     const std::vector<std::uint32_t>& order_;
-    std::vector<GraphNode> saved_;
-    std::uint32_t savedCount_ = 0;
+    NodeStore store_;
+    std::vector<std::uint32_t> replacement_;
     ReferenceResult result_;
 };
 

@@ -1,7 +1,8 @@
 // The windowed merge rendered plainly, step by step as it is defined: windows
 // of consecutive order positions with one subtreeKey, at most 1001 each, every
-// pair of a window compared in increasing positions with the core's own
-// canMerge. The fast merge of the core must decide exactly as this one does.
+// pair of a window compared in increasing positions with canMerge, which
+// compares the two lists member by member. The fast merge of the core must
+// decide exactly as this one does.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,7 @@ struct ReferenceResult {
 };
 
 // Takes the nodes 0 to n - 1 with their signatures computed and the order
-// of positions 0 to n - 2; n at least 2. Runs in the NodeStore and leaves it,
-// replacement and liveCount as they were.
+// of positions 0 to n - 2; n at least 2.
 ReferenceResult referenceMerge(std::vector<GraphNode> nodes, const std::vector<std::uint32_t>& order);
 
 // The whole log of one merge with the clock frozen: progress lines, merge

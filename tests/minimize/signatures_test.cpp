@@ -6,8 +6,9 @@
 
 #include "conversion_files.h"
 #include "random_words.h"
+#include "reference_signatures.h"
 #include "graph/node_store.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "minimize/node_order.h"
 #include "minimize/signatures.h"
 #include "stages/graph_file.h"
@@ -33,28 +34,29 @@ const std::string keysAndSortLog = lines({"  Rozpoczynam obliczanie wartosci has
                                           "   Zakonczylem obliczanie haszujacych wezlow w 0 sekund",
                                           "  Rozpoczynam sortowanie wezlow", "   Zakonczylem sortowanie wezlow w 0 sekund"});
 
-std::vector<std::uint32_t> orderNow() { return {nodeOrder.begin(), nodeOrder.end()}; }
-
-// Loads the graph stage 1 wrote for the list and runs the four operations.
-void signWords(const ConversionFiles& files, const std::vector<std::string>& words, CapturedLogs& logs) {
+// Loads the graph stage 1 wrote for the list, computes its signatures and
+// sorts its order.
+void signWords(const ConversionFiles& files, const std::vector<std::string>& words, CapturedLogs& logs, LoadedGraph& graph) {
     writeText(files.words, wordListText(words));
     ASSERT_EQ(runStage1(), 0);
-    ASSERT_EQ(readGraphFile(), 0);
-    ASSERT_TRUE(allocateNodeOrder());
+    ASSERT_EQ(readGraphFile(pathGraph, graph.store), 0);
+    ASSERT_TRUE(allocateNodeOrder(graph.store, graph.nodeOrder));
     logs.clear();
-    computeHeights();
-    computeChildLetterSums();
-    computeKeys();
-    sortNodeOrder();
+    computeSignatures(graph.store);
+    sortNodeOrder(graph.store, graph.nodeOrder);
 }
+
+std::vector<std::uint32_t> orderOf(const LoadedGraph& graph) { return {graph.nodeOrder.begin(), graph.nodeOrder.end()}; }
 
 }  // namespace
 
 TEST(Signatures, OfAbAc) {
     CapturedLogs logs;
     ConversionFiles files;
-    signWords(files, {"ab", "ac"}, logs);
-    ASSERT_EQ(nodeCount, 4u);
+    LoadedGraph graph;
+    signWords(files, {"ab", "ac"}, logs, graph);
+    const NodeStore& store = graph.store;
+    ASSERT_EQ(store.nodeCount, 4u);
 
     struct Expected {
         std::int32_t height;
@@ -63,26 +65,22 @@ TEST(Signatures, OfAbAc) {
     const Expected expected[] = {{0, 0, 0, 74 * 647}, {1, 7, 47886, 49180}, {0, 0, 0, 4529}, {0, 0, 0, 5823}};
     for (std::uint32_t node = 0; node < 4; ++node) {
         SCOPED_TRACE(node);
-        EXPECT_EQ(NodeStore[node].height, expected[node].height);
-        EXPECT_EQ(NodeStore[node].childLetterSum, expected[node].childLetterSum);
-        EXPECT_EQ(NodeStore[node].subtreeKey, expected[node].subtreeKey);
-        EXPECT_EQ(NodeStore[node].nodeKey, expected[node].nodeKey);
+        EXPECT_EQ(store[node].height, expected[node].height);
+        EXPECT_EQ(store[node].childLetterSum, expected[node].childLetterSum);
+        EXPECT_EQ(store[node].subtreeKey, expected[node].subtreeKey);
+        EXPECT_EQ(store[node].nodeKey, expected[node].nodeKey);
     }
-    EXPECT_EQ(orderNow(), (std::vector<std::uint32_t>{2, 3, 1}));
+    EXPECT_EQ(orderOf(graph), (std::vector<std::uint32_t>{2, 3, 1}));
     EXPECT_EQ(logs.messages(), heightLog(3, {3, 1}, 4) + letterSumLog(1, 7) + keysAndSortLog);
-
-    std::uint32_t parent = 1, leaf = 2, otherLeaf = 3;
-    EXPECT_EQ(compareSubtreeKeys(&parent, &leaf), 1);
-    EXPECT_EQ(compareSubtreeKeys(&leaf, &parent), -1);
-    EXPECT_EQ(compareSubtreeKeys(&leaf, &otherLeaf), 0);
 }
 
 TEST(Signatures, OfNodeZeroAlone) {
     CapturedLogs logs;
     ConversionFiles files;
-    signWords(files, {}, logs);
-    ASSERT_EQ(nodeCount, 1u);
-    EXPECT_TRUE(nodeOrder.empty());
+    LoadedGraph graph;
+    signWords(files, {}, logs, graph);
+    ASSERT_EQ(graph.store.nodeCount, 1u);
+    EXPECT_TRUE(graph.nodeOrder.empty());
     EXPECT_EQ(logs.messages(), heightLog(1, {1}, 1) + letterSumLog(0, 0) + keysAndSortLog);
 }
 
@@ -90,11 +88,13 @@ TEST(Signatures, EqualKeysStayInIndexOrder) {
     // Leaves 3 and 5, then nodes 2 and 4 with equal keys, then node 1.
     CapturedLogs logs;
     ConversionFiles files;
-    signWords(files, {"abc", "adc"}, logs);
-    EXPECT_EQ(orderNow(), (std::vector<std::uint32_t>{3, 5, 2, 4, 1}));
-    EXPECT_EQ(NodeStore[2].subtreeKey, 47883u);
-    EXPECT_EQ(NodeStore[4].subtreeKey, 47883u);
-    EXPECT_EQ(NodeStore[3].nodeKey, NodeStore[5].nodeKey);
+    LoadedGraph graph;
+    signWords(files, {"abc", "adc"}, logs, graph);
+    const NodeStore& store = graph.store;
+    EXPECT_EQ(orderOf(graph), (std::vector<std::uint32_t>{3, 5, 2, 4, 1}));
+    EXPECT_EQ(store[2].subtreeKey, 47883u);
+    EXPECT_EQ(store[4].subtreeKey, 47883u);
+    EXPECT_EQ(store[3].nodeKey, store[5].nodeKey);
 }
 
 TEST(Signatures, TheOrderIsTheStableSortOfTheKeys) {
@@ -105,42 +105,45 @@ TEST(Signatures, TheOrderIsTheStableSortOfTheKeys) {
     for (int count = 0; count < 3000; ++count) words.push_back(random.word("abcde", 1 + random.below(6)));
     CapturedLogs logs;
     ConversionFiles files;
-    signWords(files, words, logs);
-    std::vector<std::uint32_t> expected(nodeCount - 1);
-    for (std::uint32_t node = 1; node < nodeCount; ++node) expected[node - 1] = node;
+    LoadedGraph graph;
+    signWords(files, words, logs, graph);
+    const NodeStore& store = graph.store;
+    std::vector<std::uint32_t> expected(store.nodeCount - 1);
+    for (std::uint32_t node = 1; node < store.nodeCount; ++node) expected[node - 1] = node;
     std::stable_sort(expected.begin(), expected.end(),
-                     [](std::uint32_t a, std::uint32_t b) { return NodeStore[a].subtreeKey < NodeStore[b].subtreeKey; });
-    EXPECT_EQ(orderNow(), expected);
+                     [&store](std::uint32_t a, std::uint32_t b) { return store[a].subtreeKey < store[b].subtreeKey; });
+    EXPECT_EQ(orderOf(graph), expected);
 }
 
 TEST(Signatures, HeightsOfAPathOfTwentyNodesStopAtFourteen) {
     // Stage 1 never makes such a path (words stop at 15 bytes), so it is built here.
     CapturedLogs logs;
     ASSERT_TRUE(allocateWorkBuffers());
-    ASSERT_TRUE(initNodeStore());
+    NodeStore store;
+    ASSERT_TRUE(initNodeStore(store, 21));
     for (std::uint32_t node = 1; node <= 20; ++node) {
-        NodeStore[node].letter = 'a';
-        NodeStore[node].firstChild = node < 20 ? node + 1 : 0;
+        store[node].letter = 'a';
+        store[node].firstChild = node < 20 ? node + 1 : 0;
     }
-    NodeStore[20].isWordEnd = 1;
-    nodeCount = 21;
-    computeHeights();
+    store[20].isWordEnd = 1;
+    store.nodeCount = 21;
+    computeSignatures(store);
 
     for (std::uint32_t node = 1; node <= 20; ++node) {
         SCOPED_TRACE(node);
-        EXPECT_EQ(NodeStore[node].height, std::min<std::int32_t>(20 - node, 14));
+        EXPECT_EQ(store[node].height, std::min<std::int32_t>(20 - node, 14));
     }
     // Nodes 1 to 6 lie 14 or more links above the end; nodes 0 and 20 have no children.
     std::array<std::uint32_t, 15> counts;
     counts.fill(1);
     counts[0] = 2;
     counts[14] = 6;
-    EXPECT_EQ(logs.messages(), heightLog(2, counts, 21));
+    EXPECT_EQ(logs.messages().substr(0, heightLog(2, counts, 21).size()), heightLog(2, counts, 21));
 
     // A second run on heights already computed changes nothing.
-    computeHeights();
-    EXPECT_EQ(NodeStore[1].height, 14);
-    EXPECT_EQ(NodeStore[7].height, 13);
+    computeSignatures(store);
+    EXPECT_EQ(store[1].height, 14);
+    EXPECT_EQ(store[7].height, 13);
 }
 
 namespace {
@@ -151,10 +154,10 @@ struct SignedNode {
     bool operator==(const SignedNode&) const = default;
 };
 
-std::vector<SignedNode> signedNodes() {
+std::vector<SignedNode> signedNodes(const NodeStore& store) {
     std::vector<SignedNode> all;
-    for (std::uint32_t node = 0; node < nodeCount; ++node)
-        all.push_back({NodeStore[node].height, NodeStore[node].childLetterSum, NodeStore[node].subtreeKey, NodeStore[node].nodeKey});
+    for (std::uint32_t node = 0; node < store.nodeCount; ++node)
+        all.push_back({store[node].height, store[node].childLetterSum, store[node].subtreeKey, store[node].nodeKey});
     return all;
 }
 
@@ -174,21 +177,22 @@ TEST(Signatures, OneSweepGivesTheThreeSweepsFieldsFiguresAndLog) {
         writeText(files.words, wordListText(words));
         ASSERT_EQ(runStage1(), 0);
 
-        ASSERT_EQ(readGraphFile(), 0);
+        NodeStore plain;
         CapturedLogs logs;
-        SignatureFigures three;
-        computeHeights(&three);
-        computeChildLetterSums(&three);
-        computeKeys();
+        ASSERT_EQ(readGraphFile(pathGraph, plain), 0);
+        const SignatureFigures three = referenceSignatures(plain);
+        logs.clear();
+        logComputedSignatures(three);
         const std::string threeLog = logs.messages();
-        const std::vector<SignedNode> threeNodes = signedNodes();
+        const std::vector<SignedNode> threeNodes = signedNodes(plain);
 
-        ASSERT_EQ(readGraphFile(), 0);
+        NodeStore store;
+        ASSERT_EQ(readGraphFile(pathGraph, store), 0);
         logs.clear();
         SignatureFigures one;
-        computeSignatures(&one);
+        computeSignatures(store, &one);
         EXPECT_EQ(logs.messages(), threeLog);
-        EXPECT_EQ(signedNodes(), threeNodes);
+        EXPECT_EQ(signedNodes(store), threeNodes);
 
         logs.clear();
         logComputedSignatures(one);

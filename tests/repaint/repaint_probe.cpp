@@ -16,7 +16,7 @@
 #include "app/converter_app.h"
 #include "app/converter_frame.h"
 #include "app/window_logs.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "log/message_log.h"
 
 namespace {

@@ -30,12 +30,13 @@ void writeAt(Array& array, std::size_t index) {
 
 TEST(SanitizedBuild, CatchesAWritePastTheNodeStore) {
     if (!sanitized) GTEST_SKIP() << "not a sanitizer build";
-    ASSERT_TRUE(initNodeStore());
-    writeAt(NodeStore, NodeStore.size() - 1);
-    EXPECT_DEATH(writeAt(NodeStore, NodeStore.size()), "AddressSanitizer");
+    NodeStore store;
+    ASSERT_TRUE(initNodeStore(store));
+    writeAt(store, store.size() - 1);
+    EXPECT_DEATH(writeAt(store, store.size()), "AddressSanitizer");
     // Still caught after the store has grown.
-    ASSERT_TRUE(reserveNodes(NodeStore.size() + 1));
-    EXPECT_DEATH(writeAt(NodeStore, NodeStore.size()), "AddressSanitizer");
+    ASSERT_TRUE(reserveNodes(store, store.size() + 1));
+    EXPECT_DEATH(writeAt(store, store.size()), "AddressSanitizer");
 }
 
 TEST(SanitizedBuild, CatchesAWritePastALargeVector) {

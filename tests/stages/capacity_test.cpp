@@ -10,12 +10,9 @@
 #include "stages/stages.h"
 
 TEST(Capacity, TheLastLayoutThatFitsUsesPosition1999999) {
-    liveCount = 1'999'998;  // positions 0 to 1,999,999
-    EXPECT_TRUE(compactGraphFits());
-    liveCount = 1'999'999;
-    EXPECT_FALSE(compactGraphFits());
-    liveCount = 0xFFFFFFFFu;
-    EXPECT_FALSE(compactGraphFits());
+    EXPECT_TRUE(compactGraphFits(1'999'998));  // positions 0 to 1,999,999
+    EXPECT_FALSE(compactGraphFits(1'999'999));
+    EXPECT_FALSE(compactGraphFits(0xFFFFFFFFu));
 }
 
 TEST(Capacity, TooManyLiveNodesAreRefused) {
@@ -34,8 +31,13 @@ TEST(Capacity, TooManyLiveNodesAreRefused) {
     EXPECT_EQ(runStage3(), 1);
     // The windows cut long runs of equal keys, so that more lists stay live
     // than are distinct: the liveness walk stops at the first node past the limit.
-    EXPECT_EQ(liveCount, 1'999'999u);
     EXPECT_TRUE(logs.messages().ends_with(cp1250("  Odnajduję martwe węzły \nZA DUZO WEZLOW\n")))
         << logs.messages().substr(logs.messages().size() - 200);
     EXPECT_EQ(readBytes(files.dictionary), old);
+
+    LoadedGraph graph;
+    ASSERT_TRUE(loadForMerge(graph));
+    std::uint32_t liveCount = 0;
+    EXPECT_EQ(mergeAndPrune(graph.store, graph.nodeOrder, liveCount, largestLiveCount), MergeResult::tooManyLive);
+    EXPECT_EQ(liveCount, 1'999'999u);
 }

@@ -7,18 +7,17 @@
 
 #include "check/dictionary_reader.h"
 #include "conversion_files.h"
-#include "minimize/merge.h"
 #include "random_words.h"
 #include "stages/dictionary_file.h"
 
 namespace {
 
-void expectDictionaryOf(const ConversionFiles& files, const std::vector<std::string>& words) {
+void expectDictionaryOf(const ConversionFiles& files, const std::vector<std::string>& words, const std::string& log) {
     std::vector<DictionaryRecord> records;
     std::size_t trailing = 0;
     ASSERT_TRUE(readDictionaryFile(files.dictionary.string().c_str(), records, trailing));
     EXPECT_EQ(trailing, 0u);
-    EXPECT_EQ(records.size(), std::size_t{liveCount} + 2);
+    EXPECT_EQ(records.size(), std::size_t{liveCountLogged(log)} + 2);
     EXPECT_EQ(checkDictionaryShape(records), std::vector<std::string>{});
     EXPECT_EQ(distinctDictionaryWordsOf(files.dictionary), gameWordsOf(words));
 }
@@ -65,7 +64,7 @@ TEST_P(GeneratedList, DictionaryHoldsExactlyItsWords) {
     ConversionFiles files;
     const std::vector<std::string> words = generatedList(GetParam());
     convertWords(files, words);
-    expectDictionaryOf(files, words);
+    expectDictionaryOf(files, words, logs.messages());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedList, ::testing::Range<std::uint32_t>(1, 37));
@@ -86,7 +85,7 @@ TEST(ShippedSample, DictionaryHoldsExactlyItsWords) {
     const std::vector<std::string> words = wordsOfFile(sourcePath("data/slowa-win.txt"));
     ASSERT_GT(words.size(), 8000u);
     convertWords(files, words);
-    expectDictionaryOf(files, words);
+    expectDictionaryOf(files, words, logs.messages());
 }
 
 // A live node whose letter is the byte X is placed like any other.
@@ -95,5 +94,5 @@ TEST(LetterX, WordsWithTheByteXKeepTheirPlace) {
     ConversionFiles files;
     const std::vector<std::string> words = {"BMX", "DirectX", "X", "XX", "aX", "Xa", "box"};
     convertWords(files, words);
-    expectDictionaryOf(files, words);
+    expectDictionaryOf(files, words, logs.messages());
 }

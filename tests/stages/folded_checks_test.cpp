@@ -16,6 +16,7 @@
 #include "stages/order_file.h"
 #include "stages/signed_big_endian32.h"
 #include "stages/stages.h"
+#include "stages/window_paths.h"
 
 namespace {
 
@@ -25,15 +26,15 @@ struct Verdicts {
 };
 
 // Whether the folded sweep gave the signatures and figures of the plain one.
-void expectPlainSignatures(const SignatureFigures& folded) {
-    std::vector<GraphNode> checked(NodeStore.data(), NodeStore.data() + nodeCount);
+void expectPlainSignatures(NodeStore& store, const SignatureFigures& folded) {
+    std::vector<GraphNode> checked(store.data(), store.data() + store.nodeCount);
     SignatureFigures plain;
-    computeSignatures(&plain);
-    for (std::uint32_t node = 0; node < nodeCount; ++node) {
-        EXPECT_EQ(checked[node].height, NodeStore[node].height) << node;
-        EXPECT_EQ(checked[node].childLetterSum, NodeStore[node].childLetterSum) << node;
-        EXPECT_EQ(checked[node].subtreeKey, NodeStore[node].subtreeKey) << node;
-        EXPECT_EQ(checked[node].nodeKey, NodeStore[node].nodeKey) << node;
+    computeSignatures(store, &plain);
+    for (std::uint32_t node = 0; node < store.nodeCount; ++node) {
+        EXPECT_EQ(checked[node].height, store[node].height) << node;
+        EXPECT_EQ(checked[node].childLetterSum, store[node].childLetterSum) << node;
+        EXPECT_EQ(checked[node].subtreeKey, store[node].subtreeKey) << node;
+        EXPECT_EQ(checked[node].nodeKey, store[node].nodeKey) << node;
     }
     EXPECT_EQ(folded.leaves, plain.leaves);
     EXPECT_TRUE(std::equal(std::begin(folded.heightCounts), std::end(folded.heightCounts), std::begin(plain.heightCounts)));
@@ -46,36 +47,39 @@ void expectPlainSignatures(const SignatureFigures& folded) {
 // file, the links checked as the loader fills the store.
 Verdicts verdictsOn(const ConversionFiles& files, const std::vector<GraphRecord>& records) {
     writeBytes(files.graph, graphFileBytes(records));
-    EXPECT_EQ(readGraphFile(), 0);
-    const bool reference = isStage1Graph();
+    NodeStore plain;
+    EXPECT_EQ(readGraphFile(pathGraph, plain), 0);
+    const bool reference = isStage1Graph(plain);
 
+    NodeStore store;
     LinkCheck links;
-    EXPECT_EQ(readGraphFile(&links), 0);
-    EXPECT_EQ(links.covers(nodeCount), !records.empty());
+    EXPECT_EQ(readGraphFile(pathGraph, store, &links), 0);
+    EXPECT_EQ(links.covers(store.nodeCount), !records.empty());
     SignatureFigures folded;
-    const bool accepted = links.covers(nodeCount) && links.passed() && computeCheckedSignatures(folded);
-    if (accepted && reference) expectPlainSignatures(folded);
+    const bool accepted = links.covers(store.nodeCount) && links.passed() && computeCheckedSignatures(store, folded);
+    if (accepted && reference) expectPlainSignatures(store, folded);
     return {reference, accepted};
 }
 
 // The same for records put straight into the store, for many small graphs.
 Verdicts verdictsInStore(const std::vector<GraphRecord>& records) {
     const std::uint32_t count = static_cast<std::uint32_t>(records.size());
-    EXPECT_TRUE(initNodeStore(count));
+    NodeStore store;
+    EXPECT_TRUE(initNodeStore(store, count));
     for (std::uint32_t node = 0; node < count; ++node) {
-        NodeStore[node].nextSibling = records[node].nextSibling;
-        NodeStore[node].firstChild = records[node].firstChild;
-        NodeStore[node].isWordEnd = records[node].isWordEnd ? 1 : 0;
-        NodeStore[node].letter = records[node].letter;
+        store[node].nextSibling = records[node].nextSibling;
+        store[node].firstChild = records[node].firstChild;
+        store[node].isWordEnd = records[node].isWordEnd ? 1 : 0;
+        store[node].letter = records[node].letter;
     }
-    nodeCount = count;
-    const bool reference = isStage1Graph();
+    store.nodeCount = count;
+    const bool reference = isStage1Graph(store);
     LinkCheck links;
     EXPECT_TRUE(links.start(count));
-    links.add(0, count);
+    links.add(store, 0, count);
     SignatureFigures folded;
-    const bool accepted = links.covers(count) && links.passed() && computeCheckedSignatures(folded);
-    if (accepted && reference) expectPlainSignatures(folded);
+    const bool accepted = links.covers(count) && links.passed() && computeCheckedSignatures(store, folded);
+    if (accepted && reference) expectPlainSignatures(store, folded);
     return {reference, accepted};
 }
 
@@ -253,11 +257,13 @@ TEST(FoldedChecks, OrderChecksAgree) {
     const Bytes written = readBytes(files.order);
     SignatureFigures figures;
     long seconds = 0;
-    ASSERT_EQ(loadStage1Graph(figures, seconds), 0);
-    ASSERT_TRUE(allocateNodeOrder());
+    NodeStore store;
+    NodeOrder nodeOrder;
+    ASSERT_EQ(loadStage1Graph(pathGraph, store, figures, seconds), 0);
+    ASSERT_TRUE(allocateNodeOrder(store, nodeOrder));
     std::vector<std::uint32_t> good;
     for (std::size_t at = 0; at + 4 <= written.size(); at += 4) good.push_back(decodeSignedBigEndian32(&written[at]));
-    const std::uint32_t nodes = nodeCount;
+    const std::uint32_t nodes = store.nodeCount;
     ASSERT_EQ(good.size(), nodes - 1u);
 
     std::size_t accepted = 0, refused = 0;
@@ -276,13 +282,13 @@ TEST(FoldedChecks, OrderChecksAgree) {
         }
         writeBytes(files.order, orderFileBytes(order));
         OrderCheck folded;
-        ASSERT_TRUE(folded.start());
-        ASSERT_EQ(readOrderFile(&folded), 0);
-        const OrderFault reference = findOrderFault();
+        ASSERT_TRUE(folded.start(store));
+        ASSERT_EQ(readOrderFile(pathOrder, pathGraph, nodeOrder, &folded), 0);
+        const OrderFault reference = findOrderFault(store, nodeOrder);
         expectSameFault(folded.fault(), reference, trial);
 
         OrderCheck pieces;
-        ASSERT_TRUE(pieces.start());
+        ASSERT_TRUE(pieces.start(store));
         for (std::size_t at = 0; at < order.size();) {
             std::size_t length = std::min<std::size_t>(order.size() - at, random.below(40));
             pieces.add(std::span<const std::uint32_t>(order).subspan(at, length));

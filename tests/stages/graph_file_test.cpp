@@ -12,7 +12,7 @@
 
 #include "graph/node_store.h"
 #include "graph/trie_builder.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "io/safe_file_writer.h"
 #include "stage1_support.h"
 #include "stages/graph_file.h"
@@ -62,35 +62,38 @@ void pointGraphAt(const std::filesystem::path& file) {
 }
 
 TEST(GraphFile, A25ByteFileLoadsTwoNodesAndIgnoresFiveBytes) {
+    NodeStore store;
     TemporaryFolder folder;
     writeBytes(folder.file("g.nsk"), hex("00 00 00 00 00 00 00 00 4E 5A  00 00 01 80 FF FF FF FF 54 B9  54 54 54 54 61"));
     pointGraphAt(folder.file("g.nsk"));
     // An earlier trie in the store: none of its nodes may outlive the load.
-    ASSERT_TRUE(initNodeStore());
-    ASSERT_TRUE(insertWord("kota"));
+    ASSERT_TRUE(initNodeStore(store));
+    insertWord(store, "kota");
     CapturedLogs logs;
-    EXPECT_EQ(readGraphFile(), 0);
+    EXPECT_EQ(readGraphFile(pathGraph, store), 0);
     EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow 2\n");
     EXPECT_EQ(logs.errors(), "");
-    EXPECT_EQ(nodeCount, 2u);
-    EXPECT_EQ(storedNodes(), (std::vector<NodeLinks>{{'Z', 0, 0, 0}, {0xB9, 1, 128, 0xFEFEFEFF}}));
-    expectInitialNode(2);  // the slot after the last record read
+    EXPECT_EQ(store.nodeCount, 2u);
+    EXPECT_EQ(storedNodes(store), (std::vector<NodeLinks>{{'Z', 0, 0, 0}, {0xB9, 1, 128, 0xFEFEFEFF}}));
+    expectInitialNode(store, 2);  // the slot after the last record read
 }
 
 TEST(GraphFile, AnEmptyFileLoadsNoNode) {
+    NodeStore store;
     TemporaryFolder folder;
     writeBytes(folder.file("g.nsk"), {});
     pointGraphAt(folder.file("g.nsk"));
-    ASSERT_TRUE(initNodeStore());
-    ASSERT_TRUE(insertWord("kot"));
+    ASSERT_TRUE(initNodeStore(store));
+    insertWord(store, "kot");
     CapturedLogs logs;
-    EXPECT_EQ(readGraphFile(), 0);
+    EXPECT_EQ(readGraphFile(pathGraph, store), 0);
     EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow 0\n");
-    EXPECT_EQ(nodeCount, 0u);
-    EXPECT_EQ(NodeStore[1].letter, 'Z');  // the old trie is gone
+    EXPECT_EQ(store.nodeCount, 0u);
+    EXPECT_EQ(store[1].letter, 'Z');  // the old trie is gone
 }
 
 TEST(GraphFile, OnlyTMarksAWordEnd) {
+    NodeStore store;
     TemporaryFolder folder;
     Bytes file;
     // T, N, t, NUL, T with its top bit set, Y
@@ -103,9 +106,9 @@ TEST(GraphFile, OnlyTMarksAWordEnd) {
     writeBytes(folder.file("g.nsk"), file);
     pointGraphAt(folder.file("g.nsk"));
     CapturedLogs logs;
-    ASSERT_EQ(readGraphFile(), 0);
-    ASSERT_EQ(nodeCount, 6u);
-    for (std::uint32_t k = 0; k < 6; ++k) EXPECT_EQ(NodeStore[k].isWordEnd, k == 0 ? 1 : 0) << k;
+    ASSERT_EQ(readGraphFile(pathGraph, store), 0);
+    ASSERT_EQ(store.nodeCount, 6u);
+    for (std::uint32_t k = 0; k < 6; ++k) EXPECT_EQ(store[k].isWordEnd, k == 0 ? 1 : 0) << k;
 }
 
 // Records with links and letters of every size, as bytes and as nodes.
@@ -124,6 +127,7 @@ void makeRecords(std::size_t count, Bytes& file, std::vector<NodeLinks>& nodes, 
 }
 
 TEST(GraphFile, LoadsEveryWholeRecordAcrossItsReads) {
+    NodeStore store;
     const struct {
         std::size_t records;
         std::size_t extraBytes;
@@ -137,16 +141,17 @@ TEST(GraphFile, LoadsEveryWholeRecordAcrossItsReads) {
         writeBytes(folder.file("g.nsk"), file);
         pointGraphAt(folder.file("g.nsk"));
         CapturedLogs logs;
-        EXPECT_EQ(readGraphFile(), 0);
+        EXPECT_EQ(readGraphFile(pathGraph, store), 0);
         EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow " + std::to_string(test.records) + "\n");
-        EXPECT_EQ(storedNodes(), nodes) << test.records << " records";
+        EXPECT_EQ(storedNodes(store), nodes) << test.records << " records";
     }
 }
 
 TEST(GraphFile, LoadedNodesHaveTheirComputedFieldsReset) {
-    ASSERT_TRUE(initNodeStore());
-    for (std::uint32_t k = 0; k < NodeStore.size(); ++k) {
-        GraphNode& node = NodeStore[k];
+    NodeStore store;
+    ASSERT_TRUE(initNodeStore(store));
+    for (std::uint32_t k = 0; k < store.size(); ++k) {
+        GraphNode& node = store[k];
         node.letter = 'X';
         node.isWordEnd = 1;
         node.nextSibling = node.firstChild = k;
@@ -164,16 +169,17 @@ TEST(GraphFile, LoadedNodesHaveTheirComputedFieldsReset) {
     writeBytes(folder.file("g.nsk"), file);
     pointGraphAt(folder.file("g.nsk"));
     CapturedLogs logs;
-    ASSERT_EQ(readGraphFile(), 0);
-    ASSERT_EQ(storedNodes(), nodes);
-    for (std::uint32_t k = 0; k < 1000; ++k) expectInitialFields(k);
-    EXPECT_EQ(nodesNotInitialFrom(1000), 0u);
+    ASSERT_EQ(readGraphFile(pathGraph, store), 0);
+    ASSERT_EQ(storedNodes(store), nodes);
+    for (std::uint32_t k = 0; k < 1000; ++k) expectInitialFields(store, k);
+    EXPECT_EQ(nodesNotInitialFrom(store, 1000), 0u);
 }
 
 #ifndef _WIN32
 // A pipe hands the reader whatever has arrived, so records reach it cut at
 // any byte.
 TEST(GraphFile, LoadsRecordsThatArriveInPieces) {
+    NodeStore store;
     TemporaryFolder folder;
     std::filesystem::path pipe = folder.file("g.nsk");
     Bytes file;
@@ -183,27 +189,28 @@ TEST(GraphFile, LoadsRecordsThatArriveInPieces) {
     pointGraphAt(pipe);
     std::thread writer = feedPipe(pipe, file, 7);
     CapturedLogs logs;
-    EXPECT_EQ(readGraphFile(), 0);
+    EXPECT_EQ(readGraphFile(pathGraph, store), 0);
     writer.join();
     EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow 30001\n");
-    EXPECT_EQ(storedNodes(), nodes);
+    EXPECT_EQ(storedNodes(store), nodes);
 }
 #endif
 
 TEST(GraphFile, AFileThatCannotBeOpenedLeavesTheStore) {
+    NodeStore store;
     TemporaryFolder folder;
-    ASSERT_TRUE(initNodeStore());
-    for (const char* word : {"kot", "ala", "as"}) ASSERT_TRUE(insertWord(word));
-    NodeStore[2].height = 5;
-    std::vector<NodeLinks> nodes = storedNodes();
+    ASSERT_TRUE(initNodeStore(store));
+    for (const char* word : {"kot", "ala", "as"}) insertWord(store, word);
+    store[2].height = 5;
+    std::vector<NodeLinks> nodes = storedNodes(store);
     std::string missing = folder.file("brak.nsk").string();
     pointGraphAt(missing);
     CapturedLogs logs;
-    EXPECT_EQ(readGraphFile(), 1);
+    EXPECT_EQ(readGraphFile(pathGraph, store), 1);
     EXPECT_EQ(logs.messages(), "ZLE OTWARTY\n");
     EXPECT_EQ(logs.errors(), "can't open file '" + missing + "'" + systemReason(ENOENT) + "\n");
-    EXPECT_EQ(storedNodes(), nodes);
-    EXPECT_EQ(NodeStore[2].height, 5);
+    EXPECT_EQ(storedNodes(store), nodes);
+    EXPECT_EQ(store[2].height, 5);
 }
 
 std::vector<std::string> randomList(unsigned seed, int count) {
@@ -218,18 +225,19 @@ std::vector<std::string> randomList(unsigned seed, int count) {
 }
 
 TEST(GraphFile, WritingThenReadingGivesBackTheTrie) {
+    NodeStore store;
     TemporaryFolder folder;
     Stage1Outcome run = runStage1On(folder, listText(randomList(11, 20'000)));
     ASSERT_EQ(run.result, 0);
-    std::vector<NodeLinks> written = storedNodes();
+    std::vector<NodeLinks> written = storedNodes(run.trie);
     ASSERT_EQ(run.graph.size(), written.size() * 10);
 
-    ASSERT_TRUE(initNodeStore());
-    ASSERT_TRUE(insertWord("inny"));
+    ASSERT_TRUE(initNodeStore(store));
+    insertWord(store, "inny");
     CapturedLogs logs;
-    ASSERT_EQ(readGraphFile(), 0);
+    ASSERT_EQ(readGraphFile(pathGraph, store), 0);
     EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow " + std::to_string(written.size()) + "\n");
-    EXPECT_EQ(storedNodes(), written);
+    EXPECT_EQ(storedNodes(store), written);
 }
 
 // Replaceable writer calls that fail in the ways a disk can.
@@ -317,23 +325,24 @@ TEST(GraphFile, ShortWritesStillWriteTheWholeFile) {
 // The writer packs records a block at a time: counts around its blocks, each
 // record the node it stands for, against records encoded one by one.
 TEST(GraphFile, WritesEveryNodeAcrossTheWritersBlocks) {
+    NodeStore store;
     for (std::uint32_t count : {1u, 4095u, 4096u, 4097u, 8192u, 12'289u}) {
         Bytes expected;
         std::vector<NodeLinks> nodes;
         makeRecords(count, expected, nodes, count);
-        ASSERT_TRUE(initNodeStore(count));
+        ASSERT_TRUE(initNodeStore(store, count));
         for (std::uint32_t k = 0; k < count; ++k) {
-            NodeStore[k].letter = nodes[k].letter;
-            NodeStore[k].isWordEnd = nodes[k].isWordEnd;
-            NodeStore[k].nextSibling = nodes[k].nextSibling;
-            NodeStore[k].firstChild = nodes[k].firstChild;
+            store[k].letter = nodes[k].letter;
+            store[k].isWordEnd = nodes[k].isWordEnd;
+            store[k].nextSibling = nodes[k].nextSibling;
+            store[k].firstChild = nodes[k].firstChild;
         }
-        nodeCount = count;
+        store.nodeCount = count;
         TemporaryFolder folder;
         ASSERT_TRUE(allocateWorkBuffers());
         ASSERT_TRUE(setPath(pathGraph, folder.file("g.nsk").string()));
         CapturedLogs logs;
-        EXPECT_EQ(writeGraphFile(), 0) << count;
+        EXPECT_EQ(writeGraphFile(pathGraph, store), 0) << count;
         EXPECT_EQ(logs.messages(), "*** Zapisuje DAWGa na dysk\nZapisalem DAWGA w 0 sekund \n");
         EXPECT_EQ(readBytes(folder.file("g.nsk")), expected) << count << " records";
     }

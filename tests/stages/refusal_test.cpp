@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "conversion_files.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "io/safe_file_writer.h"
 #include "stages/stages.h"
 #include "writer_faults.h"

@@ -10,7 +10,7 @@
 #include "graph/node_store.h"
 #include "graph/trie_builder.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "stage1_support.h"
 #include "stages/stages.h"
 #include "test_support.h"
@@ -55,7 +55,7 @@ TEST(Stage1, AnEmptyListGivesOneChunkOneNodeAndATenByteGraph) {
                             }));
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.graph, hex("00 00 00 00 00 00 00 00 4E 5A"));
-    EXPECT_EQ(nodeCount, 1u);
+    EXPECT_EQ(run.trie.nodeCount, 1u);
 }
 
 TEST(Stage1, ASmallListWithPolishLetters) {
@@ -77,7 +77,7 @@ TEST(Stage1, ASmallListWithPolishLetters) {
                                 "Zapisalem DAWGA w 0 sekund ",
                             }));
     EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(tableWords(), (std::vector<std::string>{cp1250("żółw"), "kot", "ko", "", cp1250("źdźbło")}));
+    EXPECT_EQ(tableWords(run.words), (std::vector<std::string>{cp1250("żółw"), "kot", "ko", "", cp1250("źdźbło")}));
     EXPECT_EQ(run.graph.size(), 150u);
 }
 
@@ -106,7 +106,7 @@ TEST(Stage1, ALastLineWithoutALineFeedIsAWord) {
         EXPECT_EQ(run.messages, stage1Log("0)ala\n", 1, c.skipped ? "ala" : c.words.back(),
                                           static_cast<std::uint32_t>(c.words.size()), c.nodes, c.skipped))
             << testing::PrintToString(c.text);
-        EXPECT_EQ(tableWords(), c.words) << testing::PrintToString(c.text);
+        EXPECT_EQ(tableWords(run.words), c.words) << testing::PrintToString(c.text);
     }
 }
 
@@ -115,7 +115,7 @@ TEST(Stage1, ANulByteEndsTheWordForTheTrie) {
     Stage1Outcome run = runStage1On(folder, std::string("ab\0c\nab\n", 8));
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.messages, stage1Log("0)ab\n", 1, "ab", 2, 3));
-    EXPECT_EQ(tableSlots()[0], std::string("ab\0c", 4) + std::string(12, '\0'));
+    EXPECT_EQ(tableSlots(run.words)[0], std::string("ab\0c", 4) + std::string(12, '\0'));
 }
 
 // An empty line is a word of length 0, shown as such by the progress line.
@@ -176,8 +176,8 @@ TEST(Stage1, AWordSplitByAChunkBoundaryIsStoredWhole) {
                   stage1Log("0)" + words[0] + "\n", 2, "kot", static_cast<std::uint32_t>(words.size()),
                             static_cast<std::uint32_t>(reference.nodes().size())))
             << "before " << before;
-        EXPECT_EQ(tableWords(), words) << "before " << before;
-        EXPECT_EQ(storedNodes(), reference.nodes()) << "before " << before;
+        EXPECT_EQ(tableWords(run.words), words) << "before " << before;
+        EXPECT_EQ(storedNodes(run.trie), reference.nodes()) << "before " << before;
     }
 }
 
@@ -218,13 +218,13 @@ TEST(Stage1, CrLfListsGiveTheWordsCountsAndLogOfLfLists) {
 
         TemporaryFolder folder;
         Stage1Outcome lf = runStage1On(folder, lfText, "lf");
-        std::vector<std::string> lfSlots = tableSlots();
+        std::vector<std::string> lfSlots = tableSlots(lf.words);
         Stage1Outcome crLf = runStage1On(folder, crLfText, "crlf");
         ASSERT_EQ(lf.result, 0) << test.name;
         EXPECT_EQ(crLf.result, 0) << test.name;
         EXPECT_EQ(crLf.messages, lf.messages) << test.name;
         EXPECT_EQ(crLf.errors, lf.errors) << test.name;
-        EXPECT_EQ(tableSlots(), lfSlots) << test.name;
+        EXPECT_EQ(tableSlots(crLf.words), lfSlots) << test.name;
         EXPECT_EQ(crLf.graph, lf.graph) << test.name;
         EXPECT_EQ(lfSlots.size(), words.size()) << test.name;
         EXPECT_FALSE(lf.graph.empty()) << test.name;
@@ -248,7 +248,7 @@ TEST(Stage1, ALoneCarriageReturnStaysALetter) {
     EXPECT_EQ(run.result, 0);
     // a CR b, the empty word, c CR, and "d CR e" on the last line, without a line feed
     EXPECT_EQ(run.messages, stage1Log("0)a\rb\n", 1, "d\re", 4, 10));
-    EXPECT_EQ(tableWords(), (std::vector<std::string>{"a\rb", "", "c\r", "d\re"}));
+    EXPECT_EQ(tableWords(run.words), (std::vector<std::string>{"a\rb", "", "c\r", "d\re"}));
 
     for (std::size_t offset : {chunk - 1, readBlock - 1}) {
         unsigned seed = 3;
@@ -257,11 +257,11 @@ TEST(Stage1, ALoneCarriageReturnStaysALetter) {
         ASSERT_EQ(text[offset], '\r');
         Stage1Outcome split = runStage1On(folder, text, "split");
         EXPECT_EQ(split.result, 0);
-        EXPECT_EQ(tableWords().end()[-2], "ab\rx") << offset;
+        EXPECT_EQ(tableWords(split.words).end()[-2], "ab\rx") << offset;
         std::uint32_t matched = 0;
-        std::uint32_t node = findPrefix("ab\rx", matched);
+        std::uint32_t node = findPrefix(split.trie, "ab\rx", matched);
         EXPECT_EQ(matched, 4u) << offset;
-        EXPECT_EQ(NodeStore[node].isWordEnd, 1) << offset;
+        EXPECT_EQ(split.trie[node].isWordEnd, 1) << offset;
     }
 }
 
@@ -298,7 +298,7 @@ TEST(Stage1, ProgressLinesEvery100000Words) {
     EXPECT_EQ(run.messages, stage1Log(lines({"0)p000000", "100000)p100", "100000)p100000", "200000)p200000"}),
                                       static_cast<int>(text.size() / chunk + 1), "p200000", 200'001,
                                       static_cast<std::uint32_t>(reference.nodes().size())));
-    EXPECT_EQ(storedNodes(), reference.nodes());
+    EXPECT_EQ(storedNodes(run.trie), reference.nodes());
 }
 
 TEST(Stage1, WordsLongerThan15BytesAreSkippedAndCounted) {
@@ -320,9 +320,9 @@ TEST(Stage1, WordsLongerThan15BytesAreSkippedAndCounted) {
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.messages, stage1Log("0)" + before[0] + "\n", 2, "pies", static_cast<std::uint32_t>(words.size()),
                                       static_cast<std::uint32_t>(reference.nodes().size()), 4));
-    EXPECT_EQ(tableSlots().back(), "pies" + std::string(12, '\0'));
-    EXPECT_EQ(tableWords(), words);
-    EXPECT_EQ(storedNodes(), reference.nodes());
+    EXPECT_EQ(tableSlots(run.words).back(), "pies" + std::string(12, '\0'));
+    EXPECT_EQ(tableWords(run.words), words);
+    EXPECT_EQ(storedNodes(run.trie), reference.nodes());
 }
 
 TEST(Stage1, AListOfOnlyLongWordsAfterAWord) {
@@ -341,18 +341,18 @@ TEST(Stage1, ASecondRunHoldsOnlyTheSecondList) {
     Stage1Outcome second = runStage1On(folder, "pies\nkot\n", "second");
     EXPECT_EQ(second.result, 0);
     EXPECT_EQ(second.messages, stage1Log("0)pies\n", 1, "kot", 2, 8));
-    EXPECT_EQ(tableWords(), (std::vector<std::string>{"pies", "kot"}));
+    EXPECT_EQ(tableWords(second.words), (std::vector<std::string>{"pies", "kot"}));
     ReferenceTrie reference;
     for (const char* word : {"pies", "kot"}) reference.insert(word);
-    EXPECT_EQ(storedNodes(), reference.nodes());
+    EXPECT_EQ(storedNodes(second.trie), reference.nodes());
 }
 
 TEST(Stage1, AListThatCannotBeOpenedLeavesTheGraphFileAndTheStore) {
     TemporaryFolder folder;
     Stage1Outcome earlier = runStage1On(folder, "ala\nkot\n");
     ASSERT_EQ(earlier.result, 0);
-    std::vector<NodeLinks> nodes = storedNodes();
-    std::vector<std::string> words = tableSlots();
+    std::vector<NodeLinks> nodes = storedNodes(earlier.trie);
+    std::vector<std::string> words = tableSlots(earlier.words);
     Bytes graph = hex("00 00 00 00 00 00 00 00 4E 5A 01 02 03");
     writeBytes(folder.file("slowa.nsk"), graph);
 
@@ -363,8 +363,11 @@ TEST(Stage1, AListThatCannotBeOpenedLeavesTheGraphFileAndTheStore) {
         EXPECT_EQ(logs.messages(), "ZLE OTWARTY\n") << list;
         EXPECT_EQ(logs.errors(), "can't open file '" + list + "'" + systemReason(error) + "\n") << list;
         EXPECT_EQ(readBytes(folder.file("slowa.nsk")), graph) << list;
-        EXPECT_EQ(storedNodes(), nodes) << list;
-        EXPECT_EQ(tableSlots(), words) << list;
+        logs.clear();
+        EXPECT_EQ(buildTrie(pathText, earlier.words, earlier.trie), 1) << list;
+        EXPECT_EQ(logs.messages(), "ZLE OTWARTY\n") << list;
+        EXPECT_EQ(storedNodes(earlier.trie), nodes) << list;
+        EXPECT_EQ(tableSlots(earlier.words), words) << list;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);  // list and graph
 }

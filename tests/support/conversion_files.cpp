@@ -9,10 +9,12 @@
 #include "graph/letter_code.h"
 #include "minimize/node_order.h"
 #include "minimize/signatures.h"
+#include "reference_signatures.h"
 #include "stages/graph_file.h"
 #include "stages/order_file.h"
 #include "stages/signed_big_endian32.h"
 #include "stages/stages.h"
+#include "stages/window_paths.h"
 
 ConversionFiles::ConversionFiles()
     : words(folder.file("slowa-win.txt")),
@@ -39,12 +41,13 @@ void convertWords(const ConversionFiles& files, const std::vector<std::string>& 
     ASSERT_EQ(runStage3(), 0);
 }
 
-bool loadForMerge() {
-    if (readGraphFile() != 0 || !isStage1Graph() || !allocateNodeOrder() || readOrderFile() != 0) return false;
-    computeHeights();
-    computeChildLetterSums();
-    computeKeys();
-    return isOrderOfGraph();
+bool loadForMerge(LoadedGraph& graph) {
+    NodeStore& store = graph.store;
+    if (readGraphFile(pathGraph, store) != 0 || !isStage1Graph(store) || !allocateNodeOrder(store, graph.nodeOrder) ||
+        readOrderFile(pathOrder, pathGraph, graph.nodeOrder) != 0)
+        return false;
+    referenceSignatures(store);
+    return isOrderOfGraph(store, graph.nodeOrder);
 }
 
 std::vector<std::string> distinctDictionaryWordsOf(const std::filesystem::path& dictionary) {
@@ -61,6 +64,12 @@ Bytes orderFileBytes(const std::vector<std::uint32_t>& nodes) {
         bytes.insert(bytes.end(), number, number + 4);
     }
     return bytes;
+}
+
+std::uint32_t liveCountLogged(const std::string& log) {
+    const std::string mark = "(zywych jest ";
+    std::size_t at = log.rfind(mark);
+    return at == std::string::npos ? 0 : static_cast<std::uint32_t>(std::stoul(log.substr(at + mark.size())));
 }
 
 std::vector<std::string> logLinesStartingWith(const std::string& log, const std::string& prefix) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "graph/node_store.h"
+#include "minimize/node_order.h"
 #include "test_support.h"
 
 struct ConversionFiles {
@@ -27,15 +29,24 @@ void prepareGraphAndOrder(const ConversionFiles& files, const std::vector<std::s
 // All three stages; fails the test unless each succeeds.
 void convertWords(const ConversionFiles& files, const std::vector<std::string>& words);
 
+// A graph and its order, as stage 3 holds them.
+struct LoadedGraph {
+    NodeStore store;
+    NodeOrder nodeOrder;
+};
+
 // Stage 3 up to the merge, as it runs: graph and order loaded and checked,
 // signatures computed. False when any step refused.
-bool loadForMerge();
+bool loadForMerge(LoadedGraph& graph);
 
 // The distinct words a dictionary holds as the game sees them: two letters
 // without a code read alike, so a dictionary may list one word twice.
 std::vector<std::string> distinctDictionaryWordsOf(const std::filesystem::path& dictionary);
 
 Bytes orderFileBytes(const std::vector<std::uint32_t>& nodes);
+
+// The live nodes a stage-3 log reports ("(zywych jest N)"); 0 when it reports none.
+std::uint32_t liveCountLogged(const std::string& log);
 
 // The lines of a log text that begin with prefix, without their line breaks.
 std::vector<std::string> logLinesStartingWith(const std::string& log, const std::string& prefix);

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "graph/node_store.h"
 #include "graph/word_table.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
+#include "graph/trie_builder.h"
+#include "stages/graph_file.h"
 #include "stages/stages.h"
 
 std::ostream& operator<<(std::ostream& out, const NodeLinks& node) {
@@ -20,11 +23,11 @@ std::ostream& operator<<(std::ostream& out, const NodeLinks& node) {
     return out << text;
 }
 
-std::vector<NodeLinks> storedNodes() {
+std::vector<NodeLinks> storedNodes(const NodeStore& store) {
     std::vector<NodeLinks> nodes;
-    nodes.reserve(nodeCount);
-    for (std::uint32_t k = 0; k < nodeCount; ++k) {
-        const GraphNode& node = NodeStore[k];
+    nodes.reserve(store.nodeCount);
+    for (std::uint32_t k = 0; k < store.nodeCount; ++k) {
+        const GraphNode& node = store[k];
         nodes.push_back({node.letter, node.isWordEnd, node.nextSibling, node.firstChild});
     }
     return nodes;
@@ -79,15 +82,68 @@ void ReferenceTrie::insert(const std::string& text) {
     nodes_[parent].isWordEnd = 1;
 }
 
-std::vector<std::string> tableSlots() {
+std::uint32_t findPrefix(const NodeStore& store, const char* word, std::uint32_t& matchedLength) {
+    matchedLength = 0;
+    if (store.nodeCount == 1) return 0;
+    auto bytes = reinterpret_cast<const unsigned char*>(word);
+    auto length = static_cast<std::uint32_t>(std::strlen(word));
+    std::uint32_t result = 0;
+    std::uint32_t current = 1;
+    while (matchedLength < length && current != 0) {
+        const GraphNode& node = store[current];
+        if (node.letter == bytes[matchedLength]) {
+            result = current;
+            ++matchedLength;
+            current = node.firstChild;
+        } else {
+            current = node.nextSibling;
+        }
+    }
+    return result;
+}
+
+void insertWord(NodeStore& store, const char* text) {
+    auto word = reinterpret_cast<const unsigned char*>(text);
+    auto length = static_cast<std::uint32_t>(std::strlen(text));
+    std::uint32_t position = 0;
+    std::uint32_t parent = findPrefix(store, text, position);
+    ASSERT_TRUE(reserveNodes(store, std::uint64_t{store.nodeCount} + std::max<std::uint32_t>(length, 1)));
+    auto added = [&store](unsigned char letter) {
+        std::uint32_t created = store.nodeCount++;
+        store[created].letter = letter;
+        return created;
+    };
+    if (parent == 0) {
+        parent = added(word[0]);
+        if (parent != 1) {
+            store[parent].nextSibling = store[1].nextSibling;
+            store[1].nextSibling = parent;
+        }
+        position = 1;
+    }
+    for (; position < length; ++position) {
+        std::uint32_t created = added(word[position]);
+        GraphNode& above = store[parent];
+        if (above.firstChild == 0) {
+            above.firstChild = created;
+        } else {
+            store[created].nextSibling = store[above.firstChild].nextSibling;
+            store[above.firstChild].nextSibling = created;
+        }
+        parent = created;
+    }
+    store[parent].isWordEnd = 1;
+}
+
+std::vector<std::string> tableSlots(const WordTable& table) {
     std::vector<std::string> slots;
-    for (std::uint32_t k = 0; k < wordCount; ++k) slots.emplace_back(WordTable[k].bytes, sizeof(WordSlot));
+    for (std::uint32_t k = 0; k < table.wordCount; ++k) slots.emplace_back(table[k].bytes, sizeof(WordSlot));
     return slots;
 }
 
-std::vector<std::string> tableWords() {
+std::vector<std::string> tableWords(const WordTable& table) {
     std::vector<std::string> words;
-    for (std::uint32_t k = 0; k < wordCount; ++k) words.emplace_back(WordTable[k].bytes);
+    for (std::uint32_t k = 0; k < table.wordCount; ++k) words.emplace_back(table[k].bytes);
     return words;
 }
 
@@ -97,8 +153,13 @@ Stage1Outcome runStage1On(const TemporaryFolder& folder, const std::string& text
     EXPECT_TRUE(setPath(pathText, folder.file(name + ".txt").string()));
     EXPECT_TRUE(setPath(pathGraph, folder.file(name + ".nsk").string()));
     CapturedLogs logs;
-    int result = runStage1();
-    return {result, logs.messages(), logs.errors(), readBytes(folder.file(name + ".nsk"))};
+    Stage1Outcome outcome;
+    outcome.result = buildTrie(pathText, outcome.words, outcome.trie);
+    if (outcome.result == 0) outcome.result = writeGraphFile(pathGraph, outcome.trie);
+    outcome.messages = logs.messages();
+    outcome.errors = logs.errors();
+    outcome.graph = readBytes(folder.file(name + ".nsk"));
+    return outcome;
 }
 
 std::string stage1Log(const std::string& progress, int chunks, const std::string& lastWord, std::uint32_t words,
@@ -153,8 +214,8 @@ bool computedFieldsAreFresh(const GraphNode& node) {
            node.childLetterSum == freshNode.childLetterSum && node.height == freshNode.height;
 }
 
-std::string describe(std::uint32_t index) {
-    const GraphNode& node = NodeStore[index];
+std::string describe(const NodeStore& store, std::uint32_t index) {
+    const GraphNode& node = store[index];
     char text[200];
     std::snprintf(text, sizeof text,
                   "node %u: letter 0x%02X, end %d, next %u, child %u, subtree key %u, node key %u, compact index %u, "
@@ -166,17 +227,17 @@ std::string describe(std::uint32_t index) {
 
 }  // namespace
 
-void expectInitialFields(std::uint32_t index) {
-    EXPECT_TRUE(computedFieldsAreFresh(NodeStore[index])) << describe(index);
+void expectInitialFields(const NodeStore& store, std::uint32_t index) {
+    EXPECT_TRUE(computedFieldsAreFresh(store[index])) << describe(store, index);
 }
 
-void expectInitialNode(std::uint32_t index) {
-    EXPECT_TRUE(linksAreFresh(NodeStore[index]) && computedFieldsAreFresh(NodeStore[index])) << describe(index);
+void expectInitialNode(const NodeStore& store, std::uint32_t index) {
+    EXPECT_TRUE(linksAreFresh(store[index]) && computedFieldsAreFresh(store[index])) << describe(store, index);
 }
 
-std::size_t nodesNotInitialFrom(std::size_t first) {
+std::size_t nodesNotInitialFrom(const NodeStore& store, std::size_t first) {
     std::size_t differing = 0;
-    for (std::size_t k = first; k < NodeStore.size(); ++k)
-        differing += !(linksAreFresh(NodeStore[k]) && computedFieldsAreFresh(NodeStore[k]));
+    for (std::size_t k = first; k < store.size(); ++k)
+        differing += !(linksAreFresh(store[k]) && computedFieldsAreFresh(store[k]));
     return differing;
 }

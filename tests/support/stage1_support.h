@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "graph/node_store.h"
+#include "graph/word_table.h"
 #include "test_support.h"
 
 // The four fields a graph file keeps of a node.
@@ -20,15 +22,15 @@ struct NodeLinks {
 };
 std::ostream& operator<<(std::ostream& out, const NodeLinks& node);
 
-// The fields of NodeStore[index] that a graph file does not fill, each
+// The fields of store[index] that a graph file does not fill, each
 // expected at its initial value; expectInitialNode expects every field there.
-void expectInitialFields(std::uint32_t index);
-void expectInitialNode(std::uint32_t index);
-// How many nodes from index first on are not as a fresh node.
-std::size_t nodesNotInitialFrom(std::size_t first);
+void expectInitialFields(const NodeStore& store, std::uint32_t index);
+void expectInitialNode(const NodeStore& store, std::uint32_t index);
+// How many nodes of store from index first on are not as a fresh node.
+std::size_t nodesNotInitialFrom(const NodeStore& store, std::size_t first);
 
-// Nodes 0 to nodeCount - 1 of the NodeStore.
-std::vector<NodeLinks> storedNodes();
+// Nodes 0 to nodeCount - 1 of store.
+std::vector<NodeLinks> storedNodes(const NodeStore& store);
 
 // A trie built by the insertion rules as they read: every word walks from
 // node 1, every new node is linked in after its list's head.
@@ -43,19 +45,32 @@ private:
     std::vector<NodeLinks> nodes_;
 };
 
-// The words of the WordTable, each as its whole 16-byte slot.
-std::vector<std::string> tableSlots();
-// The words of the WordTable up to their NUL.
-std::vector<std::string> tableWords();
+// The last node of the longest prefix of word that store holds (0 when not
+// even its first letter is there); matchedLength gets that prefix's length.
+std::uint32_t findPrefix(const NodeStore& store, const char* word, std::uint32_t& matchedLength);
+
+// Inserts one NUL-terminated word into store by the insertion rules as they
+// read: the walk from node 1, each new node linked in after its list's head
+// (node 1 heads the root list). For the tests that build a small trie in a
+// store of their own.
+void insertWord(NodeStore& store, const char* word);
+
+// The words of a table, each as its whole 16-byte slot.
+std::vector<std::string> tableSlots(const WordTable& table);
+// The words of a table up to their NUL.
+std::vector<std::string> tableWords(const WordTable& table);
 
 struct Stage1Outcome {
     int result;
     std::string messages;
     std::string errors;
     Bytes graph;
+    WordTable words;  // as stage 1 filled them
+    NodeStore trie;
 };
 
-// Writes text as folder/name.txt and runs stage 1 into folder/name.nsk.
+// Writes text as folder/name.txt and runs stage 1 into folder/name.nsk: its
+// two steps, buildTrie and writeGraphFile, on tables the outcome keeps.
 Stage1Outcome runStage1On(const TemporaryFolder& folder, const std::string& text, const std::string& name = "slowa");
 
 // The whole message log of a stage-1 run that built and wrote its graph.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "graph/trie_builder.h"
 #include "stages/stages.h"
 #include "test_support.h"
+#include "stages/window_paths.h"
 
 std::vector<DictionaryRecord> dictionaryByStages(const std::string& listText) {
     CapturedLogs logs;
@@ -19,12 +21,15 @@ std::vector<DictionaryRecord> dictionaryByStages(const std::string& listText) {
     return records;
 }
 
-void buildTrieOf(const std::string& listText) {
+NodeStore trieOf(const std::string& listText) {
     CapturedLogs logs;
     TemporaryFolder folder;
     setAllPaths(folder.file("slowa.txt"), folder.file("slowa.nsk"), folder.file("slowa.sas"), folder.file("slownik.slo"));
     writeText(folder.file("slowa.txt"), listText);
-    ASSERT_EQ(runStage1(), 0);
+    WordTable words;
+    NodeStore store;
+    EXPECT_EQ(buildTrie(pathText, words, store), 0);
+    return store;
 }
 
 DictionaryRecord record(int code, bool last, bool wordEnd, std::uint32_t child) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graph/node_store.h"
 #include "minimize/compact_graph.h"
 #include "stages/dictionary_file.h"
 
@@ -13,8 +14,8 @@
 // in the file). Fails the test when a stage fails.
 std::vector<DictionaryRecord> dictionaryByStages(const std::string& listText);
 
-// Leaves the trie of the list in the NodeStore, as stage 1 does.
-void buildTrieOf(const std::string& listText);
+// The trie stage 1 builds of the list. Fails the test when it is not built.
+NodeStore trieOf(const std::string& listText);
 
 // A record as the file stores it.
 DictionaryRecord record(int code, bool last, bool wordEnd, std::uint32_t child);

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "check/dictionary_reader.h"
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 #include "stages/dictionary_file.h"

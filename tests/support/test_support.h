@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "log/refusal.h"
+#include "stages/stages.h"
+#include "stages/window_paths.h"
 
 using Bytes = std::vector<unsigned char>;
 
@@ -57,9 +59,15 @@ struct GraphRecord {
 };
 Bytes graphFileBytes(const std::vector<GraphRecord>& records);
 
-// Makes sure the work buffers exist and fills the four path buffers.
+// Makes sure the window's path buffers exist and fills all four.
 void setAllPaths(const std::filesystem::path& words, const std::filesystem::path& graph, const std::filesystem::path& order,
                  const std::filesystem::path& dictionary);
+
+// The stage runs on the files named in the window's path buffers, as its
+// buttons start them.
+inline int runStage1() { return runStage1(windowPaths()); }
+inline int runStage2() { return runStage2(windowPaths()); }
+inline int runStage3() { return runStage3(windowPaths()); }
 
 // Windows-1250 bytes of a UTF-8 text, for expected logs with Polish letters.
 std::string cp1250(const std::string& utf8);

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "stages/stages.h"
 #include "test_support.h"
 

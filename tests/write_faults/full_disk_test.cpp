@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 #include "stages/stages.h"
 #include "test_support.h"
 

@@ -1,5 +1,7 @@
-// The four path buffers the stages read their file names from, and the
-// scratch buffers the stages format their messages in.
+// The window's four path buffers, in which its stage buttons hand a stage
+// the names in the window's file fields: 254 bytes of path each. Only the
+// window goes through them; every other caller names a conversion's files
+// as the system takes them.
 #pragma once
 
 #include <cstddef>
@@ -7,16 +9,14 @@
 #include <string_view>
 #include <utility>
 
+#include "stages/stages.h"
+
 constexpr std::size_t pathBufferSize = 255;  // 254 bytes of path and the NUL
-constexpr std::size_t scratchBufferSize = 1026;
 
 extern char* pathText;
 extern char* pathGraph;
 extern char* pathOrder;
 extern char* pathDictionary;
-extern char* messageBuffer;
-extern char* readBuffer;
-extern char* progressBuffer;
 
 // False when the buffers could not be created.
 bool allocateWorkBuffers();
@@ -29,3 +29,6 @@ bool setPath(char* pathBuffer, std::string_view path);
 
 // setPath for each buffer in turn; false at the first path refused.
 bool setPaths(std::initializer_list<std::pair<char*, std::string_view>> paths);
+
+// The four buffers as the paths of a stage run.
+ConversionPaths windowPaths();

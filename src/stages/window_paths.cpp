@@ -1,4 +1,4 @@
-#include "graph/work_buffers.h"
+#include "stages/window_paths.h"
 
 #include <cstring>
 #include <new>
@@ -10,9 +10,6 @@ char* pathText = nullptr;
 char* pathGraph = nullptr;
 char* pathOrder = nullptr;
 char* pathDictionary = nullptr;
-char* messageBuffer = nullptr;
-char* readBuffer = nullptr;
-char* progressBuffer = nullptr;
 
 bool allocateWorkBuffers() {
     if (pathText) return true;
@@ -21,16 +18,11 @@ bool allocateWorkBuffers() {
         *path = new (std::nothrow) char[pathBufferSize]();
         if (!*path) return false;
     }
-    char** scratch[] = {&progressBuffer, &readBuffer, &messageBuffer};
-    for (char** buffer : scratch) {
-        *buffer = new (std::nothrow) char[scratchBufferSize]();
-        if (!*buffer) return false;
-    }
     return true;
 }
 
 void releaseWorkBuffers() {
-    char** all[] = {&progressBuffer, &readBuffer, &messageBuffer, &pathText, &pathGraph, &pathOrder, &pathDictionary};
+    char** all[] = {&pathText, &pathGraph, &pathOrder, &pathDictionary};
     for (char** buffer : all) {
         delete[] *buffer;
         *buffer = nullptr;
@@ -56,3 +48,5 @@ bool setPaths(std::initializer_list<std::pair<char*, std::string_view>> paths) {
         if (!setPath(buffer, path)) return false;
     return true;
 }
+
+ConversionPaths windowPaths() { return {pathText, pathGraph, pathOrder, pathDictionary}; }

@@ -1,0 +1,81 @@
+// Two conversions in one process at once, each on a thread of its own: each
+// owns its word table, node store, order and compact graph, so each writes
+// the bytes it writes alone. Run under ThreadSanitizer too (the threads
+// preset), where any state the two share unguarded is a failure.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "conversion_files.h"
+#include "random_words.h"
+#include "stages/stages.h"
+#include "test_support.h"
+
+namespace {
+
+struct Files {
+    Bytes graph, order, dictionary;
+    bool operator==(const Files&) const = default;
+};
+
+ConversionPaths pathsIn(const std::filesystem::path& folder) {
+    return {(folder / "slowa.txt").string(), (folder / "slowa.nsk").string(), (folder / "slowa.sas").string(),
+            (folder / "slownik.slo").string()};
+}
+
+Files filesIn(const std::filesystem::path& folder) {
+    return {readBytes(folder / "slowa.nsk"), readBytes(folder / "slowa.sas"), readBytes(folder / "slownik.slo")};
+}
+
+// One conversion in one go, the other stage by stage through its files.
+int convertInOneGo(const ConversionPaths& paths) { return runConversion(paths); }
+int convertStageByStage(const ConversionPaths& paths) {
+    int result = runStage1(paths);
+    if (result == 0) result = runStage2(paths);
+    if (result == 0) result = runStage3(paths);
+    return result;
+}
+
+std::string generatedList() {
+    RandomWords random(2112);
+    std::string list;
+    for (int word = 0; word < 40'000; ++word) list += random.word(codedLetters() + "ABv", 1 + random.below(15)) + "\r\n";
+    return list;
+}
+
+TEST(TwoConversions, AtOnceEachWritesTheBytesItWritesAlone) {
+    // No log is installed: the two runs' lines would have one place to go.
+    TemporaryFolder folder;
+    const std::filesystem::path first = folder.file("pierwsza"), second = folder.file("druga");
+    for (const auto& place : {first, second}) std::filesystem::create_directory(place);
+    std::filesystem::copy_file(sourcePath("data/slowa-win.txt"), first / "slowa.txt");
+    writeText(second / "slowa.txt", generatedList());
+
+    ASSERT_EQ(convertInOneGo(pathsIn(first)), 0);
+    ASSERT_EQ(convertStageByStage(pathsIn(second)), 0);
+    const Files firstAlone = filesIn(first), secondAlone = filesIn(second);
+    ASSERT_FALSE(firstAlone.dictionary.empty());
+    ASSERT_FALSE(secondAlone.dictionary.empty());
+    ASSERT_NE(firstAlone, secondAlone);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (const char* name : {"slowa.nsk", "slowa.sas", "slownik.slo"}) {
+            std::filesystem::remove(first / name);
+            std::filesystem::remove(second / name);
+        }
+        int firstResult = -1, secondResult = -1;
+        std::thread one([&] { firstResult = convertInOneGo(pathsIn(first)); });
+        std::thread other([&] { secondResult = convertStageByStage(pathsIn(second)); });
+        one.join();
+        other.join();
+        EXPECT_EQ(firstResult, 0);
+        EXPECT_EQ(secondResult, 0);
+        EXPECT_TRUE(filesIn(first) == firstAlone);
+        EXPECT_TRUE(filesIn(second) == secondAlone);
+    }
+}
+
+}  // namespace
