@@ -14,7 +14,6 @@ case ${1:-} in --check | --update) mode=${1#--}; shift ;; esac
 program=$(realpath "${1:?usage: bad-inputs.sh [--check|--update] SLO}")
 page=$(dirname "$(realpath "$0")")/../docs/command-line.md
 fixtures=$(dirname "$(realpath "$0")")/../tests/fuzz_findings/fixtures
-random_words=$(dirname "$(realpath "$0")")/../bench/random_words.awk
 
 work=$(mktemp -d)
 chmod 755 "$work"
@@ -146,6 +145,12 @@ noise() {
   LC_ALL=C awk -v n="$1" 'BEGIN { x = 7; for (i = 0; i < n; i++) {
     x = (x * 69069 + 1) % 4294967296; printf "%c", 1 + int(x / 16777216) % 255 } }'
 }
+# N words of 15 letters that look random, the same on every machine.
+random_words() {
+  LC_ALL=C awk -v n="$1" 'BEGIN { x = 7; letters = "abcdefghijklmnoprstuwyz"; for (w = 0; w < n; w++) { t = "";
+    for (i = 0; i < 15; i++) { x = (x * 69069 + 1) % 4294967296; t = t substr(letters, 1 + int(x / 16777216) % 23, 1) }
+    print t } }'
+}
 five_letter_words() {
   local a b c d e
   for a in a b c d e f; do for b in a b c d e f; do for c in a b c d e f; do for d in a b c d e f; do
@@ -173,8 +178,8 @@ row "Word list without a word of at most 15 bytes, through convert" "convert dlu
 row "UTF-8 word list with letters that have no Windows-1250 form" "convert obce.txt slownik.slo --encoding utf-8" slownik.slo \
   "printf 'kot\\nBu\\303\\261uel\\ncaf\\303\\250\\n' > obce.txt"
 row "Word list named as an option" "convert -lista.txt slownik.slo" slownik.slo "cp slowa-win.txt ./-lista.txt"
-row "Word list of more records than a dictionary holds (222,000 random words)" "convert losowe.txt slownik.slo" slownik.slo \
-  "LC_ALL=C awk -v WORDS=222000 -f '$random_words' > losowe.txt"
+row "Word list of more records than a dictionary holds (230,000 random words)" "convert losowe.txt slownik.slo" slownik.slo \
+  "random_words 230000 > losowe.txt"
 
 # Graph files, through stage 2 (and 3)
 row "Graph file that does not exist" "stage2 brak.nsk slowa.sas" slowa.sas "true"

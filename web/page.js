@@ -476,7 +476,7 @@ function showRefusal(sentence, coreLines, action) {
   announce(sentence());
 }
 
-function explainRefusal(refusal, options, coreLines) {
+function explainRefusal(refusal, coreLines) {
   const number = formatNumber;
   switch (refusal && refusal.code) {
     case 'BRAK SLOW':
@@ -502,6 +502,7 @@ function explainRefusal(refusal, options, coreLines) {
 }
 
 function convertList(extra) {
+  if (conversion) return;  // one run at a time, whichever button asked
   const options = readOptions();
   if (!options || !listFile) {
     resetResult();
@@ -543,7 +544,7 @@ function convertList(extra) {
         const last = said.length > 0 ? said[said.length - 1].textContent.trim() : '';
         const reasons = [...(/^[A-Z ]+$/.test(last) ? [last] : []),
           ...lines.filter((line) => line.className === 'error').map((line) => line.textContent.trim())];
-        explainRefusal(message.report.refusal, options, reasons);
+        explainRefusal(message.report.refusal, reasons);
       }
     } else if (message.type === 'failed') {
       finish();
@@ -733,9 +734,7 @@ function start() {
   });
   acceptDrops($('list-drop'), takeList);
   for (const radio of document.querySelectorAll('input[name=encoding]')) radio.addEventListener('change', showEncodingNote);
-  $('convert-button').addEventListener('click', () => {
-    if (!conversion) convertList();
-  });
+  $('convert-button').addEventListener('click', () => convertList());
   $('stop-button').addEventListener('click', () => {
     if (conversion) conversion.stop();
   });

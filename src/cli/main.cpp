@@ -335,7 +335,10 @@ int runCommandLine(int argc, char** argv) {
         refusalContext = {firstInput(*command.parsed), command.keptWords(), std::nullopt};
         // Memory that runs out in a command ends it as a failure, with nothing left behind.
         result = runWithMemoryGuard(command.run, command.outputLost(exitFailed));
-        if (tooManyRecords) {
+        // Where the distinct lists alone are too many (the refusal knows how
+        // many records they take), the minimal layout, which keeps each of
+        // them too, rarely fits: it is laid out only past that point.
+        if (tooManyRecords && tooManyRecords->size == 0) {
             setMessageLog(nullptr);
             setErrorLog(nullptr);
             measuring = true;
@@ -346,6 +349,8 @@ int runCommandLine(int argc, char** argv) {
             measuring = false;
             setMessageLog(printMessage);
             setErrorLog(printError);
+        }
+        if (tooManyRecords) {
             complain(refusalText(*tooManyRecords, refusalContext));
             tooManyRecords.reset();
         }

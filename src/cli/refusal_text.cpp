@@ -98,7 +98,7 @@ std::string refusalText(const Refusal& refusal, const RefusalContext& context) {
         case Refusal::Reason::tooManyRecords: {
             std::string text = refusal.size == 0 ? file + " would need more than the " + groupedNumber(refusal.limit) +
                                                         " records a dictionary holds; nothing written"
-                                                  : file + " would need " + groupedNumber(refusal.size) + " records, more than the " +
+                                                  : file + " would need at least " + groupedNumber(refusal.size) + " records, more than the " +
                                                         groupedNumber(refusal.limit) + " a dictionary holds; nothing written";
             if (context.minimalRecords)
                 text += " (--minimal stores these words in " + groupedNumber(*context.minimalRecords) + " records)";

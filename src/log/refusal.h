@@ -56,7 +56,7 @@ struct Refusal {
         noWords,         // "BRAK SLOW": `file` (the graph; empty: kept in memory) holds no word
         badGraph,        // "ZLY PLIK DAWGA": `file`, graphFault
         badOrder,        // "ZLY PLIK SASIADOW": `file` read for `graph`, orderFault
-        tooManyRecords,  // "ZA DUZO WEZLOW": `file` would need `size` records (0: more than `limit`), `limit` the most
+        tooManyRecords,  // "ZA DUZO WEZLOW": `file` would need at least `size` records (0: more than `limit`), `limit` the most
     };
     explicit Refusal(Reason why, std::string refused = {}, std::string against = {})
         : reason(why), file(std::move(refused)), graph(std::move(against)) {}

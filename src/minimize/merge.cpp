@@ -222,14 +222,16 @@ bool markLiveUpTo(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount
     return true;
 }
 
-MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount, std::uint32_t liveLimit) {
+MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount, std::uint32_t liveLimit,
+                          std::uint64_t* leastLive) {
     logLine("  Rozpoczynam laczenie wezlow");
     long start = wallClockSeconds();
     MergeCounts counts;
     try {
         ListIdentities identities;
         identities.compute(store);
-        if (identities.leastLiveCount(store) > liveLimit) {
+        if (const std::uint64_t least = identities.leastLiveCount(store); least > liveLimit) {
+            if (leastLive) *leastLive = least;
             clearIdentities(store);
             return MergeResult::tooManyLive;
         }

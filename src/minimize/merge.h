@@ -20,8 +20,10 @@ enum class MergeResult {
 // stops when they alone would make liveCount more than liveLimit, before any
 // window is scanned; otherwise the liveness walk stops at the first live
 // node past the limit, the dead unmarked.
+// leastLive, when given, gets the live nodes the distinct lists alone make
+// when they are too many.
 MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount,
-                          std::uint32_t liveLimit = UINT32_MAX);
+                          std::uint32_t liveLimit = UINT32_MAX, std::uint64_t* leastLive = nullptr);
 
 // Marks node and everything it reaches live, counting each in liveCount.
 void markLive(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount);

@@ -34,15 +34,18 @@ int refuseEmptyGraph(const char* graphPath, const NodeStore& store) {
 
 int compactAndWrite(const char* dictionaryPath, NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t* liveCountKept) {
     std::uint32_t liveCount = 0;
-    const MergeResult merged = mergeAndPrune(store, nodeOrder, liveCount, largestLiveCount);
+    std::uint64_t leastLive = 0;
+    const MergeResult merged = mergeAndPrune(store, nodeOrder, liveCount, largestLiveCount, &leastLive);
     if (liveCountKept) *liveCountKept = liveCount;
     switch (merged) {
         case MergeResult::merged: break;
         case MergeResult::outOfMemory: return 1;
         case MergeResult::tooManyLive: {
             logLine("ZA DUZO WEZLOW");
-            // The merge stops once the limit is passed: how far past is not known.
+            // The merge stops once the limit is passed: at the distinct lists,
+            // which give the least the layout needs, or later, not knowing how far past.
             Refusal refusal(Refusal::Reason::tooManyRecords, dictionaryPath);
+            if (leastLive != 0) refusal.size = leastLive + 2;  // positions 0 to liveCount + 1
             refusal.limit = compactGraphCapacity;
             logRefusal(refusal);
             return 1;

@@ -106,7 +106,36 @@ std::string randomWords() {
     return list;
 }
 
+// Words of 15 letters from all 32 lower-case letters with a code: so many
+// distinct lists that the merge refuses them before it merges anything.
+std::string randomLongWords(int count) {
+    std::uint32_t state = 7;
+    const std::string letters = "abcdefghijklmnoprstuwyz\xb9\xe6\xea\xb3\xf1\xf3\x9c\xbf\x9f";
+    std::string list;
+    for (int word = 0; word < count; ++word) {
+        for (int letter = 0; letter < 15; ++letter) {
+            state = state * 69069 + 1;
+            list += letters[(state >> 24) % letters.size()];
+        }
+        list += '\n';
+    }
+    return list;
+}
+
 }  // namespace
+
+// The distinct lists alone too many: the records they need at least, and no
+// minimal layout tried, since it keeps every one of them too.
+TEST(RefusalLines, TooManyDistinctListsSayTheRecordsTheyNeedAtLeast) {
+    TemporaryFolder folder;
+    writeText(folder.file("losowe.txt"), randomLongWords(222000));
+    SloOutcome converted = runSlo(folder.path(), "convert losowe.txt x.slo");
+    EXPECT_EQ(converted.status, 1);
+    EXPECT_TRUE(converted.out.ends_with("ZA DUZO WEZLOW\n"));
+    EXPECT_TRUE(converted.err.starts_with("slo: x.slo would need at least 2,")) << converted.err;
+    EXPECT_TRUE(converted.err.ends_with(" records, more than the 2,000,000 a dictionary holds; nothing written\n")) << converted.err;
+    EXPECT_FALSE(fileExists(folder.file("x.slo")));
+}
 
 // More records than a dictionary holds: said once, with the records the
 // minimal layout takes, which fits, by convert and by stage 3 alike.
