@@ -536,14 +536,17 @@ describe('the page offline', () => {
 
   it('converts once loaded, with the network gone', { timeout: conversionTimeout }, async () => {
     await openPage();
-    const asked = server.requests.length;
+    // The browser checks for a newer service worker on its own, outside the
+    // page's network: that request is not the page's.
+    const pageRequests = () => server.requests.filter((asked) => asked !== '/service-worker.js');
+    const asked = pageRequests();
     await page.setOfflineMode(true);
     try {
       assert.equal(await pickList(lists.sample), 'windows-1250');
       await setOptions({});
       const result = await convertPicked();
       assert.equal(result.state, 'done', result.log);
-      assert.equal(server.requests.length, asked);
+      assert.deepEqual(pageRequests(), asked);
     } finally {
       await page.setOfflineMode(false);
     }
