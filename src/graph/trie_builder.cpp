@@ -235,7 +235,11 @@ int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, 
             }
         }
     } else {
-        stored = split.feed(inMemory.data(), inMemory.size());
+        // The table takes all the lines at once: grown a half at a time, it
+        // would leave its old blocks behind where the heap cannot give
+        // memory back (WebAssembly's), a third of the table in all.
+        stored = reserveWordSlots(words, static_cast<std::size_t>(std::count(inMemory.begin(), inMemory.end(), '\n')) + 1) &&
+                 split.feed(inMemory.data(), inMemory.size());
     }
     stored = stored && split.finish();
     if (listReport) {

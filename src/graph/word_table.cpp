@@ -13,6 +13,11 @@ bool prepareOpenSlot(WordTable& words) {
     return true;
 }
 
+bool reserveWordSlots(WordTable& words, std::size_t count) {
+    if (count <= words.size()) return true;
+    return count <= 0xFFFFFFFFu && words.resize(count);
+}
+
 bool resetWordTable(WordTable& words) {
     words.wordCount = 0;
     words.skippedLongWords = 0;

@@ -31,6 +31,10 @@ bool resetWordTable(WordTable& words);
 // Makes sure the slot being filled exists and is clear. False when memory ran out.
 bool prepareOpenSlot(WordTable& words);
 
+// Room for count words at once (a list's lines, known up front). False when
+// memory ran out.
+bool reserveWordSlots(WordTable& words, std::size_t count);
+
 // The slot of a word of at most 15 bytes at the start of 16 readable bytes:
 // one load, without the stall of reading back bytes just copied one by one.
 inline WordSlot slotOf(const char* sixteenBytes, std::uint32_t length) {
