@@ -10,7 +10,6 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "stages/window_paths.h"
 #include "stages/stages.h"
 #include "test_support.h"
 
@@ -39,8 +38,8 @@ const Graph& graphOf(std::size_t list) {
         for (const std::string& text : lists) {
             const std::string words = fuzzPath("lista.txt");
             writeFileBytes(words, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-            check(setPath(pathText, words), "path refused");
-            check(runStage1() == 0 && runStage2() == 0, "stages 1 and 2 refused a plain list");
+            const ConversionPaths paths{words, fuzzPath("slowa.nsk"), fuzzPath("slowa.sas"), fuzzPath("slownik.slo")};
+            check(runStage1(paths) == 0 && runStage2(paths) == 0, "stages 1 and 2 refused a plain list");
             Graph made{readFileBytes(fuzzPath("slowa.nsk")), readFileBytes(fuzzPath("slowa.sas")), {}};
             made.words = gameWordsOf(wordsOfList(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
             graphs.push_back(made);
@@ -58,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string graph = fuzzPath("slowa.nsk");
     const std::string order = fuzzPath("slowa.sas");
     const std::string dictionary = fuzzPath("slownik.slo");
-    check(setPath(pathGraph, graph) && setPath(pathOrder, order) && setPath(pathDictionary, dictionary), "paths refused");
+    const ConversionPaths paths{"", graph, order, dictionary};
     const Graph& chosen = graphOf(data[0] % listCount);
     startInput();
     writeFileBytes(graph, chosen.graph);
@@ -66,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeFileBytes(dictionary, oldOutput());
     const std::vector<std::string> names{"slowa.nsk", "slowa.sas", "slownik.slo"};
 
-    bool compacted = runStage3() == 0;
+    bool compacted = runStage3(paths) == 0;
     checkFolderHolds(names);
     check(readFileBytes(graph) == chosen.graph && readFileBytes(order) == Bytes(data + 1, data + size),
           "stage 3 changed one of its input files");

@@ -10,7 +10,6 @@
 
 #include "check/dictionary_reader.h"
 #include "fuzz_support.h"
-#include "stages/window_paths.h"
 #include "minimize/minimal_layout.h"
 #include "stages/dictionary_file.h"
 #include "stages/graph_file.h"
@@ -27,18 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeFileBytes(graph, oldOutput());
     writeFileBytes(order, oldOutput());
     writeFileBytes(dictionary, oldOutput());
-    check(setPath(pathText, words) && setPath(pathGraph, graph) && setPath(pathOrder, order) &&
-              setPath(pathDictionary, dictionary),
-          "paths refused");
+    const ConversionPaths paths{words, graph, order, dictionary};
     const std::vector<std::string> names{"slowa-win.txt", "slowa.nsk", "slowa.sas", "slownik.slo"};
 
-    check(runStage1() == 0, "stage 1 refused a readable word list");
+    check(runStage1(paths) == 0, "stage 1 refused a readable word list");
     checkFolderHolds(names);
     check(readFileBytes(graph) != oldOutput(), "stage 1 did not write the graph file");
 
     std::vector<std::string> expected = gameWordsOf(wordsOfList(data, size));
     NodeStore trie;
-    check(readGraphFile(pathGraph, trie) == 0, "the graph of stage 1 could not be read back");
+    check(readGraphFile(graph.c_str(), trie) == 0, "the graph of stage 1 could not be read back");
     std::vector<CompactNode> minimal;
     MinimalLayoutReport layout;
     MinimalLayoutResult laidOut = buildMinimalLayout(trie, minimal, layout);
@@ -52,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::remove(smallest.c_str());
     }
 
-    bool ordered = runStage2() == 0;
+    bool ordered = runStage2(paths) == 0;
     checkFolderHolds(names);
     check(ordered, "stage 2 refused the graph stage 1 wrote");
 
-    bool compacted = runStage3() == 0;
+    bool compacted = runStage3(paths) == 0;
     checkFolderHolds(names);
     if (!compacted) {
         checkRefusalLogged();

@@ -10,7 +10,6 @@
 
 #include "check/dictionary_reader.h"
 #include "graph/letter_code.h"
-#include "stages/window_paths.h"
 #include "log/message_log.h"
 #include "log/wall_clock.h"
 #include "stages/dictionary_file.h"
@@ -47,7 +46,6 @@ std::string printable(const std::string& text) {
 
 void startInput() {
     if (folder.empty()) {
-        if (!allocateWorkBuffers()) failCheck("no memory for the work buffers");
         std::string pattern = (std::filesystem::temp_directory_path() / "slo-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) failCheck("cannot create a folder");
         folder = pattern;
@@ -133,7 +131,10 @@ std::vector<std::string> wordsOfList(const unsigned char* data, std::size_t size
         words.push_back(line);
         line.clear();
     }
-    if (!line.empty()) words.push_back(line);  // a last line without a line feed
+    if (!line.empty()) {  // a last line without a line feed; a CR there ends it as CR LF does
+        if (line.back() == '\r') line.pop_back();
+        words.push_back(line);
+    }
     return words;
 }
 
