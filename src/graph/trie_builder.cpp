@@ -12,6 +12,7 @@
 #include "log/message_log.h"
 #include "log/refusal.h"
 #include "log/wall_clock.h"
+#include "platform/side_by_side.h"
 
 namespace {
 
@@ -211,6 +212,14 @@ private:
     ShallowChildren shallow_;
 };
 
+// A list held in memory is split in as many stretches as there are
+// processors, up to eight; a short one in one, as a thread would cost more
+// than it saves.
+unsigned listSplitPieces(std::size_t bytes) {
+    constexpr std::size_t bytesPerPiece = 1 << 20;
+    return static_cast<unsigned>(std::min<std::size_t>({processorsAtHand(), 8, bytes / bytesPerPiece + 1}));
+}
+
 // The list's bytes into the WordTable, from the file or from memory. 0 when
 // read; 1 after "ZLE OTWARTY" or "ZA MALO PAMIECI".
 int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, WordListSplitter& split,
@@ -239,7 +248,7 @@ int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, 
         // would leave its old blocks behind where the heap cannot give
         // memory back (WebAssembly's), a third of the table in all.
         stored = reserveWordSlots(words, static_cast<std::size_t>(std::count(inMemory.begin(), inMemory.end(), '\n')) + 1) &&
-                 split.feed(inMemory.data(), inMemory.size());
+                 split.feedInPieces(inMemory.data(), inMemory.size(), listSplitPieces(inMemory.size()));
     }
     stored = stored && split.finish();
     if (listReport) {

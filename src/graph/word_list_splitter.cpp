@@ -4,8 +4,10 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "graph/letter_code.h"
+#include "platform/side_by_side.h"
 #include "log/message_log.h"
 
 namespace {
@@ -38,24 +40,57 @@ std::string progressLine(std::uint32_t index, const char* text) { return std::to
 
 void logProgressLine(std::uint32_t index, const char* text) { logText(progressLine(index, text).c_str()); }
 
-void WordListSplitter::progress(std::uint32_t index, const char* text) {
-    if (reporting_) heldProgress_ += progressLine(index, text);
+namespace {
+
+// Just past the last line feed of [at, end), or at when there is none.
+const char* endOfWholeLines(const char* at, const char* end) {
+    const std::size_t lastLineFeed = std::string_view(at, static_cast<std::size_t>(end - at)).rfind('\n');
+    return lastLineFeed == std::string_view::npos ? at : at + lastLineFeed + 1;
+}
+
+// What a stretch of whole lines needs to know before it is split: how many
+// lines, how many of them words of at most 15 bytes, how many bytes with
+// each CR before a line feed dropped.
+struct StretchCounts {
+    std::uint64_t lines = 0;
+    std::uint32_t words = 0;
+    std::uint64_t streamLength = 0;
+};
+
+StretchCounts countStretch(const char* at, const char* end) {
+    StretchCounts counts;
+    while (at < end) {
+        auto lineFeed = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        std::size_t lineLength = static_cast<std::size_t>(lineFeed - at);
+        if (lineLength > 0 && lineFeed[-1] == '\r') --lineLength;
+        ++counts.lines;
+        counts.words += lineLength <= longestWord ? 1 : 0;
+        counts.streamLength += lineLength + 1;
+        at = lineFeed + 1;
+    }
+    return counts;
+}
+
+}  // namespace
+
+void WordListSplitter::progress(Tally& tally, std::uint32_t index, const char* text) {
+    if (inPieces_) tally.progress += progressLine(index, text);
+    else if (reporting_) heldProgress_ += progressLine(index, text);
     else logText(progressLine(index, text).c_str());
 }
 
 bool WordListSplitter::start(WordTable& words) {
     words_ = &words;
-    lines_ = 0;
-    unplayable_ = 0;
-    unplayableExamples_.clear();
+    tally_ = Tally{};
     heldProgress_.clear();
-    streamLength_ = 0;
-    byteBound_ = 0;
-    prefixBound_ = 0;
-    previous_ = WordSlot{};
-    previousLength_ = 0;
     partialLength_ = 0;
     return resetWordTable(words);
+}
+
+bool WordListSplitter::settle() {
+    words_->wordCount = tally_.wordCount;
+    words_->skippedLongWords = tally_.skippedLongWords;
+    return true;
 }
 
 bool WordListSplitter::feed(const char* bytes, std::size_t length) {
@@ -73,25 +108,28 @@ bool WordListSplitter::feed(const char* bytes, std::size_t length) {
         std::size_t held = static_cast<std::size_t>(std::min<std::uint64_t>(partialLength_, sizeof partial_));
         std::memcpy(partial_ + held, at, std::min(rest, sizeof partial_ - held));
         partialLength_ = 0;
-        if (!completeLine(partial_, lineLength, true)) return false;
+        if (!completeLine(tally_, partial_, lineLength, true)) return settle() && false;
         at = lineFeed + 1;
     }
+    const char* wholeEnd = endOfWholeLines(at, end);
+    if (!splitLines(tally_, at, wholeEnd, end)) return settle() && false;
+    if (wholeEnd < end) holdPartialLine(wholeEnd, static_cast<std::size_t>(end - wholeEnd));
+    return settle();
+}
+
+bool WordListSplitter::splitLines(Tally& tally, const char* at, const char* end, const char* limit) {
     while (at < end) {
-        auto left = static_cast<std::size_t>(end - at);
+        auto left = static_cast<std::size_t>(limit - at);
         const char* lineFeed = nullptr;
         if (left >= sizeof(WordSlot)) {
             lineFeed = lineFeedWithin16(at);
-            if (!lineFeed) lineFeed = static_cast<const char*>(std::memchr(at + sizeof(WordSlot), '\n', left - sizeof(WordSlot)));
+            if (!lineFeed) lineFeed = static_cast<const char*>(std::memchr(at + sizeof(WordSlot), '\n', static_cast<std::size_t>(end - at) - sizeof(WordSlot)));
         } else {
-            lineFeed = static_cast<const char*>(std::memchr(at, '\n', left));
-        }
-        if (!lineFeed) {
-            holdPartialLine(at, static_cast<std::size_t>(end - at));
-            break;
+            lineFeed = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
         }
         std::size_t lineLength = static_cast<std::size_t>(lineFeed - at);
         if (lineLength > 0 && lineFeed[-1] == '\r') --lineLength;
-        // A word is read 16 bytes at a time; near the block's end from a copy.
+        // A word is read 16 bytes at a time; near the list's end from a copy.
         char copy[sizeof(WordSlot)];
         const char* word = at;
         if (left < sizeof copy) {
@@ -99,10 +137,86 @@ bool WordListSplitter::feed(const char* bytes, std::size_t length) {
             std::memcpy(copy, at, std::min(lineLength, sizeof copy));
             word = copy;
         }
-        if (!completeLine(word, lineLength, true)) return false;
+        if (!completeLine(tally, word, lineLength, true)) return false;
         at = lineFeed + 1;
     }
     return true;
+}
+
+
+bool WordListSplitter::feedInPieces(const char* bytes, std::size_t length, unsigned pieces) {
+    const char* end = bytes + length;
+    const char* wholeEnd = endOfWholeLines(bytes, end);
+    if (pieces <= 1 || partialLength_ > 0 || wholeEnd == bytes) return feed(bytes, length);
+    const auto whole = static_cast<std::size_t>(wholeEnd - bytes);
+
+    // Each stretch ends with a line feed.
+    std::vector<const char*> cuts(pieces + 1, bytes);
+    cuts[pieces] = wholeEnd;
+    for (unsigned piece = 1; piece < pieces; ++piece) {
+        const char* from = std::max(cuts[piece - 1], bytes + whole / pieces * piece);
+        auto lineFeed = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(wholeEnd - from)));
+        cuts[piece] = from == wholeEnd ? wholeEnd : lineFeed + 1;
+    }
+    std::vector<StretchCounts> counts(pieces);
+    runInPieces(pieces, [&](unsigned piece) { counts[piece] = countStretch(cuts[piece], cuts[piece + 1]); });
+
+    std::vector<Tally> tallies(pieces);
+    Tally& first = tallies[0];
+    first.wordCount = tally_.wordCount;
+    first.streamLength = tally_.streamLength;
+    first.previous = tally_.previous;
+    first.previousLength = tally_.previousLength;
+    for (unsigned piece = 1; piece < pieces; ++piece) {
+        tallies[piece].wordCount = tallies[piece - 1].wordCount + counts[piece - 1].words;
+        tallies[piece].streamLength = tallies[piece - 1].streamLength + counts[piece - 1].streamLength;
+    }
+    const std::uint64_t storedWords = std::uint64_t{tallies[pieces - 1].wordCount} + counts[pieces - 1].words;
+    WordTable& words = *words_;
+    // Every slot is there before the stretches fill theirs, so that none grows the table.
+    if (storedWords >= 0xFFFFFFFFu || !reserveWordSlots(words, static_cast<std::size_t>(storedWords) + 1)) return false;
+
+    inPieces_ = true;
+    std::vector<unsigned char> split(pieces, 0);
+    runInPieces(pieces, [&](unsigned piece) {
+        Tally tally = tallies[piece];
+        split[piece] = splitLines(tally, cuts[piece], cuts[piece + 1], end);
+        tallies[piece] = std::move(tally);
+    });
+    inPieces_ = false;
+    if (std::count(split.begin(), split.end(), 0) != 0) return false;
+
+    // A stretch's first word was counted as if nothing came before it.
+    for (unsigned piece = 1; piece < pieces; ++piece) {
+        const std::uint32_t firstWord = tallies[piece - 1].wordCount;
+        if (firstWord == tallies[piece].wordCount || firstWord == 0) continue;
+        const WordSlot& slot = words[firstWord];
+        const WordSlot& before = words[firstWord - 1];
+        tallies[piece].prefixBound -= sharedPrefixLength(slot, slotLength(slot), before, slotLength(before));
+    }
+    std::string progressLines;
+    Tally all = std::move(tally_);
+    for (Tally& tally : tallies) {
+        all.skippedLongWords += tally.skippedLongWords;
+        all.byteBound += tally.byteBound;
+        all.prefixBound += tally.prefixBound;
+        all.lines += tally.lines;
+        all.unplayable += tally.unplayable;
+        for (std::string& example : tally.unplayableExamples)
+            if (all.unplayableExamples.size() < reportExamples_) all.unplayableExamples.push_back(std::move(example));
+        progressLines += tally.progress;
+    }
+    all.wordCount = static_cast<std::uint32_t>(storedWords);
+    all.streamLength = tallies[pieces - 1].streamLength;
+    if (all.wordCount > 0) {
+        all.previous = words[all.wordCount - 1];
+        all.previousLength = slotLength(all.previous);
+    }
+    tally_ = std::move(all);
+    if (reporting_) heldProgress_ += progressLines;
+    else if (!progressLines.empty()) logText(progressLines.c_str());
+    if (wholeEnd < end) holdPartialLine(wholeEnd, static_cast<std::size_t>(end - wholeEnd));
+    return settle();
 }
 
 bool WordListSplitter::finish() {
@@ -111,7 +225,9 @@ bool WordListSplitter::finish() {
         // list cut before its last LF reads as the whole one.
         std::uint64_t length = partialLength_ - (partialLast_ == '\r' ? 1 : 0);
         partialLength_ = 0;
-        if (!completeLine(partial_, length, false)) return false;
+        bool stored = completeLine(tally_, partial_, length, false);
+        settle();
+        if (!stored) return false;
     }
     return prepareOpenSlot(*words_);
 }
@@ -123,52 +239,52 @@ void WordListSplitter::holdPartialLine(const char* bytes, std::size_t length) {
     partialLast_ = bytes[length - 1];
 }
 
-bool WordListSplitter::completeLine(const char* word, std::uint64_t length, bool hasLineFeed) {
-    WordTable& words = *words_;
-    if (words.wordCount % 100000 == 0) {
+bool WordListSplitter::completeLine(Tally& tally, const char* word, std::uint64_t length, bool hasLineFeed) {
+    if (tally.wordCount % 100000 == 0) {
         // A chunk ends after the line's first toChunkEnd bytes, shown while
         // they still fit a slot; one that ends the whole list coincides with
         // the list's own end and shows once.
-        std::uint64_t toChunkEnd = chunkSize - streamLength_ % chunkSize;
+        std::uint64_t toChunkEnd = chunkSize - tally.streamLength % chunkSize;
         bool cut = hasLineFeed ? toChunkEnd <= length : toChunkEnd < length;
         char text[sizeof(WordSlot)] = {};
         if (cut && toChunkEnd <= longestWord) {
             std::memcpy(text, word, static_cast<std::size_t>(toChunkEnd));
-            progress(words.wordCount, text);
+            progress(tally, tally.wordCount, text);
         }
         if (length <= longestWord) {
             std::memcpy(text, word, static_cast<std::size_t>(length));
-            progress(words.wordCount, text);
+            progress(tally, tally.wordCount, text);
         }
     }
-    ++lines_;
-    streamLength_ += length + (hasLineFeed ? 1 : 0);
+    ++tally.lines;
+    tally.streamLength += length + (hasLineFeed ? 1 : 0);
     if (length > longestWord) {
-        ++words.skippedLongWords;
+        ++tally.skippedLongWords;
         return true;
     }
-    return store(word, static_cast<std::uint32_t>(length));
+    store(tally, word, static_cast<std::uint32_t>(length));
+    // The slot being filled exists after every word.
+    if (tally.wordCount < words_->size()) return true;
+    words_->wordCount = tally.wordCount;
+    return prepareOpenSlot(*words_);
 }
 
-bool WordListSplitter::store(const char* word, std::uint32_t length) {
-    WordTable& words = *words_;
+void WordListSplitter::store(Tally& tally, const char* word, std::uint32_t length) {
     WordSlot slot = slotOf(word, length);
-    words[words.wordCount] = slot;
+    (*words_)[tally.wordCount] = slot;
     std::uint32_t trieLength = slotLength(slot);
     if (reporting_) {
         // The game plays a word whose every letter before a NUL has a code.
         bool playable = trieLength != 0;
         for (std::uint32_t at = 0; at < trieLength; ++at) playable &= letterCode(static_cast<unsigned char>(slot.bytes[at])) != 0;
         if (!playable) {
-            ++unplayable_;
-            if (unplayableExamples_.size() < reportExamples_) unplayableExamples_.emplace_back(word, length);
+            ++tally.unplayable;
+            if (tally.unplayableExamples.size() < reportExamples_) tally.unplayableExamples.emplace_back(word, length);
         }
     }
-    byteBound_ += std::max<std::uint32_t>(trieLength, 1);
-    prefixBound_ += trieLength == 0 ? 1 : trieLength - sharedPrefixLength(slot, trieLength, previous_, previousLength_);
-    previous_ = slot;
-    previousLength_ = trieLength;
-    ++words.wordCount;
-    // The slot being filled exists after every word.
-    return words.wordCount < words.size() || prepareOpenSlot(words);
+    tally.byteBound += std::max<std::uint32_t>(trieLength, 1);
+    tally.prefixBound += trieLength == 0 ? 1 : trieLength - sharedPrefixLength(slot, trieLength, tally.previous, tally.previousLength);
+    tally.previous = slot;
+    tally.previousLength = trieLength;
+    ++tally.wordCount;
 }

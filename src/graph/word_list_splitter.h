@@ -26,21 +26,28 @@ public:
     // table ran out.
     bool feed(const char* bytes, std::size_t length);
 
+    // feed for a splitter just started, given the whole list at once: its
+    // lines are split in `pieces` stretches side by side (each on a
+    // processor where there are several), counted first so that each knows
+    // the word index and the list position it starts at. The same table,
+    // counts and log as feed.
+    bool feedInPieces(const char* bytes, std::size_t length, unsigned pieces);
+
     // After the last bytes: a last line without a line feed is a word too,
     // without a CR it ends in.
     bool finish();
 
     // The chunk counter: whole 1024-byte chunks and one for the last,
     // shorter or empty, read.
-    int chunks() const { return static_cast<int>(streamLength_ / chunkSize + 1); }
+    int chunks() const { return static_cast<int>(tally_.streamLength / chunkSize + 1); }
 
     // Bounds on the trie nodes of the table's words, counted while they were
     // stored: one a byte (an empty word one), and one a byte after what each
     // word shares with the word before it, which is exact for a list sorted
     // by bytes and an upper bound in any order (a prefix's first word in the
     // list never shares it with the word before).
-    std::uint64_t byteBound() const { return byteBound_; }
-    std::uint64_t prefixBound() const { return prefixBound_; }
+    std::uint64_t byteBound() const { return tally_.byteBound; }
+    std::uint64_t prefixBound() const { return tally_.prefixBound; }
 
     // For a caller that reports on the list before stage 1's log: from
     // start on, the words of at most 15 bytes that hold a letter without a
@@ -50,27 +57,47 @@ public:
         reportExamples_ = examples;
         reporting_ = true;
     }
-    std::uint64_t lines() const { return lines_; }  // every word, the long ones too
-    std::uint64_t unplayable() const { return unplayable_; }
-    const std::vector<std::string>& unplayableExamples() const { return unplayableExamples_; }
+    std::uint64_t lines() const { return tally_.lines; }  // every word, the long ones too
+    std::uint64_t unplayable() const { return tally_.unplayable; }
+    const std::vector<std::string>& unplayableExamples() const { return tally_.unplayableExamples; }
     std::string takeHeldProgress() { return std::move(heldProgress_); }
 
 private:
     static constexpr std::size_t chunkSize = 1024;
 
-    // A line of `length` bytes (without its CR LF) that starts at streamLength_;
-    // word holds its first min(length, 16) bytes and can be read 16 bytes on.
-    bool completeLine(const char* word, std::uint64_t length, bool hasLineFeed);
-    bool store(const char* word, std::uint32_t length);
+    // What the lines of one stretch of the list add up to, from the counts
+    // at its start on: the splitter's own while it splits one line after
+    // the other, a stretch's own while the stretches are split side by side.
+    struct Tally {
+        std::uint32_t wordCount = 0;  // the slot the next word goes into
+        std::uint32_t skippedLongWords = 0;
+        std::uint64_t streamLength = 0;  // bytes of the completed lines, CR dropped
+        std::uint64_t byteBound = 0;
+        std::uint64_t prefixBound = 0;
+        WordSlot previous{};
+        std::uint32_t previousLength = 0;
+        std::uint64_t lines = 0;
+        std::uint64_t unplayable = 0;
+        std::vector<std::string> unplayableExamples;
+        std::string progress;  // the progress lines not logged yet
+    };
+
+    // A line of `length` bytes (without its CR LF) that starts at
+    // tally.streamLength; word holds its first min(length, 16) bytes and
+    // can be read 16 bytes on.
+    bool completeLine(Tally& tally, const char* word, std::uint64_t length, bool hasLineFeed);
+    void store(Tally& tally, const char* word, std::uint32_t length);
+    // The whole lines of [at, end), whose 16-byte reads may go on to limit.
+    bool splitLines(Tally& tally, const char* at, const char* end, const char* limit);
     void holdPartialLine(const char* bytes, std::size_t length);
-    void progress(std::uint32_t index, const char* text);
+    void progress(Tally& tally, std::uint32_t index, const char* text);
+    // The serial tally's words into the table's counters, and its progress
+    // lines into the log unless they are held.
+    bool settle();
 
     WordTable* words_ = nullptr;
-    std::uint64_t streamLength_ = 0;  // bytes of the completed lines, CR dropped
-    std::uint64_t byteBound_ = 0;
-    std::uint64_t prefixBound_ = 0;
-    WordSlot previous_{};
-    std::uint32_t previousLength_ = 0;
+    Tally tally_;
+    bool inPieces_ = false;  // stretches side by side: progress lines wait in their tallies
     // The line the last block ended in: its first bytes, its length so far
     // and its last byte (a CR there is dropped if the next block starts with LF).
     char partial_[sizeof(WordSlot)] = {};
@@ -78,8 +105,5 @@ private:
     char partialLast_ = 0;
     bool reporting_ = false;
     std::size_t reportExamples_ = 0;
-    std::uint64_t lines_ = 0;
-    std::uint64_t unplayable_ = 0;
-    std::vector<std::string> unplayableExamples_;
     std::string heldProgress_;
 };

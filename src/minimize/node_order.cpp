@@ -29,23 +29,24 @@ namespace {
 
 // Keys of a checked graph stay below 15 x 47879, so counting them beats a
 // comparison sort; it also keeps equal keys in index order by itself. The
-// nodes are counted and placed in two halves side by side: the lower half's
-// nodes of a key go before the upper half's, the order one pass gives.
+// nodes are counted and placed in ranges of indices side by side, one for
+// each processor at hand (at least two): a lower range's nodes of a key go
+// before a higher one's, the order one pass gives.
 constexpr std::uint32_t countingLimit = 1u << 24;
+constexpr unsigned mostRanges = 8;
 
 struct NodeRange {
     std::uint32_t first, end;
 };
 
-// The nodes 1 to nodeCount - 1, in a lower and an upper half.
-struct NodeHalves {
-    NodeRange lower, upper;
-};
-
-NodeHalves halvesOfNodes(const NodeStore& store) {
-    const std::uint32_t nodes = store.nodeCount > 1 ? store.nodeCount : 1;
-    const std::uint32_t middle = 1 + (nodes - 1) / 2;
-    return {{1, middle}, {middle, nodes}};
+// The nodes 1 to nodeCount - 1 in ranges of about equal size.
+std::vector<NodeRange> rangesOfNodes(const NodeStore& store) {
+    const unsigned ranges = std::clamp(processorsAtHand(), 2u, mostRanges);
+    const std::uint64_t nodes = store.nodeCount > 1 ? store.nodeCount - 1 : 0;
+    std::vector<NodeRange> split(ranges);
+    for (unsigned range = 0; range < ranges; ++range)
+        split[range] = {static_cast<std::uint32_t>(1 + nodes * range / ranges), static_cast<std::uint32_t>(1 + nodes * (range + 1) / ranges)};
+    return split;
 }
 
 void countKeys(const NodeStore& store, NodeRange nodes, std::vector<std::uint32_t>& counts) {
@@ -56,19 +57,23 @@ void placeNodes(const NodeStore& store, NodeRange nodes, std::vector<std::uint32
     for (std::uint32_t node = nodes.first; node < nodes.end; ++node) nodeOrder[starts[store[node].subtreeKey]++] = node;
 }
 
-void sortByCounting(const NodeStore& store, std::uint32_t largestKey, NodeOrder& nodeOrder) {
-    const NodeHalves halves = halvesOfNodes(store);
-    std::vector<std::uint32_t> lowerStarts(std::size_t{largestKey} + 1, 0), upperStarts(std::size_t{largestKey} + 1, 0);
-    runSideBySide([&] { countKeys(store, halves.lower, lowerStarts); }, [&] { countKeys(store, halves.upper, upperStarts); });
+void sortByCounting(const NodeStore& store, const std::vector<NodeRange>& ranges, std::uint32_t largestKey, NodeOrder& nodeOrder) {
+    std::vector<std::vector<std::uint32_t>> starts(ranges.size());
+    runInPieces(static_cast<unsigned>(ranges.size()), [&](unsigned range) {
+        // Each range's counts made on its own processor, away from the others'.
+        std::vector<std::uint32_t> counts(std::size_t{largestKey} + 1, 0);
+        countKeys(store, ranges[range], counts);
+        starts[range] = std::move(counts);
+    });
     std::uint32_t placed = 0;
     for (std::size_t key = 0; key <= largestKey; ++key) {
-        std::uint32_t lowerCount = lowerStarts[key], upperCount = upperStarts[key];
-        lowerStarts[key] = placed;
-        upperStarts[key] = placed + lowerCount;
-        placed += lowerCount + upperCount;
+        for (std::vector<std::uint32_t>& range : starts) {
+            const std::uint32_t count = range[key];
+            range[key] = placed;
+            placed += count;
+        }
     }
-    runSideBySide([&] { placeNodes(store, halves.lower, lowerStarts, nodeOrder); },
-                  [&] { placeNodes(store, halves.upper, upperStarts, nodeOrder); });
+    runInPieces(static_cast<unsigned>(ranges.size()), [&](unsigned range) { placeNodes(store, ranges[range], starts[range], nodeOrder); });
 }
 
 std::uint32_t largestKeyOf(const NodeStore& store, NodeRange nodes) {
@@ -82,12 +87,12 @@ std::uint32_t largestKeyOf(const NodeStore& store, NodeRange nodes) {
 void sortNodeOrder(const NodeStore& store, NodeOrder& nodeOrder) {
     logLine("  Rozpoczynam sortowanie wezlow");
     long start = wallClockSeconds();
-    const NodeHalves halves = halvesOfNodes(store);
-    std::uint32_t lowerLargest = 0, upperLargest = 0;
-    runSideBySide([&] { lowerLargest = largestKeyOf(store, halves.lower); }, [&] { upperLargest = largestKeyOf(store, halves.upper); });
-    const std::uint32_t largestKey = std::max(lowerLargest, upperLargest);
+    const std::vector<NodeRange> ranges = rangesOfNodes(store);
+    std::vector<std::uint32_t> largest(ranges.size());
+    runInPieces(static_cast<unsigned>(ranges.size()), [&](unsigned range) { largest[range] = largestKeyOf(store, ranges[range]); });
+    const std::uint32_t largestKey = *std::max_element(largest.begin(), largest.end());
     if (largestKey < countingLimit) {
-        sortByCounting(store, largestKey, nodeOrder);
+        sortByCounting(store, ranges, largestKey, nodeOrder);
     } else {
         for (std::uint32_t entry = 0; entry + 1 < store.nodeCount; ++entry) nodeOrder[entry] = entry + 1;
         std::stable_sort(nodeOrder.begin(), nodeOrder.end(), [&store](std::uint32_t a, std::uint32_t b) {

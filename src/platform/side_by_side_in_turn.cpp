@@ -5,3 +5,9 @@ void runSideBySide(const std::function<void()>& first, const std::function<void(
     first();
     second();
 }
+
+void runInPieces(unsigned pieces, const std::function<void(unsigned)>& piece) {
+    for (unsigned at = 0; at < pieces; ++at) piece(at);
+}
+
+unsigned processorsAtHand() { return 1; }

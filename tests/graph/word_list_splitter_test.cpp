@@ -130,6 +130,26 @@ Split blockSplit(const std::string& list, std::size_t block) {
     return {logs.messages(), splitter.chunks(), tableSlots(words), words.skippedLongWords};
 }
 
+// The whole list at once, its lines split in stretches side by side.
+Split piecesSplit(const std::string& list, unsigned pieces) {
+    WordListSplitter splitter;
+    WordTable words;
+    EXPECT_TRUE(allocateWorkBuffers());
+    CapturedLogs logs;
+    EXPECT_TRUE(splitter.start(words));
+    EXPECT_TRUE(splitter.feedInPieces(list.data(), list.size(), pieces));
+    EXPECT_TRUE(splitter.finish());
+    return {logs.messages(), splitter.chunks(), tableSlots(words), words.skippedLongWords};
+}
+
+void expectSameSplitInPieces(const std::string& list, const Split& expected, unsigned pieces, const std::string& name) {
+    Split split = piecesSplit(list, pieces);
+    EXPECT_EQ(split.log, expected.log) << name << ", " << pieces << " pieces";
+    EXPECT_EQ(split.chunks, expected.chunks) << name << ", " << pieces << " pieces";
+    EXPECT_EQ(split.slots, expected.slots) << name << ", " << pieces << " pieces";
+    EXPECT_EQ(split.skipped, expected.skipped) << name << ", " << pieces << " pieces";
+}
+
 void expectSameSplit(const std::string& list, const Split& expected, std::size_t block, const std::string& name) {
     Split split = blockSplit(list, block);
     EXPECT_EQ(split.log, expected.log) << name << ", blocks of " << block;
@@ -194,6 +214,7 @@ TEST(WordListSplitter, ChunkEndsAroundWord100000LogAsTheChunkedSplit) {
             for (std::size_t block : {std::size_t{2}, std::size_t{3}, std::size_t{16}, std::size_t{17},
                                       chunk, std::size_t{4099}, text.size()})
                 expectSameSplit(text, chunked, block, name);
+            for (unsigned pieces : {2u, 3u, 8u}) expectSameSplitInPieces(text, chunked, pieces, name);
         }
     }
 }
@@ -219,7 +240,9 @@ TEST(WordListSplitter, RandomListsSplitAsTheirChunks) {
     for (int round = 0; round < 60; ++round) {
         std::string list = randomList(random);
         std::size_t blocks[] = {1, 5, 16, 100, 1023, std::size_t{1} << 20};
-        expectSameSplit(list, chunkedSplit(list), blocks[random() % std::size(blocks)], "random list " + std::to_string(round));
+        const Split chunked = chunkedSplit(list);
+        expectSameSplit(list, chunked, blocks[random() % std::size(blocks)], "random list " + std::to_string(round));
+        expectSameSplitInPieces(list, chunked, 2 + random() % 15, "random list " + std::to_string(round));
     }
 }
 
