@@ -48,6 +48,21 @@ const char* endOfWholeLines(const char* at, const char* end) {
     return lastLineFeed == std::string_view::npos ? at : at + lastLineFeed + 1;
 }
 
+// Where the whole lines of [bytes, wholeEnd) are cut into stretches of
+// about equal size, each ending with a line feed: stretch k is
+// [cuts[k], cuts[k + 1]).
+std::vector<const char*> stretchCuts(const char* bytes, const char* wholeEnd, unsigned pieces) {
+    const auto whole = static_cast<std::size_t>(wholeEnd - bytes);
+    std::vector<const char*> cuts(pieces + 1, bytes);
+    cuts[pieces] = wholeEnd;
+    for (unsigned piece = 1; piece < pieces; ++piece) {
+        const char* from = std::max(cuts[piece - 1], bytes + whole / pieces * piece);
+        auto lineFeed = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(wholeEnd - from)));
+        cuts[piece] = from == wholeEnd ? wholeEnd : lineFeed + 1;
+    }
+    return cuts;
+}
+
 // What a stretch of whole lines needs to know before it is split: how many
 // lines, how many of them words of at most 15 bytes, how many bytes with
 // each CR before a line feed dropped.
@@ -74,7 +89,7 @@ StretchCounts countStretch(const char* at, const char* end) {
 }  // namespace
 
 void WordListSplitter::progress(Tally& tally, std::uint32_t index, const char* text) {
-    if (inPieces_) tally.progress += progressLine(index, text);
+    if (tally.stretch) tally.progress += progressLine(index, text);
     else if (reporting_) heldProgress_ += progressLine(index, text);
     else logText(progressLine(index, text).c_str());
 }
@@ -87,13 +102,18 @@ bool WordListSplitter::start(WordTable& words) {
     return resetWordTable(words);
 }
 
-bool WordListSplitter::settle() {
+void WordListSplitter::settle() {
     words_->wordCount = tally_.wordCount;
     words_->skippedLongWords = tally_.skippedLongWords;
-    return true;
 }
 
 bool WordListSplitter::feed(const char* bytes, std::size_t length) {
+    const bool stored = takeBlock(bytes, length);
+    settle();
+    return stored;
+}
+
+bool WordListSplitter::takeBlock(const char* bytes, std::size_t length) {
     const char* end = bytes + length;
     const char* at = bytes;
     if (partialLength_ > 0 && length > 0) {
@@ -108,13 +128,13 @@ bool WordListSplitter::feed(const char* bytes, std::size_t length) {
         std::size_t held = static_cast<std::size_t>(std::min<std::uint64_t>(partialLength_, sizeof partial_));
         std::memcpy(partial_ + held, at, std::min(rest, sizeof partial_ - held));
         partialLength_ = 0;
-        if (!completeLine(tally_, partial_, lineLength, true)) return settle() && false;
+        if (!completeLine(tally_, partial_, lineLength, true)) return false;
         at = lineFeed + 1;
     }
     const char* wholeEnd = endOfWholeLines(at, end);
-    if (!splitLines(tally_, at, wholeEnd, end)) return settle() && false;
+    if (!splitLines(tally_, at, wholeEnd, end)) return false;
     if (wholeEnd < end) holdPartialLine(wholeEnd, static_cast<std::size_t>(end - wholeEnd));
-    return settle();
+    return true;
 }
 
 bool WordListSplitter::splitLines(Tally& tally, const char* at, const char* end, const char* limit) {
@@ -143,21 +163,11 @@ bool WordListSplitter::splitLines(Tally& tally, const char* at, const char* end,
     return true;
 }
 
-
 bool WordListSplitter::feedInPieces(const char* bytes, std::size_t length, unsigned pieces) {
     const char* end = bytes + length;
     const char* wholeEnd = endOfWholeLines(bytes, end);
     if (pieces <= 1 || partialLength_ > 0 || wholeEnd == bytes) return feed(bytes, length);
-    const auto whole = static_cast<std::size_t>(wholeEnd - bytes);
-
-    // Each stretch ends with a line feed.
-    std::vector<const char*> cuts(pieces + 1, bytes);
-    cuts[pieces] = wholeEnd;
-    for (unsigned piece = 1; piece < pieces; ++piece) {
-        const char* from = std::max(cuts[piece - 1], bytes + whole / pieces * piece);
-        auto lineFeed = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(wholeEnd - from)));
-        cuts[piece] = from == wholeEnd ? wholeEnd : lineFeed + 1;
-    }
+    const std::vector<const char*> cuts = stretchCuts(bytes, wholeEnd, pieces);
     std::vector<StretchCounts> counts(pieces);
     runInPieces(pieces, [&](unsigned piece) { counts[piece] = countStretch(cuts[piece], cuts[piece + 1]); });
 
@@ -176,18 +186,27 @@ bool WordListSplitter::feedInPieces(const char* bytes, std::size_t length, unsig
     // Every slot is there before the stretches fill theirs, so that none grows the table.
     if (storedWords >= 0xFFFFFFFFu || !reserveWordSlots(words, static_cast<std::size_t>(storedWords) + 1)) return false;
 
-    inPieces_ = true;
     std::vector<unsigned char> split(pieces, 0);
     runInPieces(pieces, [&](unsigned piece) {
+        // Split apart and handed over at the end: tallies side by side would
+        // share cache lines that every word writes.
         Tally tally = tallies[piece];
+        tally.stretch = true;
         split[piece] = splitLines(tally, cuts[piece], cuts[piece + 1], end);
         tallies[piece] = std::move(tally);
     });
-    inPieces_ = false;
     if (std::count(split.begin(), split.end(), 0) != 0) return false;
 
+    joinStretches(tallies);
+    if (wholeEnd < end) holdPartialLine(wholeEnd, static_cast<std::size_t>(end - wholeEnd));
+    settle();
+    return true;
+}
+
+void WordListSplitter::joinStretches(std::vector<Tally>& tallies) {
+    const WordTable& words = *words_;
     // A stretch's first word was counted as if nothing came before it.
-    for (unsigned piece = 1; piece < pieces; ++piece) {
+    for (std::size_t piece = 1; piece < tallies.size(); ++piece) {
         const std::uint32_t firstWord = tallies[piece - 1].wordCount;
         if (firstWord == tallies[piece].wordCount || firstWord == 0) continue;
         const WordSlot& slot = words[firstWord];
@@ -206,8 +225,8 @@ bool WordListSplitter::feedInPieces(const char* bytes, std::size_t length, unsig
             if (all.unplayableExamples.size() < reportExamples_) all.unplayableExamples.push_back(std::move(example));
         progressLines += tally.progress;
     }
-    all.wordCount = static_cast<std::uint32_t>(storedWords);
-    all.streamLength = tallies[pieces - 1].streamLength;
+    all.wordCount = tallies.back().wordCount;
+    all.streamLength = tallies.back().streamLength;
     if (all.wordCount > 0) {
         all.previous = words[all.wordCount - 1];
         all.previousLength = slotLength(all.previous);
@@ -215,8 +234,6 @@ bool WordListSplitter::feedInPieces(const char* bytes, std::size_t length, unsig
     tally_ = std::move(all);
     if (reporting_) heldProgress_ += progressLines;
     else if (!progressLines.empty()) logText(progressLines.c_str());
-    if (wholeEnd < end) holdPartialLine(wholeEnd, static_cast<std::size_t>(end - wholeEnd));
-    return settle();
 }
 
 bool WordListSplitter::finish() {

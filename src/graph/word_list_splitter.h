@@ -79,7 +79,8 @@ private:
         std::uint64_t lines = 0;
         std::uint64_t unplayable = 0;
         std::vector<std::string> unplayableExamples;
-        std::string progress;  // the progress lines not logged yet
+        bool stretch = false;  // one of several side by side: its progress lines wait here
+        std::string progress;
     };
 
     // A line of `length` bytes (without its CR LF) that starts at
@@ -87,17 +88,21 @@ private:
     // can be read 16 bytes on.
     bool completeLine(Tally& tally, const char* word, std::uint64_t length, bool hasLineFeed);
     void store(Tally& tally, const char* word, std::uint32_t length);
+    // feed without settling.
+    bool takeBlock(const char* bytes, std::size_t length);
     // The whole lines of [at, end), whose 16-byte reads may go on to limit.
     bool splitLines(Tally& tally, const char* at, const char* end, const char* limit);
     void holdPartialLine(const char* bytes, std::size_t length);
     void progress(Tally& tally, std::uint32_t index, const char* text);
-    // The serial tally's words into the table's counters, and its progress
-    // lines into the log unless they are held.
-    bool settle();
+    // The stretches' tallies, split side by side, into the splitter's own, as
+    // one pass over their lines would have counted, and their progress lines
+    // into the log (or held).
+    void joinStretches(std::vector<Tally>& tallies);
+    // The tally's words into the table's counters.
+    void settle();
 
     WordTable* words_ = nullptr;
     Tally tally_;
-    bool inPieces_ = false;  // stretches side by side: progress lines wait in their tallies
     // The line the last block ended in: its first bytes, its length so far
     // and its last byte (a CR there is dropped if the next block starts with LF).
     char partial_[sizeof(WordSlot)] = {};

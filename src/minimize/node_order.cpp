@@ -33,7 +33,7 @@ namespace {
 // each processor at hand (at least two): a lower range's nodes of a key go
 // before a higher one's, the order one pass gives.
 constexpr std::uint32_t countingLimit = 1u << 24;
-constexpr unsigned mostRanges = 8;
+constexpr unsigned mostRanges = 4;
 
 struct NodeRange {
     std::uint32_t first, end;

@@ -1,6 +1,8 @@
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cstdint>
 #include <system_error>
 #include <thread>
@@ -32,9 +34,29 @@ void* reserveLargeMemory(std::size_t bytes) {
     return askForHugePages(::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0), bytes);
 }
 
+#if defined(__SANITIZE_THREAD__)
+#define SLO_UNDER_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SLO_UNDER_THREAD_SANITIZER 1
+#endif
+#endif
+
 void* growLargeMemory(void* block, std::size_t bytes, std::size_t newBytes) {
     if (largeMemoryRefused()) return nullptr;
+#ifdef SLO_UNDER_THREAD_SANITIZER
+    // ThreadSanitizer follows mmap and munmap but not mremap: pages remapped
+    // onto addresses a finished thread's stack had would keep that thread's
+    // writes, and every write to them would look like a race. A new block,
+    // copied into, is one it knows to be fresh.
+    void* grown = reserveLargeMemory(newBytes);
+    if (!grown) return nullptr;
+    std::memcpy(grown, block, std::min(bytes, newBytes));
+    releaseLargeMemory(block, bytes);
+    return grown;
+#else
     return askForHugePages(::mremap(block, bytes, newBytes, MREMAP_MAYMOVE), newBytes);
+#endif
 }
 
 void releaseLargeMemory(void* block, std::size_t bytes) { ::munmap(block, bytes); }
