@@ -6,14 +6,14 @@
 #include <algorithm>
 
 #include "conversion_files.h"
-#include "random_words.h"
 #include "graph/graph_check.h"
 #include "graph/node_store.h"
 #include "minimize/node_order.h"
 #include "minimize/signatures.h"
-#include "stages/checked_graph.h"
+#include "random_words.h"
 #include "stages/graph_file.h"
-#include "stages/order_file.h"
+#include "stages/internal/checked_graph.h"
+#include "stages/internal/order_file.h"
 #include "stages/signed_big_endian32.h"
 #include "stages/stages.h"
 #include "stages/window_paths.h"
