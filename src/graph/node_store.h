@@ -7,20 +7,41 @@
 #include "graph/growable_array.h"
 #include "graph/huge_page_allocator.h"
 
+// A node index kept in 4 bytes that need no alignment, read and written as a
+// number: a record of them packs without padding, and no reference can be
+// bound to one where it does not line up.
+class PackedIndex {
+public:
+    PackedIndex() = default;
+    constexpr explicit PackedIndex(std::uint32_t value) : packed_{value} {}
+    constexpr operator std::uint32_t() const { return packed_.value; }
+    constexpr PackedIndex& operator=(std::uint32_t value) {
+        packed_.value = value;
+        return *this;
+    }
+
+private:
+#pragma pack(push, 1)
+    struct Unaligned {
+        std::uint32_t value;
+    };
+#pragma pack(pop)
+    Unaligned packed_{0};
+};
+static_assert(sizeof(PackedIndex) == 4 && alignof(PackedIndex) == 1);
+
 // What the trie is made of and the graph file holds. The store holds millions
 // of them and a list's trie is the largest thing in memory while it is built,
 // so a node takes its 10 bytes, unpadded.
-#pragma pack(push, 1)
 struct GraphNode {
-    unsigned char letter;       // a Windows-1250 byte; 'X' once found dead
-    unsigned char isWordEnd;    // 1 when a word of the list ends here
-    std::uint32_t nextSibling;  // 0 ends the sibling list
-    std::uint32_t firstChild;   // 0 when no word continues past this node
+    unsigned char letter;     // a Windows-1250 byte; 'X' once found dead
+    unsigned char isWordEnd;  // 1 when a word of the list ends here
+    PackedIndex nextSibling;  // 0 ends the sibling list
+    PackedIndex firstChild;   // 0 when no word continues past this node
 };
-#pragma pack(pop)
 static_assert(sizeof(GraphNode) == 10);
 
-inline constexpr GraphNode initialGraphNode{'Z', 0, 0, 0};
+inline constexpr GraphNode initialGraphNode{'Z', 0, PackedIndex(0), PackedIndex(0)};
 
 // The store holds this many nodes when nothing tells how many a trie needs,
 // and grows when a list or a graph file needs more.

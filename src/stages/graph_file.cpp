@@ -25,7 +25,7 @@ void packGraphRecord(const GraphNode& source, const unsigned char nextSibling[4]
 
 void unpackGraphRecord(NodeStore& store, const unsigned char record[graphRecordSize]) {
     store[store.nodeCount] = GraphNode{record[9], static_cast<unsigned char>(record[8] == 'T' ? 1 : 0),
-                                       decodeSignedBigEndian32(record), decodeSignedBigEndian32(record + 4)};
+                                       PackedIndex(decodeSignedBigEndian32(record)), PackedIndex(decodeSignedBigEndian32(record + 4))};
     ++store.nodeCount;
 }
 

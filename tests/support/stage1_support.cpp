@@ -201,7 +201,7 @@ std::thread feedPipe(const std::filesystem::path& path, const Bytes& bytes, std:
 namespace {
 
 // A node that no stage has written, as the tests expect it field by field.
-constexpr GraphNode freshNode{'Z', 0, 0, 0};
+constexpr GraphNode freshNode{'Z', 0, PackedIndex(0), PackedIndex(0)};
 
 bool linksAreFresh(const GraphNode& node) {
     return node.letter == freshNode.letter && node.isWordEnd == freshNode.isWordEnd &&
@@ -230,7 +230,7 @@ std::string describe(const NodeStore& store, std::uint32_t index) {
     const GraphNode& node = store[index];
     char text[200];
     std::snprintf(text, sizeof text, "node %u: letter 0x%02X, end %d, next %u, child %u, subtree key %lld, compact index %lld, live %lld, height %lld",
-                  index, node.letter, node.isWordEnd, node.nextSibling, node.firstChild, fieldOf(store.subtreeKey, index, 0),
+                  index, node.letter, node.isWordEnd, std::uint32_t{node.nextSibling}, std::uint32_t{node.firstChild}, fieldOf(store.subtreeKey, index, 0),
                   fieldOf(store.compactIndex, index, 0), fieldOf(store.isLive, index, 0), fieldOf(store.height, index, -1));
     return text;
 }
