@@ -19,7 +19,9 @@
 namespace {
 
 constexpr std::uint32_t windowReach = 1000;  // a window spans at most 1001 positions
-constexpr std::uint32_t prefetchDistance = 16;
+// How far ahead in the order the nodes are asked for: the loads are
+// independent, and they come from all over the store.
+constexpr std::uint32_t prefetchDistance = 64;
 
 // What a list member is compared by: the identity of the list below it (0 for
 // none), its letter code and its end flag, in one integer. Its nodeKey
@@ -70,6 +72,65 @@ std::vector<Window> findWindows(const NodeStore& store, const NodeOrder& nodeOrd
     return windows;
 }
 
+// Lists of one or two members, five in six of a trie's, interned with their
+// members and tag in the slot itself: one probe finds such a list, where the
+// general interner looks at its slot, its entry and its members in turn, each
+// a miss in a table of some megabytes. Their identities have the top bit set,
+// apart from the general interner's.
+class SmallLists {
+public:
+    static constexpr std::uint32_t mark = 0x80000000u;
+    static constexpr Member none = ~Member{0};  // no member has letter code 63
+
+    // The identity of the list first, second (none for a list of one) with
+    // tag; a new one, numbered on, when the list is new.
+    std::uint32_t intern(Member first, Member second, std::uint32_t tag, bool& created) {
+        const std::uint64_t hash = mix(mix(first ^ (std::uint64_t{tag} << 40)) ^ second);
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = hash & mask;
+        for (; slots_[slot].identity != 0; slot = (slot + 1) & mask) {
+            const Slot& found = slots_[slot];
+            if (found.first == first && found.second == second && found.tag == tag) {
+                created = false;
+                return found.identity;
+            }
+        }
+        created = true;
+        // Only a store of billions of nodes has that many lists.
+        if (count_ + 1 == mark) throw std::bad_alloc();
+        const std::uint32_t identity = mark | ++count_;
+        slots_[slot] = {first, second, tag, identity};
+        members_ += second == none ? 1 : 2;
+        if (2 * std::size_t{count_} > slots_.size()) grow();
+        return identity;
+    }
+
+    // The members of all these lists, each list counted once.
+    std::size_t memberCount() const { return members_; }
+
+private:
+    struct Slot {
+        Member first, second;
+        std::uint32_t tag, identity;  // identity 0: free
+    };
+
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2, Slot{});
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& moved : old) {
+            if (moved.identity == 0) continue;
+            std::size_t slot = mix(mix(moved.first ^ (std::uint64_t{moved.tag} << 40)) ^ moved.second) & mask;
+            while (slots_[slot].identity != 0) slot = (slot + 1) & mask;
+            slots_[slot] = moved;
+        }
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << 16, Slot{});
+    std::uint32_t count_ = 0;
+    std::size_t members_ = 0;
+};
+
 // Identities of the child lists, so that a window finds its identical lists
 // without comparing every pair. Two lists get one identity exactly when
 // sameChildLists takes them for equal: the same head key, and the same
@@ -99,35 +160,48 @@ public:
     std::uint64_t leastLiveCount(const NodeStore& store) const {
         std::uint64_t rootList = 0;
         for (std::uint32_t node = 1; node != 0; node = store[node].nextSibling) ++rootList;
-        return 1 + rootList + lists_.memberCount();
+        return 1 + rootList + small_.memberCount() + lists_.memberCount();
     }
 
 private:
     // The lists below the members have their identities in slots.
     std::uint32_t listOf(const NodeStore& store, std::uint32_t head, const std::uint32_t* slots) {
         members_.clear();
-        std::uint32_t letterSum = 0;
+        std::uint32_t sum = 0;
         for (std::uint32_t member = head; member != 0; member = store[member].nextSibling) {
             members_.push_back(memberOf(store[member], slots[member]));
-            letterSum += static_cast<std::uint32_t>(letterCode(store[member].letter));
-        }
-        if (members_.size() == 2) {
-            if (members_[1] < members_[0]) std::swap(members_[0], members_[1]);
-        } else if (members_.size() > 2) {
-            std::sort(members_.begin(), members_.end());
+            sum += static_cast<std::uint32_t>(letterCode(store[member].letter));
         }
         const std::uint32_t below = slots[head];
-        const std::uint32_t headKey =
-            below == 0 ? 0 : letterSums_[below] + static_cast<std::uint32_t>(store.height[head]) * heightWeight;
-        const std::uint32_t identity = lists_.intern(members_, nodeKeyOf(store[head], headKey));
+        const std::uint32_t headKey = below == 0 ? 0 : letterSumOf(below) + static_cast<std::uint32_t>(store.height[head]) * heightWeight;
+        const std::uint32_t tag = nodeKeyOf(store[head], headKey);
         // Equal lists hold the same letters: the first of them tells the sum.
-        if (identity == letterSums_.size()) letterSums_.push_back(letterSum);
+        if (members_.size() <= 2) {
+            Member first = members_[0], second = SmallLists::none;
+            if (members_.size() == 2) {
+                first = std::min(members_[0], members_[1]);
+                second = std::max(members_[0], members_[1]);
+            }
+            bool created = false;
+            const std::uint32_t identity = small_.intern(first, second, tag, created);
+            if (created) smallLetterSums_.push_back(sum);
+            return identity;
+        }
+        std::sort(members_.begin(), members_.end());
+        const std::uint32_t identity = lists_.intern(members_, tag);
+        if (identity == letterSums_.size()) letterSums_.push_back(sum);
         return identity;
     }
 
+    std::uint32_t letterSumOf(std::uint32_t identity) const {
+        return (identity & SmallLists::mark) != 0 ? smallLetterSums_[(identity & ~SmallLists::mark) - 1] : letterSums_[identity];
+    }
+
+    SmallLists small_;
     ListInterner<Member, hashOfMember> lists_;
     std::vector<Member> members_;
     std::vector<std::uint32_t> letterSums_{0};  // of each identity's letters; none for identity 0
+    std::vector<std::uint32_t> smallLetterSums_;
 };
 
 // First holders of each list identity within one window; sized for the
