@@ -1,10 +1,11 @@
-// Two pieces of work at once: both run, each on its own data, and a failure
-// of either reaches the caller.
+// Pieces of work at once: all run, each on its own data, and a failure of
+// any reaches the caller.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <numeric>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/side_by_side.h"
@@ -34,6 +35,28 @@ TEST(RunSideBySide, AFailureOfEitherReachesTheCaller) {
     } catch (const std::runtime_error& failure) {
         EXPECT_STREQ(failure.what(), "first");
     }
+}
+
+TEST(RunInPieces, RunsEachPieceOnceWhateverTheCount) {
+    for (unsigned pieces : {0u, 1u, 2u, 3u, 8u, 33u}) {
+        std::vector<int> runs(pieces, 0);
+        runInPieces(pieces, [&](unsigned piece) { ++runs[piece]; });
+        EXPECT_EQ(runs, std::vector<int>(pieces, 1)) << pieces << " pieces";
+    }
+}
+
+TEST(RunInPieces, TheFirstFailingPieceReachesTheCallerAfterAllRan) {
+    std::vector<int> ran(5, 0);
+    try {
+        runInPieces(5, [&](unsigned piece) {
+            ran[piece] = 1;
+            if (piece == 1 || piece == 3) throw std::runtime_error("piece " + std::to_string(piece));
+        });
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& failure) {
+        EXPECT_STREQ(failure.what(), "piece 1");
+    }
+    EXPECT_EQ(ran, std::vector<int>(5, 1));
 }
 
 }  // namespace
