@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -85,7 +84,19 @@ TEST(WordListSplitter, StretchesSideBySideCountAsOnePass) {
 }
 
 // A log without its timings, which a slow build may make whole seconds.
-std::string untimed(const std::string& log) { return std::regex_replace(log, std::regex("[0-9]+ sekund"), "N sekund"); }
+std::string untimed(const std::string& log) {
+    std::string text;
+    for (std::size_t at = 0; at < log.size(); ++at) {
+        const std::size_t end = log.find_first_not_of("0123456789", at);
+        if (end != at && end != std::string::npos && log.compare(end, 7, " sekund") == 0) {
+            text += 'N';
+            at = end - 1;
+        } else {
+            text += log[at];
+        }
+    }
+    return text;
+}
 
 // Long enough to be split in stretches when it is held in memory; read
 // from its file, it is split block after block.
