@@ -246,9 +246,11 @@ int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, 
     } else {
         // The table takes all the lines at once: grown a half at a time, it
         // would leave its old blocks behind where the heap cannot give
-        // memory back (WebAssembly's), a third of the table in all.
-        stored = reserveWordSlots(words, static_cast<std::size_t>(std::count(inMemory.begin(), inMemory.end(), '\n')) + 1) &&
-                 split.feedInPieces(inMemory.data(), inMemory.size(), listSplitPieces(inMemory.size()));
+        // memory back (WebAssembly's), a third of the table in all. Split
+        // in stretches, it takes the words their counts find.
+        const unsigned pieces = listSplitPieces(inMemory.size());
+        stored = (pieces > 1 || reserveWordSlots(words, static_cast<std::size_t>(std::count(inMemory.begin(), inMemory.end(), '\n')) + 1)) &&
+                 split.feedInPieces(inMemory.data(), inMemory.size(), pieces);
     }
     stored = stored && split.finish();
     if (listReport) {
