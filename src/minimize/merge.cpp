@@ -32,6 +32,7 @@ Member memberOf(const GraphNode& node, std::uint32_t below) {
 }
 
 std::uint64_t hashOfMember(const Member& member) { return member; }  // the interner mixes it in
+std::uint32_t belowOfMember(const Member& member) { return static_cast<std::uint32_t>(member >> 7); }
 
 // Identities of the child lists, so that a window finds its identical lists
 // without comparing every pair. Two lists get one identity exactly when
@@ -69,7 +70,7 @@ private:
         return lists_.intern(members_, store[head].nodeKey);
     }
 
-    ListInterner<Member, hashOfMember> lists_;
+    ListInterner<Member, hashOfMember, belowOfMember> lists_;
     std::vector<Member> members_;
 };
 

@@ -24,9 +24,10 @@ int codeOf(Member member) { return static_cast<int>((member >> 1) & 63); }
 bool endOf(Member member) { return (member & 1) != 0; }
 
 std::uint64_t hashOfMember(const Member& member) { return member; }  // the interner mixes it in
+std::uint32_t belowOfMember(const Member& member) { return belowOf(member); }
 
 // Distinct lists, each a sorted run of members; identity 0 is the empty list.
-using ListTable = ListInterner<Member, hashOfMember>;
+using ListTable = ListInterner<Member, hashOfMember, belowOfMember>;
 
 // The lists of the trie as the game sees them, from the root list down. A
 // game list is made of the nodes of one or more sibling lists of the trie:
