@@ -10,6 +10,7 @@
 #include "graph/letter_code.h"
 #include "graph/node_store.h"
 #include "graph/word_table.h"
+#include "minimize/bit_mix.h"
 #include "minimize/list_interner.h"
 
 namespace {
@@ -106,6 +107,66 @@ private:
     std::vector<std::uint32_t> heads_[levels + 1];
 };
 
+// Members told apart by value, for the few lists that stand below members of
+// more than one kind.
+class MemberSet {
+public:
+    // False when member was there already; members are never 0.
+    bool insert(Member member) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        std::size_t slot = place(member);
+        if (slots_[slot] == member) return false;
+        slots_[slot] = member;
+        ++used_;
+        return true;
+    }
+
+private:
+    std::size_t place(Member member) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = mix(member) & mask;
+        while (slots_[slot] != 0 && slots_[slot] != member) slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    void grow() {
+        std::vector<Member> old(std::max<std::size_t>(1024, 2 * slots_.size()), 0);
+        old.swap(slots_);
+        for (Member member : old)
+            if (member != 0) slots_[place(member)] = member;
+    }
+
+    std::vector<Member> slots_;
+    std::size_t used_ = 0;
+};
+
+// A record stands for one member, so the layout needs a record for each
+// distinct member at least. Most lists stand below members of one kind
+// (letter code and end flag), so a member is first told by the list below
+// it, and only the lists below members of several kinds need a table.
+std::size_t distinctMembers(const ListTable& lists) {
+    constexpr std::uint8_t noKind = 0;
+    std::vector<std::uint8_t> firstKindBelow(lists.count(), noKind);  // kinds stored one up
+    std::vector<bool> leafKinds(128, false);
+    MemberSet otherKinds;
+    std::size_t distinct = 0;
+    for (std::uint32_t id = 1; id < lists.count(); ++id)
+        for (const Member* member = lists.begin(id); member != lists.end(id); ++member) {
+            const std::uint32_t below = belowOf(*member);
+            const std::uint8_t kind = static_cast<std::uint8_t>((*member & 127) + 1);
+            if (below == 0) {
+                if (!leafKinds[kind - 1]) ++distinct;
+                leafKinds[kind - 1] = true;
+            } else if (firstKindBelow[below] == noKind) {
+                firstKindBelow[below] = kind;
+                ++distinct;
+            } else if (firstKindBelow[below] != kind && otherKinds.insert(*member)) {
+                ++distinct;
+            }
+        }
+    return distinct;
+}
+
 // For every list, the larger list whose run it ends (hostOf, 0 when it tops
 // its own run) and the list that ends its own run (tailOf). A list can end
 // the run of a list that holds all its members and more; each run has one
@@ -143,14 +204,6 @@ public:
             runStart_[at] = at > 0 && postings_[at - 1].member == postings_[at].member ? runStart_[at - 1] : at;
         seen_.assign(count, 0);
         from_.assign(count, 0);
-    }
-
-    // A record stands for one member, so the layout needs a record for each
-    // distinct member at least, besides the sentinel and the two zero records.
-    std::size_t leastLayoutRecords() const {
-        std::size_t distinct = 0;
-        for (std::uint32_t at = 0; at < postings_.size(); ++at) distinct += runStart_[at] == at ? 1 : 0;
-        return 3 + distinct;
     }
 
     // False, with leastRecords set, as soon as the layout is known to need
@@ -361,15 +414,20 @@ MinimalLayoutResult buildMinimalLayout(const NodeStore& store, std::vector<Compa
             return MinimalLayoutResult::tooLarge;
         }
         report.distinctLists = count - 1;
-        report.wholeListRecords = 3;
+        report.wholeListRecords = frame;
         for (std::uint32_t id = 1; id < count; ++id) report.wholeListRecords += lists.size(id);
 
-        TailChooser chooser(lists, root);
-        if (const std::size_t least = chooser.leastLayoutRecords(); least > positionLimit) {
-            report.records = least;
-            report.recordsExact = false;
-            return MinimalLayoutResult::tooLarge;
+        // No tail saves the record of a distinct member: where these alone
+        // pass the limit, no tail is chosen. When every list's members fit,
+        // so do the distinct ones, uncounted.
+        if (report.wholeListRecords > positionLimit) {
+            if (const std::size_t least = frame + distinctMembers(lists); least > positionLimit) {
+                report.records = least;
+                report.recordsExact = false;
+                return MinimalLayoutResult::tooLarge;
+            }
         }
+        TailChooser chooser(lists, root);
         if (!chooser.choose(positionLimit)) {
             report.records = chooser.leastRecords;
             report.recordsExact = false;
