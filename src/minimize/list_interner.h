@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "minimize/appended_records.h"
 #include "minimize/bit_mix.h"
 
 // Member: comparable with ==; hashMember(member) spreads it over 64 bits.
@@ -29,37 +30,44 @@ template <typename Member, std::uint64_t (*hashMember)(const Member&), std::uint
 class ListInterner {
 public:
     // "no list", and where list 1 will start
-    ListInterner() : entries_(2, Entry{0, 0, 0}), state_(1, State{}), slots_(initialSlots, 0) {}
+    ListInterner() : slots_(initialSlots, Slot{0, 0}) {
+        const Entry none{0, 0};
+        entries_.append(&none, 1);
+        entries_.append(&none, 1);
+        const std::uint32_t noWaiting = 0;
+        const std::uint8_t noFlags = 0;
+        waiting_.push_back(noWaiting);
+        flags_.push_back(noFlags);
+    }
 
     std::uint32_t intern(std::span<const Member> members, std::uint32_t tag = 0) {
-        std::uint64_t hash = mix(tag + 0x9E3779B97F4A7C15ull);
-        for (const Member& member : members) hash = mix(hash ^ hashMember(member));
         if constexpr (belowOf != nullptr) {
             // An identity a list already waits on is given again here: that
             // list enters the table first, where an equal one finds it.
             bool fresh = false;
             for (const Member& member : members) {
-                State& below = state_[belowOf(member)];
-                if (!below.givenOnce) continue;
-                if (below.waiting == 0) fresh = true;
-                else givenAgain(belowOf(member));
+                const std::uint32_t below = belowOf(member);
+                if ((flags_[below] & givenOnce) == 0) continue;
+                if (waiting_[below] == 0) fresh = true;
+                else givenAgain(below);
             }
             if (fresh) {
-                const std::uint32_t created = add(members, hash, tag);
+                const std::uint32_t created = add(members, tag);
                 for (const Member& member : members)
-                    if (State& below = state_[belowOf(member)]; below.givenOnce) below.waiting = created;
+                    if (const std::uint32_t below = belowOf(member); (flags_[below] & givenOnce) != 0) waiting_[below] = created;
                 return created;
             }
         }
+        const std::uint64_t hash = hashOf(members, tag);
         const std::size_t mask = slots_.size() - 1;
+        const std::uint32_t check = checkOf(hash);
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            std::uint32_t found = slots_[slot];
-            if (found == 0) break;
-            const Entry& entry = entries_[found];
-            if (entry.hash != hash || entry.tag != tag) continue;
-            if (sameMembers(members, this->members(found))) return givenAgain(found);
+            const Slot probed = slots_[slot];
+            if (probed.identity == 0) break;
+            if (probed.check != check || entries_[probed.identity].tag != tag) continue;
+            if (sameMembers(members, this->members(probed.identity))) return givenAgain(probed.identity);
         }
-        const std::uint32_t created = add(members, hash, tag);
+        const std::uint32_t created = add(members, tag);
         enter(created);
         return created;
     }
@@ -80,43 +88,53 @@ private:
     // Entry i starts list i's members in the pool; the one after the last
     // list marks where the pool ends.
     struct Entry {
-        std::uint64_t hash;
         std::uint32_t start;
         std::uint32_t tag;
     };
-    // givenOnce: the identity has been given only when it was made;
-    // waiting: the list, not yet in the table, that enters it once this
-    // identity is given again.
-    struct State {
-        std::uint32_t waiting = 0;
-        bool givenOnce = false;
-        bool entered = false;
+    // The hash's upper half beside the identity turns most probes of other
+    // lists away without a look at their entries, which lie all over memory.
+    struct Slot {
+        std::uint32_t identity;
+        std::uint32_t check;
     };
+    // givenOnce: the identity has been given only when it was made (then
+    // waiting_ names the list, not yet in the table, that enters it once
+    // this identity is given again); entered: the list is in the table.
+    static constexpr std::uint8_t givenOnce = 1;
+    static constexpr std::uint8_t entered = 2;
     static constexpr std::size_t initialSlots = std::size_t{1} << 16;
 
-    std::uint32_t add(std::span<const Member> members, std::uint64_t hash, std::uint32_t tag) {
+    static std::uint64_t hashOf(std::span<const Member> members, std::uint32_t tag) {
+        std::uint64_t hash = mix(tag + 0x9E3779B97F4A7C15ull);
+        for (const Member& member : members) hash = mix(hash ^ hashMember(member));
+        return hash;
+    }
+    static std::uint32_t checkOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+
+    std::uint32_t add(std::span<const Member> members, std::uint32_t tag) {
         const std::uint32_t created = count();
-        entries_.back().hash = hash;
         entries_.back().tag = tag;
-        pool_.insert(pool_.end(), members.begin(), members.end());
-        entries_.push_back(Entry{0, static_cast<std::uint32_t>(pool_.size()), 0});
-        state_.push_back(State{0, true, false});
+        pool_.append(members.data(), members.size());
+        const Entry next{static_cast<std::uint32_t>(pool_.size()), 0};
+        entries_.push_back(next);
+        const std::uint32_t noWaiting = 0;
+        waiting_.push_back(noWaiting);
+        flags_.push_back(givenOnce);
         return created;
     }
 
     std::uint32_t givenAgain(std::uint32_t identity) {
-        State& state = state_[identity];
-        state.givenOnce = false;
-        if (state.waiting != 0 && !state_[state.waiting].entered) enter(state.waiting);
-        state.waiting = 0;
+        flags_[identity] &= static_cast<std::uint8_t>(~givenOnce);
+        if (const std::uint32_t waiting = waiting_[identity]; waiting != 0 && (flags_[waiting] & entered) == 0) enter(waiting);
+        waiting_[identity] = 0;
         return identity;
     }
 
     void enter(std::uint32_t identity) {
-        state_[identity].entered = true;
+        flags_[identity] |= entered;
         // Growth at half load keeps the probes short.
         if (2 * ++entered_ > slots_.size()) grow();
-        else place(identity);
+        else place(identity, hashOf(members(identity), entries_[identity].tag));
     }
 
     // Member by member: most lists hold one or two, shorter than the call
@@ -128,22 +146,24 @@ private:
         return true;
     }
 
-    void place(std::uint32_t identity) {
+    void place(std::uint32_t identity, std::uint64_t hash) {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t slot = entries_[identity].hash & mask;
-        while (slots_[slot] != 0) slot = (slot + 1) & mask;
-        slots_[slot] = identity;
+        std::size_t slot = hash & mask;
+        while (slots_[slot].identity != 0) slot = (slot + 1) & mask;
+        slots_[slot] = Slot{identity, checkOf(hash)};
     }
 
+    // The hashes are not kept: growing, rare, computes them again.
     void grow() {
-        slots_.assign(slots_.size() * 2, 0);
+        slots_.assign(slots_.size() * 2, Slot{0, 0});
         for (std::uint32_t identity = 1; identity < count(); ++identity)
-            if (state_[identity].entered) place(identity);
+            if ((flags_[identity] & entered) != 0) place(identity, hashOf(members(identity), entries_[identity].tag));
     }
 
-    std::vector<Entry> entries_;
-    std::vector<State> state_;
-    std::vector<Member> pool_;
-    std::vector<std::uint32_t> slots_;
+    AppendedRecords<Entry> entries_;
+    AppendedRecords<std::uint32_t> waiting_;
+    AppendedRecords<std::uint8_t> flags_;
+    AppendedRecords<Member> pool_;
+    std::vector<Slot> slots_;
     std::size_t entered_ = 0;
 };
