@@ -1,6 +1,7 @@
 #include "minimize/minimal_layout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <new>
 #include <numeric>
@@ -36,21 +37,73 @@ using ListTable = ListInterner<Member, hashOfMember, belowOfMember>;
 // when one of them ends a word), and the lists below them are joined in
 // turn. The trie is a tree, so every node is met once; the depth is at most
 // the 15 letters of a word, and each level keeps its own scratch vectors.
-// Every distinct list takes at least one record of its own, so the building
-// stops once more lists than listLimit are found (overLimit).
+// The lists below are made in the order of the members' codes, which numbers
+// the identities. Every distinct list takes at least one record of its own,
+// so the building stops once more lists than listLimit are found
+// (overLimit).
 class GameListBuilder {
 public:
-    GameListBuilder(const NodeStore& store, ListTable& lists, std::size_t listLimit) : store_(store), lists_(lists), listLimit_(listLimit) {
-        heads_[0].push_back(1);
-    }
+    GameListBuilder(const NodeStore& store, ListTable& lists, std::size_t listLimit) : store_(store), lists_(lists), listLimit_(listLimit) {}
 
     bool overLimit() const { return lists_.count() - 1 > listLimit_; }
 
-    // The identity of the game list made of the sibling lists that start at
-    // heads_[depth]; 0 once overLimit.
-    std::uint32_t listOf(std::size_t depth) {
+    // The identity of the game list of the sibling list that starts at
+    // head; 0 once overLimit.
+    std::uint32_t listOf(std::uint32_t head, std::size_t depth = 0) {
         if (overLimit()) return 0;
-        if (heads_[depth].size() == 1 && store_[heads_[depth][0]].nextSibling == 0) return singleNodeListOf(depth);
+        const GraphNode& first = store_[head];
+        if (first.nextSibling == 0) return singleNodeListOf(first, depth);
+        // Nearly every list has members of distinct codes, each a member of
+        // its own: they are taken in code order from a mask, with nothing to
+        // sort or join.
+        std::uint64_t codes = 0;
+        std::uint32_t* byCode = byCode_[depth];
+        for (std::uint32_t node = head; node != 0; node = store_[node].nextSibling) {
+            // The lists below are walked next: their heads, which lie all
+            // over the store, come in meanwhile.
+            __builtin_prefetch(&store_[store_[node].firstChild]);
+            const std::uint64_t code = std::uint64_t{1} << letterCode(store_[node].letter);
+            if ((codes & code) != 0) {
+                heads_[depth].assign(1, head);
+                return joinedListOf(depth);
+            }
+            codes |= code;
+            byCode[std::countr_zero(code)] = node;
+        }
+        std::vector<Member>& members = members_[depth];
+        members.clear();
+        for (; codes != 0; codes &= codes - 1) {
+            const GraphNode& node = store_[byCode[std::countr_zero(codes)]];
+            const std::uint32_t belowList = node.firstChild == 0 ? 0 : listOf(node.firstChild, depth + 1);
+            members.push_back(memberOf(belowList, letterCode(node.letter), node.isWordEnd != 0));
+        }
+        if (overLimit()) return 0;
+        std::sort(members.begin(), members.end());
+        return lists_.intern(members);
+    }
+
+private:
+    struct Node {
+        int code;
+        bool wordEnd;
+        std::uint32_t firstChild;
+    };
+
+    static Member memberOf(std::uint32_t belowList, int code, bool wordEnd) {
+        return (std::uint64_t{belowList} << 7) | (static_cast<std::uint64_t>(code) << 1) | (wordEnd ? 1u : 0u);
+    }
+
+    // A list of one node, as most are.
+    std::uint32_t singleNodeListOf(const GraphNode& node, std::size_t depth) {
+        const std::uint32_t belowList = node.firstChild == 0 ? 0 : listOf(node.firstChild, depth + 1);
+        if (overLimit()) return 0;
+        const Member member = memberOf(belowList, letterCode(node.letter), node.isWordEnd != 0);
+        return lists_.intern(std::span<const Member>(&member, 1));
+    }
+
+    // The game list of the sibling lists that start at heads_[depth], whose
+    // members of one code are joined.
+    std::uint32_t joinedListOf(std::size_t depth) {
         std::vector<Node>& nodes = nodes_[depth];
         nodes.clear();
         for (std::uint32_t head : heads_[depth])
@@ -68,40 +121,20 @@ public:
                 wordEnd = wordEnd || nodes[last].wordEnd;
                 if (nodes[last].firstChild != 0) below.push_back(nodes[last].firstChild);
             }
-            std::uint32_t belowList = below.empty() ? 0 : listOf(depth + 1);
-            members.push_back((std::uint64_t{belowList} << 7) | (static_cast<std::uint64_t>(nodes[first].code) << 1) | (wordEnd ? 1u : 0u));
+            std::uint32_t belowList = below.empty() ? 0 : below.size() == 1 ? listOf(below[0], depth + 1) : joinedListOf(depth + 1);
+            members.push_back(memberOf(belowList, nodes[first].code, wordEnd));
             first = last;
+            if (overLimit()) return 0;
         }
-        if (overLimit()) return 0;
         std::sort(members.begin(), members.end());
         return lists_.intern(members);
     }
 
-private:
-    struct Node {
-        int code;
-        bool wordEnd;
-        std::uint32_t firstChild;
-    };
-
-    // listOf for a sibling list of one node, as most are: nothing to sort
-    // or join.
-    std::uint32_t singleNodeListOf(std::size_t depth) {
-        const GraphNode& node = store_[heads_[depth][0]];
-        std::uint32_t belowList = 0;
-        if (node.firstChild != 0) {
-            heads_[depth + 1].assign(1, node.firstChild);
-            belowList = listOf(depth + 1);
-        }
-        if (overLimit()) return 0;
-        const Member member = (std::uint64_t{belowList} << 7) | (static_cast<std::uint64_t>(letterCode(node.letter)) << 1) |
-                              (node.isWordEnd != 0 ? 1u : 0u);
-        return lists_.intern(std::span<const Member>(&member, 1));
-    }
     static constexpr std::size_t levels = longestWord + 2;
     const NodeStore& store_;
     ListTable& lists_;
     std::size_t listLimit_;
+    std::uint32_t byCode_[levels][64] = {};
     std::vector<Node> nodes_[levels];
     std::vector<Member> members_[levels];
     std::vector<std::uint32_t> heads_[levels + 1];
@@ -406,7 +439,7 @@ MinimalLayoutResult buildMinimalLayout(const NodeStore& store, std::vector<Compa
         constexpr std::size_t frame = 3;
         ListTable lists;
         GameListBuilder builder{store, lists, positionLimit > frame ? positionLimit - frame : 0};
-        const std::uint32_t root = builder.listOf(0);
+        const std::uint32_t root = builder.listOf(1);
         const std::uint32_t count = lists.count();
         if (builder.overLimit()) {
             report.records = frame + (count - 1);
