@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "minimize/list_interner.h"
+#include "minimize/internal/list_interner.h"
 #include "random_words.h"
 
 namespace {
