@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "graph/letter_code.h"
-#include "platform/side_by_side.h"
 #include "log/message_log.h"
+#include "platform/side_by_side.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ std::vector<const char*> stretchCuts(const char* bytes, const char* wholeEnd, un
 // each CR before a line feed dropped.
 struct StretchCounts {
     std::uint64_t lines = 0;
-    std::uint32_t words = 0;
+    std::uint64_t words = 0;
     std::uint64_t streamLength = 0;
 };
 
@@ -173,18 +173,19 @@ bool WordListSplitter::feedInPieces(const char* bytes, std::size_t length, unsig
 
     std::vector<Tally> tallies(pieces);
     Tally& first = tallies[0];
-    first.wordCount = tally_.wordCount;
     first.streamLength = tally_.streamLength;
     first.previous = tally_.previous;
     first.previousLength = tally_.previousLength;
-    for (unsigned piece = 1; piece < pieces; ++piece) {
-        tallies[piece].wordCount = tallies[piece - 1].wordCount + counts[piece - 1].words;
-        tallies[piece].streamLength = tallies[piece - 1].streamLength + counts[piece - 1].streamLength;
+    std::uint64_t storedWords = tally_.wordCount;
+    for (unsigned piece = 0; piece < pieces; ++piece) {
+        tallies[piece].wordCount = static_cast<std::uint32_t>(storedWords);
+        if (piece > 0) tallies[piece].streamLength = tallies[piece - 1].streamLength + counts[piece - 1].streamLength;
+        storedWords += counts[piece].words;
+        // Word indices are 32-bit, as when the table grows a word at a time.
+        if (storedWords >= 0xFFFFFFFFu) return false;
     }
-    const std::uint64_t storedWords = std::uint64_t{tallies[pieces - 1].wordCount} + counts[pieces - 1].words;
-    WordTable& words = *words_;
     // Every slot is there before the stretches fill theirs, so that none grows the table.
-    if (storedWords >= 0xFFFFFFFFu || !reserveWordSlots(words, static_cast<std::size_t>(storedWords) + 1)) return false;
+    if (!reserveWordSlots(*words_, static_cast<std::size_t>(storedWords) + 1)) return false;
 
     std::vector<unsigned char> split(pieces, 0);
     runInPieces(pieces, [&](unsigned piece) {

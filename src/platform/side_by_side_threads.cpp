@@ -33,6 +33,7 @@ void runInPieces(unsigned pieces, const std::function<void(unsigned)>& piece) {
     } catch (const std::system_error&) {
         // no more threads to be had: the rest in turn on this one
     } catch (const std::bad_alloc&) {
+        // nor the memory to start one: the same
     }
     for (unsigned at = started; at < pieces; ++at) run(at);
     for (std::thread& thread : beside) thread.join();
