@@ -238,14 +238,8 @@ int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, 
         // The table takes all the lines at once: grown a half at a time, it
         // would leave its old blocks behind where the heap cannot give
         // memory back (WebAssembly's), a third of the table in all.
-        const std::size_t lines = static_cast<std::size_t>(std::count(inMemory.begin(), inMemory.end(), '\n')) + 1;
-        stored = reserveWordSlots(words, lines);
-        if (stored) {
-            // The split fills the slots in turn, fresh pages each, which the
-            // other processor faults in meanwhile.
-            PagesFaultedIn faulting = words.faultInMeanwhile(0, std::min(lines, words.size()));
-            stored = split.feed(inMemory.data(), inMemory.size());
-        }
+        stored = reserveWordSlots(words, static_cast<std::size_t>(std::count(inMemory.begin(), inMemory.end(), '\n')) + 1) &&
+                 split.feed(inMemory.data(), inMemory.size());
     }
     stored = stored && split.finish();
     if (listReport) {
