@@ -105,62 +105,64 @@ int convertWordList(const ConvertOptions& options, ConvertReport* convertReport)
     for (const std::string* kept : {&options.graph, &options.order})
         if (!kept->empty()) outputs.push_back(*kept);
     if (!outputsCanBeWritten(outputs)) return exitFailed;
-    bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable;
+    // A list cut for stage 1 is read whole and rewritten for it. One that is
+    // not goes to stage 1 in pieces, as it stands or converted on the way,
+    // and is counted for the report as stage 1 splits it, not in a pass of
+    // its own; the report still comes first. When it cannot be read, stage 1
+    // says so in its own words.
+    const bool readable = isReadableRegularFile(options.words.c_str());
+    const bool inPieces = readable && !options.maxLength && !options.skipUnplayable;
+    const bool rewritten = !inPieces && (options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable);
     std::string list, prepared;
     FilterReport report;
     UnconvertibleLines unconvertible;
-    const auto tellReport = [&] {
+    const auto tellReport = [&](auto listLooksLikeUtf8) {
         reportFilter(options, report, unconvertible);
         if (convertReport) convertReport->filter = report;
-        if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list)) say(utf8ListHint);
+        if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && listLooksLikeUtf8()) say(utf8ListHint);
     };
-    // A list read as it stands is only looked at for the report: when it
-    // cannot be read, stage 1 says so in its own words.
-    bool readable = isReadableRegularFile(options.words.c_str());
-    if (rewritten || readable) {
+    if (rewritten) {
         std::string problem;
         if (!loadWordList(options.words.c_str(), options.encoding, list, problem, &unconvertible, options.skipUnconvertible)) {
             if (!problem.empty()) complain(problem + "; nothing written" + unconvertibleHint(unconvertible));
             return exitFailed;
         }
-    }
-    if (rewritten) {
         // Without --max-length, words of more than 15 bytes go on to stage 1,
         // which skips and counts them in its log, whatever the list's encoding.
         prepared = filterWordList(list, WordFilter{options.maxLength.value_or(noLengthCut), options.skipUnplayable}, report);
-        if (!options.measuredMinimal) tellReport();
+        if (!options.measuredMinimal) tellReport([&] { return looksLikeUtf8(list); });
+        std::string().swap(list);  // assigning {} would keep the capacity
     }
-    // A list that goes to stage 1 as it stands is counted for the report as
-    // stage 1 splits it, not in a pass of its own; the report still comes
-    // first. A split that stopped short leaves the count to that pass.
+    ListFilePieces pieces;
+    if (inPieces && !pieces.open(options.words.c_str(), options.encoding, options.skipUnconvertible)) return exitFailed;
     ListReport listReport{unplayableExampleCount, [&](const WordListSplitter* split) {
                               if (split) {
                                   report.read = report.kept = split->lines();
                                   report.unplayable = split->unplayable();
                                   report.unplayableExamples = split->unplayableExamples();
-                              } else {
-                                  filterWordList(list, WordFilter{noLengthCut, false}, report, false);
+                                  unconvertible = pieces.unconvertible();
+                                  if (!options.measuredMinimal) tellReport([&] { return pieces.looksLikeUtf8(); });
+                                  return;
                               }
-                              if (!options.measuredMinimal) tellReport();
+                              // A split that stopped short counted only part of the list: the
+                              // list is read whole for the report, when memory allows.
+                              std::string whole, problem;
+                              if (!loadWordList(options.words.c_str(), options.encoding, whole, problem, &unconvertible,
+                                                options.skipUnconvertible))
+                                  return;
+                              filterWordList(whole, WordFilter{noLengthCut, false}, report, false);
+                              if (!options.measuredMinimal) tellReport([&] { return looksLikeUtf8(whole); });
                           }};
 
-    // Stage 1 takes the list from memory: the list as read, or the one
-    // rewritten for it, which has no file and so no name. The graph and the
-    // order stay in memory too, written only where named and put in place
-    // only once the dictionary is.
-    std::string* words = nullptr;
-    const ListReport* reporting = nullptr;
-    if (rewritten) {
-        std::string().swap(list);  // assigning {} would keep the capacity
-        words = &prepared;
-    } else if (readable) {
-        words = &list;
-        reporting = &listReport;
-    }
+    // Stage 1 takes the list rewritten for it from memory (it has no file,
+    // and so no name), or in pieces. The graph and the order stay in memory
+    // too, written only where named and put in place only once the
+    // dictionary is.
     const ConversionPaths paths{rewritten ? std::string() : options.words, options.graph, options.order, options.dictionary};
     ConversionCounts* counts = convertReport ? &convertReport->stages : nullptr;
     HeldStageFiles middleFiles;
-    const KeptRun run{words, reporting, counts, &middleFiles};
+    const KeptRun run{rewritten ? &prepared : nullptr, inPieces ? &pieces : nullptr, inPieces ? &listReport : nullptr, counts,
+                      &middleFiles};
     int result = 0;
     if (options.minimal) {
         NodeStore store;
@@ -168,6 +170,7 @@ int convertWordList(const ConvertOptions& options, ConvertReport* convertReport)
     } else {
         result = runConversion(paths, run) == 0 ? 0 : exitFailed;
     }
+    if (pieces.refused()) complain(pieces.problem() + "; nothing written" + unconvertibleHint(pieces.unconvertible()));
     if (result == 0 && middleFiles.putInPlace() != 0) result = exitFailed;
     return result;
 }

@@ -11,6 +11,7 @@
 #include "graph/node_store.h"
 
 struct ListReport;
+class ListPieces;
 class HeldStageFiles;
 
 // The four files of one conversion, as the system names them; a run reads
@@ -46,7 +47,10 @@ struct KeptRun {
     // taken from there, not read again, and given back once stage 1 has read
     // it; without one, paths.text is read.
     std::string* list = nullptr;
-    // With such a list, reports on it before the log (see buildTrieFromList).
+    // Without one, a list read in pieces (its file, converted on the way)
+    // instead of paths.text.
+    ListPieces* pieces = nullptr;
+    // With either, reports on the list before the log (see buildTrieFromList).
     const ListReport* listReport = nullptr;
     ConversionCounts* counts = nullptr;  // what the steps counted, when given
     // When given, holds the graph and the order files until the caller puts
