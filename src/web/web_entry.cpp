@@ -17,16 +17,16 @@
 #include "check/dictionary_info.h"
 #include "check/dictionary_reader.h"
 #include "check/word_search.h"
-#include "cli/command_output.h"
-#include "cli/commands.h"
-#include "cli/dictionary_loading.h"
-#include "cli/refusal_text.h"
 #include "filter/list_encoding.h"
 #include "filter/list_file.h"
 #include "graph/letter_code.h"
 #include "graph/word_table.h"
 #include "log/message_log.h"
 #include "log/refusal.h"
+#include "report/command_output.h"
+#include "report/commands.h"
+#include "report/dictionary_loading.h"
+#include "report/refusal_text.h"
 #include "stages/dictionary_file.h"
 #include "text/utf8.h"
 #include "text/windows1250.h"
@@ -264,8 +264,9 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     options.skipUnconvertible = dropUnencodable != 0 && utf8;
     refusalContext = {options.words, keptWordsOf(maxLength != 0 ? static_cast<std::size_t>(maxLength) : longestWord, maxLength != 0,
                                                   options.skipUnplayable)};
-    ConvertReport report;
-    int status = convertWordList(options, &report);
+    ConvertResult result;
+    int status = convertAndReport(options, &result);
+    const ConvertReport& report = result.report;
     const FilterReport& filter = report.filter;
     if (lastRefusal && lastRefusal->reason == Refusal::Reason::tooManyRecords) {
         if (!options.minimal) {
