@@ -54,9 +54,11 @@ bool ListFilePieces::open(const char* path, ListEncoding encoding, bool skipUnco
     encoding_ = encoding;
     skipUnconvertible_ = skipUnconvertible;
     // Made before stage 1's table, which may then grow at the heap's end.
-    raw_.reserve(2 * pieceSize_);
-    converted_.reserve(pieceSize_);
-    scratch_.reserve(2 * pieceSize_);
+    if (encoding == ListEncoding::utf8) {
+        raw_.resize(2 * pieceSize_);
+        converted_.reserve(2 * pieceSize_);
+        scratch_.reserve(2 * pieceSize_);
+    }
     return file_.open(path);
 }
 
@@ -69,7 +71,11 @@ std::size_t ListFilePieces::read(char* buffer, std::size_t size) {
     if (handed_ == converted_.size()) {
         converted_.clear();
         handed_ = 0;
-        if (!convertNextLines()) return 0;
+        if (!convertNextLines()) {
+            // Read through: the rest of stage 1 has better use for the memory.
+            for (std::string* buffer : {&raw_, &converted_, &scratch_}) std::string().swap(*buffer);
+            return 0;
+        }
     }
     std::size_t count = std::min(size, converted_.size() - handed_);
     std::memcpy(buffer, converted_.data() + handed_, count);
@@ -80,23 +86,24 @@ std::size_t ListFilePieces::read(char* buffer, std::size_t size) {
 // Whole lines at a time: no character spans a line feed.
 bool ListFilePieces::convertNextLines() {
     while (!ended_ && converted_.empty()) {
-        const std::size_t kept = raw_.size();
-        raw_.resize(kept + pieceSize_);
-        const std::size_t got = file_.read(raw_.data() + kept, pieceSize_);
-        raw_.resize(kept + got);
+        if (raw_.size() < rawUsed_ + pieceSize_) raw_.resize(std::max(2 * raw_.size(), rawUsed_ + pieceSize_));
+        const std::size_t got = file_.read(raw_.data() + rawUsed_, pieceSize_);
+        const std::string_view read(raw_.data(), rawUsed_ + got);
         if (got == 0) {
             ended_ = true;
             if (file_.failed()) return false;
-            convert(raw_);
-            raw_.clear();
+            convert(read);
             if (refusing_ && problem_.empty()) problem_ = path_ + ": " + describe(unconvertible_);
             if (problem_.empty() && convertedAny_ && lastConverted_ != '\n') converted_ += '\n';
             break;
         }
-        const std::size_t lineFeed = std::string_view(raw_).substr(kept).rfind('\n');
+        const std::size_t lineFeed = read.substr(rawUsed_).rfind('\n');
+        rawUsed_ += got;
         if (lineFeed == std::string_view::npos) continue;
-        convert(std::string_view(raw_).substr(0, kept + lineFeed + 1));
-        raw_.erase(0, kept + lineFeed + 1);
+        const std::size_t lines = rawUsed_ - got + lineFeed + 1;
+        convert(read.substr(0, lines));
+        std::memmove(raw_.data(), raw_.data() + lines, rawUsed_ - lines);
+        rawUsed_ -= lines;
         if (!problem_.empty()) ended_ = true;
     }
     return !converted_.empty();
@@ -123,9 +130,9 @@ void ListFilePieces::convert(std::string_view lines) {
     }
     refusing_ = refusing_ || (unconvertible_.count != 0 && !skipUnconvertible_);
     if (refusing_ || scratch_.empty()) return;
-    converted_ += scratch_;
+    converted_.swap(scratch_);  // handed out whole before the next lines
     convertedAny_ = true;
-    lastConverted_ = scratch_.back();
+    lastConverted_ = converted_.back();
 }
 
 void ListFilePieces::watchUtf8(std::string_view bytes) {
@@ -136,18 +143,18 @@ void ListFilePieces::watchUtf8(std::string_view bytes) {
     };
     // The end: the last line.
     if (bytes.empty()) {
-        judge(raw_);
-        raw_.clear();
+        judge(watched_);
+        watched_.clear();
         return;
     }
     const std::size_t lastLineFeed = bytes.rfind('\n');
     if (lastLineFeed == std::string_view::npos) {
-        raw_.append(bytes);
+        watched_.append(bytes);
         return;
     }
     const std::size_t firstLineFeed = bytes.find('\n');
-    raw_.append(bytes.substr(0, firstLineFeed + 1));
-    judge(raw_);
+    watched_.append(bytes.substr(0, firstLineFeed + 1));
+    judge(watched_);
     judge(bytes.substr(firstLineFeed + 1, lastLineFeed - firstLineFeed));
-    raw_.assign(bytes.substr(lastLineFeed + 1));
+    watched_.assign(bytes.substr(lastLineFeed + 1));
 }

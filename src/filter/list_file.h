@@ -58,7 +58,9 @@ private:
     std::string path_;
     ListEncoding encoding_ = ListEncoding::windows1250;
     bool skipUnconvertible_ = false;
-    std::string raw_;        // read, not yet converted: the start of a line
+    std::string raw_;        // a UTF-8 list's bytes read and not yet converted (rawUsed_ of them)
+    std::size_t rawUsed_ = 0;
+    std::string watched_;    // a list read as it stands: its line read in part
     std::string converted_;  // converted, not yet handed out from `handed_` on
     std::size_t handed_ = 0;
     std::string scratch_;    // the lines converted last
