@@ -20,7 +20,9 @@ int runStage1Kept(const ConversionPaths& paths, NodeStore& store, const KeptRun&
         // The later steps read the words from the graph: the table's memory
         // is better spent on theirs.
         WordTable words;
-        result = list ? buildTrieFromList(std::move(*list), words, store, run.listReport) : buildTrie(paths.text.c_str(), words, store);
+        result = list         ? buildTrieFromList(std::move(*list), words, store, run.listReport)
+                 : run.pieces ? buildTrieFromPieces(*run.pieces, words, store, run.listReport)
+                              : buildTrie(paths.text.c_str(), words, store);
         if (run.counts) run.counts->skippedLongWords = words.skippedLongWords;
     }
     if (result != 0) return result;
