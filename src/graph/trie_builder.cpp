@@ -215,15 +215,29 @@ private:
 // A list held in memory is split in as many stretches as there are
 // processors, up to eight; a short one in one, as a thread would cost more
 // than it saves.
-unsigned listSplitPieces(std::size_t bytes) {
-    constexpr std::size_t bytesPerPiece = 1 << 20;
-    return static_cast<unsigned>(std::min<std::size_t>({processorsAtHand(), 8, bytes / bytesPerPiece + 1}));
+unsigned listStretches(std::size_t bytes) {
+    constexpr std::size_t bytesPerStretch = 1 << 20;
+    return static_cast<unsigned>(std::min<std::size_t>({processorsAtHand(), 8, bytes / bytesPerStretch + 1}));
 }
 
-// The list's bytes into the WordTable, from the file or from memory. 0 when
-// read; 1 after "ZLE OTWARTY" or "ZA MALO PAMIECI".
-int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, WordListSplitter& split,
+class FilePieces : public ListPieces {
+public:
+    explicit FilePieces(FileReader& file) : file_(file) {}
+    std::size_t read(char* buffer, std::size_t size) override { return file_.read(buffer, size); }
+    bool failed() const override { return file_.failed(); }
+
+private:
+    FileReader& file_;
+};
+
+// The list's bytes into the WordTable, from its pieces or from memory. 0 when
+// read; 1 after "ZLE OTWARTY" or "ZA MALO PAMIECI", or when the pieces were refused.
+int readWordList(ListPieces* list, std::string_view inMemory, WordTable& words, WordListSplitter& split,
                  const ListReport* listReport = nullptr) {
+    // Made before the table, which may then grow at the heap's end: a
+    // megabyte for each stretch a block is split in, up to four.
+    const unsigned blockStretches = std::min(processorsAtHand(), 4u);
+    std::vector<char> block(list ? std::size_t{blockStretches} << 20 : 0);
     if (listReport) split.reportOnList(listReport->examples);
     if (!split.start(words)) {
         if (listReport) listReport->report(nullptr);
@@ -234,11 +248,15 @@ int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, 
     long start = wallClockSeconds();
     bool stored = true;
     if (list) {
-        std::vector<char> block(1 << 20);
-        for (;;) {
-            std::size_t got = list->read(block.data(), block.size());
-            if (got == 0) break;
-            if (!split.feed(block.data(), got)) {
+        for (bool more = true; more;) {
+            std::size_t got = 0;
+            while (got < block.size()) {
+                const std::size_t read = list->read(block.data() + got, block.size() - got);
+                if (read == 0) break;
+                got += read;
+            }
+            more = got == block.size();
+            if (got > 0 && !split.feedInStretches(block.data(), got, blockStretches)) {
                 stored = false;
                 break;
             }
@@ -248,11 +266,12 @@ int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, 
         // would leave its old blocks behind where the heap cannot give
         // memory back (WebAssembly's), a third of the table in all. Split
         // in stretches, it takes the words their counts find.
-        const unsigned pieces = listSplitPieces(inMemory.size());
-        stored = (pieces > 1 || reserveWordSlots(words, static_cast<std::size_t>(std::count(inMemory.begin(), inMemory.end(), '\n')) + 1)) &&
-                 split.feedInPieces(inMemory.data(), inMemory.size(), pieces);
+        const unsigned stretches = listStretches(inMemory.size());
+        stored = (stretches > 1 || reserveWordSlots(words, static_cast<std::size_t>(std::count(inMemory.begin(), inMemory.end(), '\n')) + 1)) &&
+                 split.feedInStretches(inMemory.data(), inMemory.size(), stretches);
     }
     stored = stored && split.finish();
+    if (list && list->refused()) return 1;
     if (listReport) {
         listReport->report(stored ? &split : nullptr);
         logText(split.takeHeldProgress().c_str());
@@ -319,8 +338,15 @@ int buildTrie(const char* listPath, WordTable& words, NodeStore& store) {
         logLine("ZLE OTWARTY");
         return 1;
     }
+    FilePieces pieces(list);
     WordListSplitter split;
-    if (readWordList(&list, {}, words, split) != 0) return 1;
+    if (readWordList(&pieces, {}, words, split) != 0) return 1;
+    return insertWords(words, split, store);
+}
+
+int buildTrieFromPieces(ListPieces& list, WordTable& words, NodeStore& store, const ListReport* listReport) {
+    WordListSplitter split;
+    if (readWordList(&list, {}, words, split, listReport) != 0) return 1;
     return insertWords(words, split, store);
 }
 

@@ -51,12 +51,12 @@ const char* endOfWholeLines(const char* at, const char* end) {
 // Where the whole lines of [bytes, wholeEnd) are cut into stretches of
 // about equal size, each ending with a line feed: stretch k is
 // [cuts[k], cuts[k + 1]).
-std::vector<const char*> stretchCuts(const char* bytes, const char* wholeEnd, unsigned pieces) {
+std::vector<const char*> stretchCuts(const char* bytes, const char* wholeEnd, unsigned stretches) {
     const auto whole = static_cast<std::size_t>(wholeEnd - bytes);
-    std::vector<const char*> cuts(pieces + 1, bytes);
-    cuts[pieces] = wholeEnd;
-    for (unsigned piece = 1; piece < pieces; ++piece) {
-        const char* from = std::max(cuts[piece - 1], bytes + whole / pieces * piece);
+    std::vector<const char*> cuts(stretches + 1, bytes);
+    cuts[stretches] = wholeEnd;
+    for (unsigned piece = 1; piece < stretches; ++piece) {
+        const char* from = std::max(cuts[piece - 1], bytes + whole / stretches * piece);
         auto lineFeed = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(wholeEnd - from)));
         cuts[piece] = from == wholeEnd ? wholeEnd : lineFeed + 1;
     }
@@ -113,24 +113,28 @@ bool WordListSplitter::feed(const char* bytes, std::size_t length) {
     return stored;
 }
 
+bool WordListSplitter::finishPartialLine(const char*& at, const char* end) {
+    if (partialLength_ == 0 || at == end) return true;
+    auto lineFeed = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    if (!lineFeed) {
+        holdPartialLine(at, static_cast<std::size_t>(end - at));
+        at = end;
+        return true;
+    }
+    std::size_t rest = static_cast<std::size_t>(lineFeed - at);
+    char last = rest > 0 ? lineFeed[-1] : partialLast_;
+    std::uint64_t lineLength = partialLength_ + rest - (last == '\r' ? 1 : 0);
+    std::size_t held = static_cast<std::size_t>(std::min<std::uint64_t>(partialLength_, sizeof partial_));
+    std::memcpy(partial_ + held, at, std::min(rest, sizeof partial_ - held));
+    partialLength_ = 0;
+    at = lineFeed + 1;
+    return completeLine(tally_, partial_, lineLength, true);
+}
+
 bool WordListSplitter::takeBlock(const char* bytes, std::size_t length) {
     const char* end = bytes + length;
     const char* at = bytes;
-    if (partialLength_ > 0 && length > 0) {
-        auto lineFeed = static_cast<const char*>(std::memchr(at, '\n', length));
-        if (!lineFeed) {
-            holdPartialLine(at, length);
-            return true;
-        }
-        std::size_t rest = static_cast<std::size_t>(lineFeed - at);
-        char last = rest > 0 ? lineFeed[-1] : partialLast_;
-        std::uint64_t lineLength = partialLength_ + rest - (last == '\r' ? 1 : 0);
-        std::size_t held = static_cast<std::size_t>(std::min<std::uint64_t>(partialLength_, sizeof partial_));
-        std::memcpy(partial_ + held, at, std::min(rest, sizeof partial_ - held));
-        partialLength_ = 0;
-        if (!completeLine(tally_, partial_, lineLength, true)) return false;
-        at = lineFeed + 1;
-    }
+    if (!finishPartialLine(at, end)) return false;
     const char* wholeEnd = endOfWholeLines(at, end);
     if (!splitLines(tally_, at, wholeEnd, end)) return false;
     if (wholeEnd < end) holdPartialLine(wholeEnd, static_cast<std::size_t>(end - wholeEnd));
@@ -163,32 +167,48 @@ bool WordListSplitter::splitLines(Tally& tally, const char* at, const char* end,
     return true;
 }
 
-bool WordListSplitter::feedInPieces(const char* bytes, std::size_t length, unsigned pieces) {
+bool WordListSplitter::feedInStretches(const char* bytes, std::size_t length, unsigned stretches) {
     const char* end = bytes + length;
+    if (stretches <= 1) return feed(bytes, length);
+    if (!finishPartialLine(bytes, end)) {
+        settle();
+        return false;
+    }
     const char* wholeEnd = endOfWholeLines(bytes, end);
-    if (pieces <= 1 || partialLength_ > 0 || wholeEnd == bytes) return feed(bytes, length);
-    const std::vector<const char*> cuts = stretchCuts(bytes, wholeEnd, pieces);
-    std::vector<StretchCounts> counts(pieces);
-    runInPieces(pieces, [&](unsigned piece) { counts[piece] = countStretch(cuts[piece], cuts[piece + 1]); });
+    if (wholeEnd == bytes) {
+        if (bytes < end) holdPartialLine(bytes, static_cast<std::size_t>(end - bytes));
+        settle();
+        return true;
+    }
+    const std::vector<const char*> cuts = stretchCuts(bytes, wholeEnd, stretches);
+    std::vector<StretchCounts> counts(stretches);
+    runInPieces(stretches, [&](unsigned piece) { counts[piece] = countStretch(cuts[piece], cuts[piece + 1]); });
 
-    std::vector<Tally> tallies(pieces);
+    std::vector<Tally> tallies(stretches);
     Tally& first = tallies[0];
     first.streamLength = tally_.streamLength;
     first.previous = tally_.previous;
     first.previousLength = tally_.previousLength;
     std::uint64_t storedWords = tally_.wordCount;
-    for (unsigned piece = 0; piece < pieces; ++piece) {
+    for (unsigned piece = 0; piece < stretches; ++piece) {
         tallies[piece].wordCount = static_cast<std::uint32_t>(storedWords);
         if (piece > 0) tallies[piece].streamLength = tallies[piece - 1].streamLength + counts[piece - 1].streamLength;
         storedWords += counts[piece].words;
         // Word indices are 32-bit, as when the table grows a word at a time.
         if (storedWords >= 0xFFFFFFFFu) return false;
     }
-    // Every slot is there before the stretches fill theirs, so that none grows the table.
-    if (!reserveWordSlots(*words_, static_cast<std::size_t>(storedWords) + 1)) return false;
+    // Every slot is there before the stretches fill theirs, so that none
+    // grows the table; grown by half at least, as a list fed in blocks
+    // grows it again and again.
+    WordTable& words = *words_;
+    const std::size_t slots = static_cast<std::size_t>(storedWords) + 1;
+    if (slots > words.size() && !reserveWordSlots(words, std::max(slots, words.size() + words.size() / 2))) {
+        settle();
+        return false;
+    }
 
-    std::vector<unsigned char> split(pieces, 0);
-    runInPieces(pieces, [&](unsigned piece) {
+    std::vector<unsigned char> split(stretches, 0);
+    runInPieces(stretches, [&](unsigned piece) {
         // Split apart and handed over at the end: tallies side by side would
         // share cache lines that every word writes.
         Tally tally = tallies[piece];
@@ -196,7 +216,10 @@ bool WordListSplitter::feedInPieces(const char* bytes, std::size_t length, unsig
         split[piece] = splitLines(tally, cuts[piece], cuts[piece + 1], end);
         tallies[piece] = std::move(tally);
     });
-    if (std::count(split.begin(), split.end(), 0) != 0) return false;
+    if (std::count(split.begin(), split.end(), 0) != 0) {
+        settle();
+        return false;
+    }
 
     joinStretches(tallies);
     if (wholeEnd < end) holdPartialLine(wholeEnd, static_cast<std::size_t>(end - wholeEnd));

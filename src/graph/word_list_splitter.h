@@ -26,12 +26,11 @@ public:
     // table ran out.
     bool feed(const char* bytes, std::size_t length);
 
-    // feed for a splitter just started, given the whole list at once: its
-    // lines are split in `pieces` stretches side by side (each on a
-    // processor where there are several), counted first so that each knows
-    // the word index and the list position it starts at. The same table,
-    // counts and log as feed.
-    bool feedInPieces(const char* bytes, std::size_t length, unsigned pieces);
+    // feed with the whole lines of the bytes split in that many stretches
+    // side by side (each on a processor where there are several), counted
+    // first so that each knows the word index and the list position it
+    // starts at. The same table, counts and log as feed.
+    bool feedInStretches(const char* bytes, std::size_t length, unsigned stretches);
 
     // After the last bytes: a last line without a line feed is a word too,
     // without a CR it ends in.
@@ -90,6 +89,9 @@ private:
     void store(Tally& tally, const char* word, std::uint32_t length);
     // feed without settling.
     bool takeBlock(const char* bytes, std::size_t length);
+    // The line held from the block before, completed by the first line feed
+    // from at on, at then past it; all of [at, end) held when it has none.
+    bool finishPartialLine(const char*& at, const char* end);
     // The whole lines of [at, end), whose 16-byte reads may go on to limit.
     bool splitLines(Tally& tally, const char* at, const char* end, const char* limit);
     void holdPartialLine(const char* bytes, std::size_t length);

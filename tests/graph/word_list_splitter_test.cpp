@@ -130,24 +130,28 @@ Split blockSplit(const std::string& list, std::size_t block) {
     return {logs.messages(), splitter.chunks(), tableSlots(words), words.skippedLongWords};
 }
 
-// The whole list at once, its lines split in stretches side by side.
-Split piecesSplit(const std::string& list, unsigned pieces) {
+// The list in blocks of `block` bytes (the whole list at once by default),
+// the lines of each split in stretches side by side.
+Split stretchesSplit(const std::string& list, unsigned stretches, std::size_t block) {
     WordListSplitter splitter;
     WordTable words;
     EXPECT_TRUE(allocateWorkBuffers());
     CapturedLogs logs;
     EXPECT_TRUE(splitter.start(words));
-    EXPECT_TRUE(splitter.feedInPieces(list.data(), list.size(), pieces));
+    for (std::size_t at = 0; at < list.size(); at += block)
+        EXPECT_TRUE(splitter.feedInStretches(list.data() + at, std::min(block, list.size() - at), stretches));
     EXPECT_TRUE(splitter.finish());
     return {logs.messages(), splitter.chunks(), tableSlots(words), words.skippedLongWords};
 }
 
-void expectSameSplitInPieces(const std::string& list, const Split& expected, unsigned pieces, const std::string& name) {
-    Split split = piecesSplit(list, pieces);
-    EXPECT_EQ(split.log, expected.log) << name << ", " << pieces << " pieces";
-    EXPECT_EQ(split.chunks, expected.chunks) << name << ", " << pieces << " pieces";
-    EXPECT_EQ(split.slots, expected.slots) << name << ", " << pieces << " pieces";
-    EXPECT_EQ(split.skipped, expected.skipped) << name << ", " << pieces << " pieces";
+void expectSameSplitInStretches(const std::string& list, const Split& expected, unsigned stretches, const std::string& name,
+                                std::size_t block = std::string::npos) {
+    Split split = stretchesSplit(list, stretches, block);
+    const std::string where = name + ", " + std::to_string(stretches) + " stretches, blocks of " + std::to_string(block);
+    EXPECT_EQ(split.log, expected.log) << where;
+    EXPECT_EQ(split.chunks, expected.chunks) << where;
+    EXPECT_EQ(split.slots, expected.slots) << where;
+    EXPECT_EQ(split.skipped, expected.skipped) << where;
 }
 
 void expectSameSplit(const std::string& list, const Split& expected, std::size_t block, const std::string& name) {
@@ -214,7 +218,8 @@ TEST(WordListSplitter, ChunkEndsAroundWord100000LogAsTheChunkedSplit) {
             for (std::size_t block : {std::size_t{2}, std::size_t{3}, std::size_t{16}, std::size_t{17},
                                       chunk, std::size_t{4099}, text.size()})
                 expectSameSplit(text, chunked, block, name);
-            for (unsigned pieces : {2u, 3u, 8u}) expectSameSplitInPieces(text, chunked, pieces, name);
+            for (unsigned stretches : {2u, 3u, 8u}) expectSameSplitInStretches(text, chunked, stretches, name);
+            for (std::size_t block : {chunk, std::size_t{4099}}) expectSameSplitInStretches(text, chunked, 3, name, block);
         }
     }
 }
@@ -237,12 +242,17 @@ std::string randomList(std::mt19937& random) {
 
 TEST(WordListSplitter, RandomListsSplitAsTheirChunks) {
     std::mt19937 random(20240);
+    std::mt19937 stretchDraws(11);
     for (int round = 0; round < 60; ++round) {
         std::string list = randomList(random);
         std::size_t blocks[] = {1, 5, 16, 100, 1023, std::size_t{1} << 20};
         const Split chunked = chunkedSplit(list);
         expectSameSplit(list, chunked, blocks[random() % std::size(blocks)], "random list " + std::to_string(round));
-        expectSameSplitInPieces(list, chunked, 2 + random() % 15, "random list " + std::to_string(round));
+        // Drawn apart, so that the lists stay those of the blocks' draws alone.
+        expectSameSplitInStretches(list, chunked, 2 + stretchDraws() % 15, "random list " + std::to_string(round));
+        // Each block with a whole line starts its threads: none of a few bytes here.
+        expectSameSplitInStretches(list, chunked, 2 + stretchDraws() % 15, "random list " + std::to_string(round),
+                                   blocks[4 + stretchDraws() % 2]);
     }
 }
 

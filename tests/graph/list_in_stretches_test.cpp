@@ -3,6 +3,7 @@
 // preset runs these under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,25 +31,26 @@ struct ReportCounts {
     bool operator==(const ReportCounts&) const = default;
 };
 
-ReportCounts reportCounts(const std::string& list, unsigned pieces) {
+ReportCounts reportCounts(const std::string& list, unsigned stretches, std::size_t block = std::string::npos) {
     WordListSplitter splitter;
     WordTable words;
     CapturedLogs logs;
     splitter.reportOnList(unplayableExampleCount);
     EXPECT_TRUE(splitter.start(words));
-    EXPECT_TRUE(splitter.feedInPieces(list.data(), list.size(), pieces));
+    for (std::size_t at = 0; at < list.size(); at += block)
+        EXPECT_TRUE(splitter.feedInStretches(list.data() + at, std::min(block, list.size() - at), stretches));
     EXPECT_TRUE(splitter.finish());
     EXPECT_EQ(logs.messages(), "");
     return {splitter.byteBound(), splitter.prefixBound(), splitter.lines(), splitter.unplayable(),
             splitter.unplayableExamples(), splitter.takeHeldProgress(), tableSlots(words)};
 }
 
-struct PiecesCase {
+struct StretchCase {
     const char* name;
     std::string list;
 };
 
-const PiecesCase piecesCases[] = {
+const StretchCase stretchCases[] = {
     {"shared prefixes across every cut", "abc\nabd\nab\nabcd\nabce\nb\nba\nbab\nbabc\nc\n"},
     {"duplicates", "kot\nkot\nkot\nala\nala\nkot\n"},
     {"unsorted", "zebra\nala\nzeta\nal\nb\nzz\naa\nbb\nzebu\n"},
@@ -67,7 +69,7 @@ const PiecesCase piecesCases[] = {
 TEST(WordListSplitter, StretchesSideBySideCountAsOnePass) {
     ASSERT_TRUE(allocateWorkBuffers());
     std::mt19937 random(31);
-    std::vector<PiecesCase> lists(std::begin(piecesCases), std::end(piecesCases));
+    std::vector<StretchCase> lists(std::begin(stretchCases), std::end(stretchCases));
     // Long enough for the progress lines of words 100,000 and 200,000.
     std::string generated;
     for (int line = 0; line < 250'000; ++line) {
@@ -76,10 +78,14 @@ TEST(WordListSplitter, StretchesSideBySideCountAsOnePass) {
         generated += random() % 4 == 0 ? "\r\n" : "\n";
     }
     lists.push_back({"generated", generated});
-    for (const PiecesCase& test : lists) {
+    for (const StretchCase& test : lists) {
         const ReportCounts expected = reportCounts(test.list, 1);
-        for (unsigned pieces : {2u, 3u, 4u, 7u, 16u})
-            EXPECT_TRUE(reportCounts(test.list, pieces) == expected) << test.name << ", " << pieces << " pieces";
+        for (unsigned stretches : {2u, 3u, 4u, 7u, 16u})
+            EXPECT_TRUE(reportCounts(test.list, stretches) == expected) << test.name << ", " << stretches << " stretches";
+        // Fed in blocks, as a list read from its file: lines cut by a block's end.
+        // Each block with a whole line starts its threads: small blocks for the small lists only.
+        for (std::size_t block : {test.list.size() < 1000 ? std::size_t{5} : std::size_t{100'003}, std::size_t{1} << 20})
+            EXPECT_TRUE(reportCounts(test.list, 3, block) == expected) << test.name << ", blocks of " << block;
     }
 }
 
