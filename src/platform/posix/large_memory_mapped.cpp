@@ -9,6 +9,14 @@
 
 #include "platform/large_memory.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define SLO_UNDER_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SLO_UNDER_THREAD_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 // A store of millions of nodes otherwise spends much of a stage in page
@@ -57,6 +65,9 @@ struct KeptBlocks {
             else remove(best);
             return start;
         }
+#ifdef SLO_UNDER_THREAD_SANITIZER
+        return nullptr;  // as growLargeMemory: no mremap under ThreadSanitizer
+#endif
         void* grown = ::mremap(blocks[largest].start, blocks[largest].bytes, bytes, MREMAP_MAYMOVE);
         if (grown == MAP_FAILED) return nullptr;
         remove(largest);
@@ -85,14 +96,6 @@ void* reserveLargeMemory(std::size_t bytes) {
         if (void* recycled = kept.take(bytes)) return recycled;
     return askForHugePages(::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0), bytes);
 }
-
-#if defined(__SANITIZE_THREAD__)
-#define SLO_UNDER_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define SLO_UNDER_THREAD_SANITIZER 1
-#endif
-#endif
 
 void* growLargeMemory(void* block, std::size_t bytes, std::size_t newBytes) {
     if (largeMemoryRefused()) return nullptr;
