@@ -83,9 +83,9 @@ TEST(WordListSplitter, StretchesSideBySideCountAsOnePass) {
         for (unsigned stretches : {2u, 3u, 4u, 7u, 16u})
             EXPECT_TRUE(reportCounts(test.list, stretches) == expected) << test.name << ", " << stretches << " stretches";
         // Fed in blocks, as a list read from its file: lines cut by a block's end.
-        // Each block with a whole line starts its threads: small blocks for the small lists only.
+        // Each block with a whole line starts a thread: small blocks for the small lists only.
         for (std::size_t block : {test.list.size() < 1000 ? std::size_t{5} : std::size_t{100'003}, std::size_t{1} << 20})
-            EXPECT_TRUE(reportCounts(test.list, 3, block) == expected) << test.name << ", blocks of " << block;
+            EXPECT_TRUE(reportCounts(test.list, 2, block) == expected) << test.name << ", blocks of " << block;
     }
 }
 

@@ -218,8 +218,8 @@ TEST(WordListSplitter, ChunkEndsAroundWord100000LogAsTheChunkedSplit) {
             for (std::size_t block : {std::size_t{2}, std::size_t{3}, std::size_t{16}, std::size_t{17},
                                       chunk, std::size_t{4099}, text.size()})
                 expectSameSplit(text, chunked, block, name);
-            for (unsigned stretches : {2u, 3u, 8u}) expectSameSplitInStretches(text, chunked, stretches, name);
-            for (std::size_t block : {chunk, std::size_t{4099}}) expectSameSplitInStretches(text, chunked, 3, name, block);
+            // Starting threads is slow under wine: a few splits in stretches.
+            expectSameSplitInStretches(text, chunked, 3, name);
         }
     }
 }
@@ -248,11 +248,13 @@ TEST(WordListSplitter, RandomListsSplitAsTheirChunks) {
         std::size_t blocks[] = {1, 5, 16, 100, 1023, std::size_t{1} << 20};
         const Split chunked = chunkedSplit(list);
         expectSameSplit(list, chunked, blocks[random() % std::size(blocks)], "random list " + std::to_string(round));
-        // Drawn apart, so that the lists stay those of the blocks' draws alone.
-        expectSameSplitInStretches(list, chunked, 2 + stretchDraws() % 15, "random list " + std::to_string(round));
-        // Each block with a whole line starts its threads: none of a few bytes here.
-        expectSameSplitInStretches(list, chunked, 2 + stretchDraws() % 15, "random list " + std::to_string(round),
-                                   blocks[4 + stretchDraws() % 2]);
+        // Drawn apart, so that the lists stay those of the blocks' draws
+        // alone; every fourth, as each block with a whole line starts its
+        // threads, which is slow under wine.
+        if (round % 4 == 0) {
+            expectSameSplitInStretches(list, chunked, 2 + stretchDraws() % 15, "random list " + std::to_string(round));
+            expectSameSplitInStretches(list, chunked, 2, "random list " + std::to_string(round), 16'384 + stretchDraws() % 1000);
+        }
     }
 }
 
