@@ -72,6 +72,13 @@ public:
         return created;
     }
 
+    // A list its caller knows to be new gets the next identity without a
+    // look at the table, and is not found there until findable.
+    std::uint32_t setAside(std::span<const Member> members, std::uint32_t tag = 0) { return add(members, tag); }
+    void makeFindable(std::uint32_t identity) {
+        if ((flags_[identity] & entered) == 0) enter(identity);
+    }
+
     // One more than the identities given: identities run from 1 to count() - 1.
     std::uint32_t count() const { return static_cast<std::uint32_t>(entries_.size() - 1); }
 
@@ -125,7 +132,7 @@ private:
 
     std::uint32_t givenAgain(std::uint32_t identity) {
         flags_[identity] &= static_cast<std::uint8_t>(~givenOnce);
-        if (const std::uint32_t waiting = waiting_[identity]; waiting != 0 && (flags_[waiting] & entered) == 0) enter(waiting);
+        if (const std::uint32_t waiting = waiting_[identity]; waiting != 0) makeFindable(waiting);
         waiting_[identity] = 0;
         return identity;
     }
