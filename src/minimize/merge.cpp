@@ -96,8 +96,8 @@ public:
             }
         }
         created = true;
-        const std::uint32_t identity = setAside(first, second, tag);
-        slots_[slot] = lists_[(identity & ~mark) - 1];
+        const std::uint32_t identity = next(second);
+        slots_[slot] = {first, second, tag, identity};
         if (2 * ++findable_ > slots_.size()) grow();
         return identity;
     }
@@ -105,17 +105,20 @@ public:
     // A list its caller knows to be new gets the next identity without a
     // look at the table, and is not found there until findable.
     std::uint32_t setAside(Member first, Member second, std::uint32_t tag) {
-        // Only a store of billions of nodes has that many lists.
-        if (lists_.size() + 1 == mark) throw std::bad_alloc();
-        const std::uint32_t identity = mark | static_cast<std::uint32_t>(lists_.size() + 1);
-        lists_.push_back(Slot{first, second, tag, identity});
-        members_ += second == none ? 1 : 2;
+        const std::uint32_t identity = next(second);
+        if (asideFrom_ == 0) asideFrom_ = identity & ~mark;
+        const Slot none{};
+        while (aside_.size() + asideFrom_ < (identity & ~mark)) aside_.push_back(none);
+        aside_.push_back(Slot{first, second, tag, identity});
         return identity;
     }
     void makeFindable(std::uint32_t identity) {
-        place(lists_[(identity & ~mark) - 1]);
+        place(aside_[(identity & ~mark) - asideFrom_]);
         if (2 * ++findable_ > slots_.size()) grow();
     }
+
+    // One more than the identities given, without the mark.
+    std::uint32_t count() const { return count_ + 1; }
 
     // The members of all these lists, each list counted once.
     std::size_t memberCount() const { return members_; }
@@ -125,6 +128,14 @@ private:
         Member first, second;
         std::uint32_t tag, identity;  // identity 0: free
     };
+
+    // The identity of a new list ending in second.
+    std::uint32_t next(Member second) {
+        // Only a store of billions of nodes has that many lists.
+        if (count_ + 1 == mark) throw std::bad_alloc();
+        members_ += second == none ? 1 : 2;
+        return mark | ++count_;
+    }
 
     static std::uint64_t hashOf(Member first, Member second, std::uint32_t tag) {
         return mix(mix(first ^ (std::uint64_t{tag} << 40)) ^ second);
@@ -144,8 +155,10 @@ private:
             if (moved.identity != 0) place(moved);
     }
 
-    AppendedRecords<Slot> lists_;  // every list given, findable or not, by number
     std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << 16, Slot{});
+    AppendedRecords<Slot> aside_;  // the lists from the first set aside on, by number
+    std::uint32_t asideFrom_ = 0;
+    std::uint32_t count_ = 0;
     std::size_t findable_ = 0;
     std::size_t members_ = 0;
 };
@@ -158,8 +171,6 @@ private:
 // holds the identity of its child list.
 class ListIdentities {
 public:
-    ListIdentities() { largeFresh_.push_back(Fresh{0, false, true}); }  // for identity 0, no list
-
     // Children lie above their parents: from the top index down, every list
     // finds the lists below its members done. The identities take the place
     // of the keys, node by node: once a node's own list has an identity, its
@@ -196,7 +207,12 @@ private:
         const std::uint32_t below = slots[head];
         const std::uint32_t headKey = below == 0 ? 0 : letterSumOf(below) + static_cast<std::uint32_t>(store.height[head]) * heightWeight;
         const std::uint32_t tag = nodeKeyOf(store[head], headKey);
-        const bool isNew = standsAboveAFreshList();
+        if (!tracking_ && small_.count() + lists_.count() > trackedAfter) {
+            tracking_ = true;
+            smallTrackedFrom_ = small_.count();
+            largeTrackedFrom_ = lists_.count();
+        }
+        const bool isNew = tracking_ && standsAboveAFreshList();
         // Equal lists hold the same letters: the first of them tells the sum.
         std::uint32_t identity = 0;
         bool created = isNew;
@@ -214,6 +230,7 @@ private:
             created = identity == letterSums_.size();
             if (created) letterSums_.push_back(sum);
         }
+        if (!tracking_) return identity;
         if (!created) return givenAgain(identity);
         const Fresh given{0, true, !isNew};
         (identity & SmallLists::mark) != 0 ? smallFresh_.push_back(given) : largeFresh_.push_back(given);
@@ -229,7 +246,11 @@ private:
     // is met, which on lists that share little (random words) spares nearly
     // every probe of tables far larger than the caches. A list already
     // waiting on such a list is made findable first, so that the answer
-    // holds however the lists are shared.
+    // holds however the lists are shared. Keeping count costs a look at a
+    // list's state on every list met again: it is kept only once the lists
+    // are so many that they hardly repeat, for the lists made from then on
+    // (the others count as met again).
+    static constexpr std::uint32_t trackedAfter = std::uint32_t{1} << 19;
     struct Fresh {
         std::uint32_t waiting;  // the list set aside for this one, 0 for none
         bool givenOnce;
@@ -239,7 +260,11 @@ private:
     static std::uint32_t belowOf(Member member) { return static_cast<std::uint32_t>(member >> 7); }
 
     Fresh& freshOf(std::uint32_t identity) {
-        return (identity & SmallLists::mark) != 0 ? smallFresh_[(identity & ~SmallLists::mark) - 1] : largeFresh_[identity];
+        if ((identity & SmallLists::mark) != 0) {
+            const std::uint32_t number = identity & ~SmallLists::mark;
+            return number < smallTrackedFrom_ ? untracked_ : smallFresh_[number - smallTrackedFrom_];
+        }
+        return identity < largeTrackedFrom_ ? untracked_ : largeFresh_[identity - largeTrackedFrom_];
     }
 
     bool standsAboveAFreshList() {
@@ -277,8 +302,10 @@ private:
     std::vector<Member> members_;
     std::vector<std::uint32_t> letterSums_{0};  // of each identity's letters; none for identity 0
     std::vector<std::uint32_t> smallLetterSums_;
-    AppendedRecords<Fresh> largeFresh_;
-    AppendedRecords<Fresh> smallFresh_;
+    bool tracking_ = false;
+    std::uint32_t smallTrackedFrom_ = 0, largeTrackedFrom_ = 0;  // the first lists kept count of
+    AppendedRecords<Fresh> largeFresh_, smallFresh_;
+    Fresh untracked_{0, false, true};
 };
 
 // First holders of each list identity within one window; sized for the
