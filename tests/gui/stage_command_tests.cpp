@@ -329,6 +329,9 @@ TEST_F(WindowTest, AUtf8ListIsReadAsUtf8WhenTheUserSaysSo) {
     const Bytes converted = referenceGraph(cp1250(words));
     const Bytes asWritten = referenceGraph(words);
     ASSERT_NE(converted, asWritten);
+    // The reference runs leave the real clock behind them; the log below
+    // must not see a second boundary.
+    setWallClock(frozenClock);
     openWindow();
     struct Case {
         const char* list;
