@@ -86,18 +86,23 @@ public:
     // The identity of the list first, second (none for a list of one) with
     // tag; a new one, numbered on, when the list is new.
     std::uint32_t intern(Member first, Member second, std::uint32_t tag, bool& created) {
+        const std::uint64_t hash = hashOf(first, second, tag);
+        created = false;
+        Slot& recent = recent_[(hash >> 40) & (recentSlots - 1)];
+        if (recent.identity != 0 && recent.first == first && recent.second == second && recent.tag == tag) return recent.identity;
         const std::size_t mask = slots_.size() - 1;
-        std::size_t slot = hashOf(first, second, tag) & mask;
+        std::size_t slot = hash & mask;
         for (; slots_[slot].identity != 0; slot = (slot + 1) & mask) {
             const Slot& found = slots_[slot];
             if (found.first == first && found.second == second && found.tag == tag) {
-                created = false;
+                recent = found;
                 return found.identity;
             }
         }
         created = true;
         const std::uint32_t identity = next(second);
         slots_[slot] = {first, second, tag, identity};
+        recent = slots_[slot];
         if (2 * ++findable_ > slots_.size()) grow();
         return identity;
     }
@@ -107,8 +112,8 @@ public:
     std::uint32_t setAside(Member first, Member second, std::uint32_t tag) {
         const std::uint32_t identity = next(second);
         if (asideFrom_ == 0) asideFrom_ = identity & ~mark;
-        const Slot none{};
-        while (aside_.size() + asideFrom_ < (identity & ~mark)) aside_.push_back(none);
+        const Slot gap{};
+        while (aside_.size() + asideFrom_ < (identity & ~mark)) aside_.push_back(gap);
         aside_.push_back(Slot{first, second, tag, identity});
         return identity;
     }
@@ -155,6 +160,10 @@ private:
             if (moved.identity != 0) place(moved);
     }
 
+    // The lists met last at each of a few thousand places: the common ones
+    // (a word's last letter or two) are found without leaving the cache.
+    static constexpr std::size_t recentSlots = 4096;
+    std::vector<Slot> recent_ = std::vector<Slot>(recentSlots, Slot{});
     std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << 16, Slot{});
     AppendedRecords<Slot> aside_;  // the lists from the first set aside on, by number
     std::uint32_t asideFrom_ = 0;
