@@ -66,8 +66,8 @@ void reportFilter(const ConvertOptions& options, const FilterReport& report, con
 
 // measured, when given, gets the records of a layout that fits, and nothing
 // is written or said.
-int writeMinimal(const NodeStore& store, const std::string& dictionary, std::size_t* measured = nullptr) {
-    long start = wallClockSeconds();
+int writeMinimal(const NodeStore& store, const std::string& dictionary, const ConversionLog& log, std::size_t* measured = nullptr) {
+    long start = wallClockSeconds(log);
     std::vector<CompactNode> records;
     MinimalLayoutReport report;
     // Stage 1 has just built the trie in this run.
@@ -87,24 +87,24 @@ int writeMinimal(const NodeStore& store, const std::string& dictionary, std::siz
                      std::to_string(compactGraphCapacity) + " positions a dictionary allows; no dictionary written");
             return exitFailed;
     }
-    if (!writeDictionaryRecords(dictionary.c_str(), records.data(), records.size())) return exitFailed;
+    if (!writeDictionaryRecords(dictionary.c_str(), records.data(), records.size(), log)) return exitFailed;
     say("*** Minimal layout: " + std::to_string(report.records) + " records (" + std::to_string(report.distinctLists) +
         " distinct lists, " + std::to_string(report.wholeListRecords) + " records when each is stored whole, " +
-        std::to_string(report.sharedTails) + " lists stored as shared tails) in " + std::to_string(wallClockSeconds() - start) +
+        std::to_string(report.sharedTails) + " lists stored as shared tails) in " + std::to_string(wallClockSeconds(log) - start) +
         " seconds");
     return 0;
 }
 
 }  // namespace
 
-int convertWordList(const ConvertOptions& options, ConvertReport* convertReport) {
-    if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}))
+int convertWordList(const ConvertOptions& options, const ConversionLog& log, ConvertReport* convertReport) {
+    if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}, log))
         return exitFailed;
     // The outputs are refused before the list is read.
     std::vector<std::string> outputs{options.dictionary};
     for (const std::string* kept : {&options.graph, &options.order})
         if (!kept->empty()) outputs.push_back(*kept);
-    if (!outputsCanBeWritten(outputs)) return exitFailed;
+    if (!outputsCanBeWritten(outputs, log)) return exitFailed;
     bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable;
     std::string list, prepared;
     FilterReport report;
@@ -119,7 +119,7 @@ int convertWordList(const ConvertOptions& options, ConvertReport* convertReport)
     bool readable = isReadableRegularFile(options.words.c_str());
     if (rewritten || readable) {
         std::string problem;
-        if (!loadWordList(options.words.c_str(), options.encoding, list, problem, &unconvertible, options.skipUnconvertible)) {
+        if (!loadWordList(options.words.c_str(), options.encoding, list, problem, log, &unconvertible, options.skipUnconvertible)) {
             if (!problem.empty()) complain(problem + "; nothing written" + unconvertibleHint(unconvertible));
             return exitFailed;
         }
@@ -164,37 +164,37 @@ int convertWordList(const ConvertOptions& options, ConvertReport* convertReport)
     int result = 0;
     if (options.minimal) {
         NodeStore store;
-        result = runStage1Kept(paths, store, run) != 0 ? exitFailed : writeMinimal(store, options.dictionary, options.measuredMinimal);
+        result = runStage1Kept(paths, store, log, run) != 0 ? exitFailed : writeMinimal(store, options.dictionary, log, options.measuredMinimal);
     } else {
-        result = runConversion(paths, run) == 0 ? 0 : exitFailed;
+        result = runConversion(paths, log, run) == 0 ? 0 : exitFailed;
     }
-    if (result == 0 && middleFiles.putInPlace() != 0) result = exitFailed;
+    if (result == 0 && middleFiles.putInPlace(log) != 0) result = exitFailed;
     return result;
 }
 
-std::optional<std::size_t> minimalRecordsOf(ConvertOptions options) {
+std::optional<std::size_t> minimalRecordsOf(ConvertOptions options, const ConversionLog& log) {
     std::size_t records = 0;
     options.graph.clear();
     options.order.clear();
     options.minimal = true;
     options.measuredMinimal = &records;
-    if (convertWordList(options) != 0) return std::nullopt;
+    if (convertWordList(options, log) != 0) return std::nullopt;
     return records;
 }
 
-std::optional<std::size_t> minimalRecordsOfGraphFile(const ConversionPaths& paths) {
+std::optional<std::size_t> minimalRecordsOfGraphFile(const ConversionPaths& paths, const ConversionLog& log) {
     NodeStore store;
-    if (readGraphFile(paths.graph.c_str(), store) != 0) return std::nullopt;
+    if (readGraphFile(paths.graph.c_str(), store, log) != 0) return std::nullopt;
     std::vector<CompactNode> records;
     MinimalLayoutReport report;
     if (buildMinimalLayout(store, records, report) != MinimalLayoutResult::done) return std::nullopt;
     return report.records;
 }
 
-int listWords(const std::string& dictionary, ListEncoding encoding) {
+int listWords(const std::string& dictionary, ListEncoding encoding, const ConversionLog& log) {
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
-    if (!loadDictionary(dictionary, records, info)) return exitFailed;
+    if (!loadDictionary(dictionary, records, info, log)) return exitFailed;
     WordPrinter printer(encoding);
     std::string problem;
     if (!forEachDictionaryWord(records, [&](std::string_view codes) { printer.print(codes); }, problem, wordLimit, visitLimit)) {
@@ -207,11 +207,11 @@ int listWords(const std::string& dictionary, ListEncoding encoding) {
 }
 
 int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding, const WordFilter& filter,
-               bool skipUnconvertible) {
+               const ConversionLog& log, bool skipUnconvertible) {
     std::string list;
     std::string problem;
     UnconvertibleLines unconvertible;
-    if (!loadWordList(words.c_str(), encoding, list, problem, &unconvertible, skipUnconvertible)) {
+    if (!loadWordList(words.c_str(), encoding, list, problem, log, &unconvertible, skipUnconvertible)) {
         if (!problem.empty()) complain(problem + unconvertibleHint(unconvertible));
         return exitCheckTrouble;
     }
@@ -227,7 +227,7 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
 
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
-    if (!loadDictionary(dictionary, records, info)) return exitCheckTrouble;
+    if (!loadDictionary(dictionary, records, info, log)) return exitCheckTrouble;
     std::vector<std::string> held;
     if (!listDictionaryWords(records, held, problem, wordLimit)) {
         complain(dictionary + ": " + problem);
@@ -249,10 +249,10 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
     return exitFailed;
 }
 
-int describeDictionaryFile(const std::string& dictionary) {
+int describeDictionaryFile(const std::string& dictionary, const ConversionLog& log) {
     std::vector<DictionaryRecord> records;
     std::size_t trailing = 0;
-    if (!readDictionaryFile(dictionary.c_str(), records, trailing)) return exitFailed;
+    if (!readDictionaryFile(dictionary.c_str(), records, trailing, log)) return exitFailed;
     DictionaryInfo info = describeDictionary(records, trailing);
     say("records: " + std::to_string(info.records) + (trailing ? " and " + std::to_string(trailing) + " bytes" : ""));
     if (info.walkable) {

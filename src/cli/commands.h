@@ -37,22 +37,22 @@ struct ConvertReport {
 
 // The list, filtered and converted when asked, through stage 1 and then
 // stages 2 and 3 or the minimal layout. The counts go to report when given.
-int convertWordList(const ConvertOptions& options, ConvertReport* report = nullptr);
+int convertWordList(const ConvertOptions& options, const ConversionLog& log, ConvertReport* report = nullptr);
 
 // The records --minimal would lay the words of the list out in, or of the
 // graph file at paths.graph, when that fits a dictionary; nothing written or
 // reported, the logs left to the caller to quiet.
-std::optional<std::size_t> minimalRecordsOf(ConvertOptions options);
-std::optional<std::size_t> minimalRecordsOfGraphFile(const ConversionPaths& paths);
+std::optional<std::size_t> minimalRecordsOf(ConvertOptions options, const ConversionLog& log);
+std::optional<std::size_t> minimalRecordsOfGraphFile(const ConversionPaths& paths, const ConversionLog& log);
 
 // The words of a dictionary, one a line, in file order.
-int listWords(const std::string& dictionary, ListEncoding encoding);
+int listWords(const std::string& dictionary, ListEncoding encoding, const ConversionLog& log);
 
 // 0 when the dictionary holds exactly the list's words as the game sees them,
 // the list cut first as convert would cut it with the same filter; 1 when
 // they differ; exitCheckTrouble when either cannot be read.
 int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding, const WordFilter& filter,
-               bool skipUnconvertible = false);
+               const ConversionLog& log, bool skipUnconvertible = false);
 
 // Counts and shape of a dictionary; 1 when it is not well formed.
-int describeDictionaryFile(const std::string& dictionary);
+int describeDictionaryFile(const std::string& dictionary, const ConversionLog& log);

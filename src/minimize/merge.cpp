@@ -148,14 +148,15 @@ std::uint32_t endOfWindow(const NodeStore& store, const NodeOrder& nodeOrder, st
     return last;
 }
 
-void logWindow(const NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t merged, std::uint32_t first, std::uint32_t last) {
-    logLineFormatted("  Polaczylem juz %u z %u, ktore przerobilem", merged, first);
-    logLineFormatted("  Przedzial od %u do %u, robie... GLEB syna= %u", first, last, static_cast<unsigned>(store[nodeOrder[first]].height));
+void logWindow(const NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t merged, std::uint32_t first, std::uint32_t last,
+               const ConversionLog& log) {
+    logLineFormatted(log, "  Polaczylem juz %u z %u, ktore przerobilem", merged, first);
+    logLineFormatted(log, "  Przedzial od %u do %u, robie... GLEB syna= %u", first, last, static_cast<unsigned>(store[nodeOrder[first]].height));
 }
 
 // Every window of the order, from the first node with children on: points
 // the parents of replaced lists at the kept ones and counts both.
-void mergeWindows(NodeStore& store, const NodeOrder& nodeOrder, MergeCounts& counts) {
+void mergeWindows(NodeStore& store, const NodeOrder& nodeOrder, MergeCounts& counts, const ConversionLog& log) {
     const std::uint32_t lastPosition = store.nodeCount - 2;  // nodeCount >= 2 here
     // Heights rise with subtreeKey (heightWeight passes every letter sum),
     // so the leaves make up the front of the order: no need to visit them.
@@ -167,7 +168,7 @@ void mergeWindows(NodeStore& store, const NodeOrder& nodeOrder, MergeCounts& cou
     WindowKeepers keepers;
     while (first < lastPosition) {
         std::uint32_t last = endOfWindow(store, nodeOrder, first, lastPosition);
-        if (first % 100 == 0) logWindow(store, nodeOrder, counts.merged, first, last);
+        if (first % 100 == 0) logWindow(store, nodeOrder, counts.merged, first, last, log);
         mergeWindow(store, nodeOrder, first, last, keepers, counts);
         first = last + 1;
     }
@@ -176,8 +177,8 @@ void mergeWindows(NodeStore& store, const NodeOrder& nodeOrder, MergeCounts& cou
 // Marks what the root list reaches live, and clears every other node but
 // the two at the start; returns how many were cleared. Every compactIndex is
 // back to 0 afterwards. The liveness walk is started by the caller.
-std::uint32_t markDead(NodeStore& store, std::uint32_t liveCount) {
-    logLineFormatted(windows1250("  Odnalazłem %u martwych wezlow (zywych jest %u) "), store.nodeCount - liveCount, liveCount);
+std::uint32_t markDead(NodeStore& store, std::uint32_t liveCount, const ConversionLog& log) {
+    logLineFormatted(log, windows1250("  Odnalazłem %u martwych wezlow (zywych jest %u) ").c_str(), store.nodeCount - liveCount, liveCount);
 
     store[0].compactIndex = 0;
     store[1].compactIndex = 0;
@@ -222,10 +223,10 @@ bool markLiveUpTo(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount
     return true;
 }
 
-MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount, std::uint32_t liveLimit,
-                          std::uint64_t* leastLive) {
-    logLine("  Rozpoczynam laczenie wezlow");
-    long start = wallClockSeconds();
+MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount, const ConversionLog& log,
+                          std::uint32_t liveLimit, std::uint64_t* leastLive) {
+    logLine(log, "  Rozpoczynam laczenie wezlow");
+    long start = wallClockSeconds(log);
     MergeCounts counts;
     try {
         ListIdentities identities;
@@ -237,24 +238,24 @@ MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uin
         }
     } catch (const std::bad_alloc&) {
         clearIdentities(store);
-        logOutOfMemory();
+        logOutOfMemory(log);
         return MergeResult::outOfMemory;
     }
 
-    mergeWindows(store, nodeOrder, counts);
-    logLine("  Rozpoczynam usuwanie wezlow");
-    logLineFormatted(windows1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia %ld"), static_cast<long>(counts.merged));
-    logTextFormatted("  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(counts.redirected));
+    mergeWindows(store, nodeOrder, counts, log);
+    logLine(log, "  Rozpoczynam usuwanie wezlow");
+    logLineFormatted(log, windows1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia %ld").c_str(), static_cast<long>(counts.merged));
+    logTextFormatted(log, "  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(counts.redirected));
     // A graph from stage 1 has one link into every node: a replaced head,
     // linked from its parent, is no node's next sibling, so no "BLAD !!!".
-    logLine(windows1250("  Odnajduję martwe węzły "));
+    logLine(log, windows1250("  Odnajduję martwe węzły ").c_str());
     liveCount = 0;
     // The walk stops at the first live node past the limit.
     if (!markLiveUpTo(store, 1, liveCount, liveLimit)) {
         clearIdentities(store);
         return MergeResult::tooManyLive;
     }
-    std::uint32_t dead = markDead(store, liveCount);
-    logTextFormatted("  Polaczylem sasiadow w %ld sekund - usunalem %ld \n", wallClockSeconds() - start, static_cast<long>(dead));
+    std::uint32_t dead = markDead(store, liveCount, log);
+    logTextFormatted(log, "  Polaczylem sasiadow w %ld sekund - usunalem %ld \n", wallClockSeconds(log) - start, static_cast<long>(dead));
     return MergeResult::merged;
 }

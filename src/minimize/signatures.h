@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graph/node_store.h"
+#include "log/conversion_log.h"
 
 // nodeKey = (isWordEnd + 2 x letterCode) x letterWeight + subtreeKey, and
 // subtreeKey = childLetterSum + height x heightWeight.
@@ -26,7 +27,7 @@ struct SignatureFigures {
 // Heights of every node (capped at 14), the sums of its children's letter
 // codes and both keys, in one sweep, with the statistics lines, on a graph
 // that passed isStage1Graph.
-void computeSignatures(NodeStore& store, SignatureFigures* kept = nullptr);
+void computeSignatures(NodeStore& store, const ConversionLog& log, SignatureFigures* kept = nullptr);
 
 // computeSignatures without its log lines, on a graph loaded through a
 // LinkCheck that passed: false, the signatures unfinished, when the sweep
@@ -35,4 +36,4 @@ void computeSignatures(NodeStore& store, SignatureFigures* kept = nullptr);
 bool computeCheckedSignatures(NodeStore& store, SignatureFigures& figures);
 
 // The lines the three sweeps logged for figures, the keys taking keySeconds.
-void logComputedSignatures(const SignatureFigures& figures, long keySeconds = 0);
+void logComputedSignatures(const SignatureFigures& figures, const ConversionLog& log, long keySeconds = 0);

@@ -25,7 +25,6 @@
 #include "filter/list_file.h"
 #include "graph/letter_code.h"
 #include "graph/word_table.h"
-#include "log/message_log.h"
 #include "log/refusal.h"
 #include "stages/dictionary_file.h"
 #include "text/utf8.h"
@@ -35,11 +34,8 @@ namespace {
 
 // Why the last run's stages refused, as they reported it.
 std::optional<Refusal> lastRefusal;
-bool quiet = false;  // a run that only measures the smallest layout
 
-void printMessage(std::string_view windows1250Text) {
-    if (!quiet) writeOut(windows1250ToUtf8(windows1250Text), true);
-}
+void printMessage(std::string_view windows1250Text) { writeOut(windows1250ToUtf8(windows1250Text), true); }
 
 // What the refusal is about, as slo's command line has it.
 RefusalContext refusalContext;
@@ -47,26 +43,23 @@ RefusalContext refusalContext;
 // Kept for the page, and said in slo's words as slo says it; one of too
 // many records only once the smallest layout is measured, as slo does.
 void noteRefusal(const Refusal& refusal) {
-    if (quiet) return;
     if (!lastRefusal) lastRefusal = refusal;
     if (refusal.reason != Refusal::Reason::tooManyRecords) complain(refusalText(refusal, refusalContext));
 }
 
 void printError(std::string_view text) {
-    if (quiet) return;
     std::fflush(stdout);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
 }
 
-void prepare() {
+// The log of one call of the page's.
+ConversionLog prepare() {
     // The module's file system starts with a umask that gives new files no
     // permissions at all, so that a stage could not read back the file the
     // stage before wrote.
     ::umask(022);
-    setMessageLog(printMessage);
-    setErrorLog(printError);
-    setRefusalLog(noteRefusal);
+    return {.messages = printMessage, .errors = printError, .refusals = noteRefusal};
 }
 
 int finished(int status) {
@@ -238,7 +231,7 @@ extern "C" {
 // 1 when the list holds letters above ASCII and all of them are UTF-8, as
 // slo convert judges it for its hint: the list is then read as UTF-8 unless
 // the user says otherwise.
-EMSCRIPTEN_KEEPALIVE int sloListLooksLikeUtf8(const char* words) { return listFileLooksLikeUtf8(words) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int sloListLooksLikeUtf8(const char* words) { return listFileLooksLikeUtf8(words, prepare()) ? 1 : 0; }
 
 // slo convert WORDS DICTIONARY with the page's options (maxLength 0: no
 // --max-length; dropUnencodable: --skip-unconvertible, which the player asks
@@ -249,7 +242,7 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
                                     int minimal, int dropUnencodable) {
     lastReport = "{}";
     lastRefusal.reset();
-    prepare();
+    const ConversionLog log = prepare();
     if (maxLength < 0 || maxLength > static_cast<int>(longestWord)) {
         std::fputs("slo: --max-length: the length is 1 to 15\n", stderr);
         return finished(exitUsage);
@@ -265,14 +258,11 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     refusalContext = {options.words, keptWordsOf(maxLength != 0 ? static_cast<std::size_t>(maxLength) : longestWord, maxLength != 0,
                                                   options.skipUnplayable)};
     ConvertReport report;
-    int status = convertWordList(options, &report);
+    int status = convertWordList(options, log, &report);
     const FilterReport& filter = report.filter;
     if (lastRefusal && lastRefusal->reason == Refusal::Reason::tooManyRecords) {
-        if (!options.minimal) {
-            quiet = true;
-            refusalContext.minimalRecords = minimalRecordsOf(options);
-            quiet = false;
-        }
+        // A run that only measures the smallest layout says nothing.
+        if (!options.minimal) refusalContext.minimalRecords = minimalRecordsOf(options, ConversionLog{});
         complain(refusalText(*lastRefusal, refusalContext));
     }
     if (status != 0) {
@@ -282,7 +272,7 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
 
     std::vector<DictionaryRecord> records;
     std::size_t trailing = 0;
-    if (!readDictionaryFile(dictionary, records, trailing)) return finished(exitFailed);
+    if (!readDictionaryFile(dictionary, records, trailing, log)) return finished(exitFailed);
     DictionaryInfo info = describeDictionary(records, trailing);
     // Without --max-length stage 1 itself leaves out the words longer than 15 bytes.
     lastReport = Json()
@@ -305,8 +295,7 @@ EMSCRIPTEN_KEEPALIVE const char* sloConvertReport() { return lastReport.c_str();
 
 // slo info DICTIONARY as it prints it; 0 when the dictionary is well formed.
 EMSCRIPTEN_KEEPALIVE int sloDescribe(const char* dictionary) {
-    prepare();
-    return finished(describeDictionaryFile(dictionary));
+    return finished(describeDictionaryFile(dictionary, prepare()));
 }
 
 // Reads a dictionary for the page: its facts as JSON in sloDictionaryInfo,
@@ -315,15 +304,15 @@ EMSCRIPTEN_KEEPALIVE int sloDescribe(const char* dictionary) {
 EMSCRIPTEN_KEEPALIVE int sloOpenDictionary(const char* dictionary) {
     openRecords.clear();
     openListable = false;
-    prepare();
+    const ConversionLog log = prepare();
     DictionaryInfo info;
-    openListable = loadDictionary(dictionary, openRecords, info);
+    openListable = loadDictionary(dictionary, openRecords, info, log);
     bool readable = true;
     if (!openListable) {
         std::vector<DictionaryRecord>().swap(openRecords);
         std::vector<DictionaryRecord> records;
         std::size_t trailing = 0;
-        readable = readDictionaryFile(dictionary, records, trailing);
+        readable = readDictionaryFile(dictionary, records, trailing, log);
         if (readable) info = describeDictionary(records, trailing);
     }
     lastInfo = infoJson(info, readable, openListable);
