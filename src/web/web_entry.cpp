@@ -30,21 +30,30 @@
 #include "text/utf8.h"
 #include "text/windows1250.h"
 
-namespace {
+// What the page's calls leave for the calls after them. The page makes one
+// (sloNewSession) and hands it to each call.
+struct PageSession {
+    // Why the last run's stages refused, as they reported it, and what the
+    // refusal is about, as slo's command line has it.
+    std::optional<Refusal> lastRefusal;
+    RefusalContext refusalContext;
+    std::string lastReport = "{}";
+    // The dictionary the page reads, kept for its searches.
+    std::vector<DictionaryRecord> openRecords;
+    bool openListable = false;
+    std::string lastInfo = "{}";
+    std::string lastFound = "{}";
+};
 
-// Why the last run's stages refused, as they reported it.
-std::optional<Refusal> lastRefusal;
+namespace {
 
 void printMessage(std::string_view windows1250Text) { writeOut(windows1250ToUtf8(windows1250Text), true); }
 
-// What the refusal is about, as slo's command line has it.
-RefusalContext refusalContext;
-
 // Kept for the page, and said in slo's words as slo says it; one of too
 // many records only once the smallest layout is measured, as slo does.
-void noteRefusal(const Refusal& refusal) {
-    if (!lastRefusal) lastRefusal = refusal;
-    if (refusal.reason != Refusal::Reason::tooManyRecords) complain(refusalText(refusal, refusalContext));
+void noteRefusal(PageSession& session, const Refusal& refusal) {
+    if (!session.lastRefusal) session.lastRefusal = refusal;
+    if (refusal.reason != Refusal::Reason::tooManyRecords) complain(refusalText(refusal, session.refusalContext));
 }
 
 void printError(std::string_view text) {
@@ -54,12 +63,14 @@ void printError(std::string_view text) {
 }
 
 // The log of one call of the page's.
-ConversionLog prepare() {
+ConversionLog prepare(PageSession& session) {
     // The module's file system starts with a umask that gives new files no
     // permissions at all, so that a stage could not read back the file the
     // stage before wrote.
     ::umask(022);
-    return {.messages = printMessage, .errors = printError, .refusals = noteRefusal};
+    return {.messages = printMessage,
+            .errors = printError,
+            .refusals = [&session](const Refusal& refusal) { noteRefusal(session, refusal); }};
 }
 
 int finished(int status) {
@@ -105,8 +116,6 @@ private:
     std::string body_;
 };
 
-std::string lastReport = "{}";
-
 bool readWhole(const char* path, std::string& bytes) {
     std::FILE* in = std::fopen(path, "rb");
     if (!in) return false;
@@ -136,9 +145,10 @@ std::string codePointText(long codePoint) {
 }
 
 // Why a conversion failed, for the page to say in its own words.
-std::string refusalOf(const ConvertOptions& options, const FilterReport& filter) {
+std::string refusalOf(const PageSession& session, const ConvertOptions& options, const FilterReport& filter) {
     Json refusal;
-    if (lastRefusal) {
+    if (const std::optional<Refusal>& lastRefusal = session.lastRefusal) {
+        const RefusalContext& refusalContext = session.refusalContext;
         switch (lastRefusal->reason) {
             case Refusal::Reason::noWords: return refusal.text("code", "BRAK SLOW").str();
             case Refusal::Reason::outOfMemory: return refusal.text("code", "ZA MALO PAMIECI").str();
@@ -176,10 +186,6 @@ std::string refusalOf(const ConvertOptions& options, const FilterReport& filter)
     return "{}";
 }
 
-// The dictionary the page reads, kept for its searches.
-std::vector<DictionaryRecord> openRecords;
-bool openListable = false;
-
 std::string shownGameWord(std::string_view codes) { return windows1250ToUtf8(wordOfGameWord(codes)); }
 
 std::string infoJson(const DictionaryInfo& info, bool readable, bool listable) {
@@ -199,9 +205,6 @@ std::string infoJson(const DictionaryInfo& info, bool readable, bool listable) {
     json.number("tailPositions", info.tailPositions).texts("problems", info.problems);
     return json.str();
 }
-
-std::string lastInfo = "{}";
-std::string lastFound = "{}";
 
 // The pattern's or the rack's text (UTF-8) as Windows-1250 bytes of game
 // letters; otherwise the first character that is none, in problem.
@@ -228,21 +231,29 @@ bool gameBytes(std::string_view utf8, bool allowWildcards, std::string& bytes, s
 
 extern "C" {
 
+// The session the page hands to every call below; it lives as long as the page's module.
+EMSCRIPTEN_KEEPALIVE PageSession* sloNewSession() { return new PageSession; }
+
 // 1 when the list holds letters above ASCII and all of them are UTF-8, as
 // slo convert judges it for its hint: the list is then read as UTF-8 unless
 // the user says otherwise.
-EMSCRIPTEN_KEEPALIVE int sloListLooksLikeUtf8(const char* words) { return listFileLooksLikeUtf8(words, prepare()) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int sloListLooksLikeUtf8(PageSession* session, const char* words) {
+    return listFileLooksLikeUtf8(words, prepare(*session)) ? 1 : 0;
+}
 
 // slo convert WORDS DICTIONARY with the page's options (maxLength 0: no
 // --max-length; dropUnencodable: --skip-unconvertible, which the player asks
 // for after the refusal that named those lines); 0 when the dictionary was
 // written.
 // The counts, or why it was refused, are then in sloConvertReport.
-EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, int utf8, int maxLength, int skipUnplayable,
-                                    int minimal, int dropUnencodable) {
+EMSCRIPTEN_KEEPALIVE int sloConvert(PageSession* session, const char* words, const char* dictionary, int utf8, int maxLength,
+                                    int skipUnplayable, int minimal, int dropUnencodable) {
+    std::string& lastReport = session->lastReport;
+    std::optional<Refusal>& lastRefusal = session->lastRefusal;
+    RefusalContext& refusalContext = session->refusalContext;
     lastReport = "{}";
     lastRefusal.reset();
-    const ConversionLog log = prepare();
+    const ConversionLog log = prepare(*session);
     if (maxLength < 0 || maxLength > static_cast<int>(longestWord)) {
         std::fputs("slo: --max-length: the length is 1 to 15\n", stderr);
         return finished(exitUsage);
@@ -266,7 +277,7 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
         complain(refusalText(*lastRefusal, refusalContext));
     }
     if (status != 0) {
-        lastReport = Json().raw("refusal", refusalOf(options, filter)).str();
+        lastReport = Json().raw("refusal", refusalOf(*session, options, filter)).str();
         return finished(status);
     }
 
@@ -291,20 +302,22 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
 // (stored as code 0, or left out when asked), the words handed to stage 1,
 // and the dictionary's records and words as slo info counts them. After a
 // refusal: {"refusal": {"code": ...}} with what the page needs to explain it.
-EMSCRIPTEN_KEEPALIVE const char* sloConvertReport() { return lastReport.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* sloConvertReport(PageSession* session) { return session->lastReport.c_str(); }
 
 // slo info DICTIONARY as it prints it; 0 when the dictionary is well formed.
-EMSCRIPTEN_KEEPALIVE int sloDescribe(const char* dictionary) {
-    return finished(describeDictionaryFile(dictionary, prepare()));
+EMSCRIPTEN_KEEPALIVE int sloDescribe(PageSession* session, const char* dictionary) {
+    return finished(describeDictionaryFile(dictionary, prepare(*session)));
 }
 
 // Reads a dictionary for the page: its facts as JSON in sloDictionaryInfo,
 // and, when slo find could walk it, its records kept for sloFind. The
 // reason it cannot be walked goes to standard error as slo gives it.
-EMSCRIPTEN_KEEPALIVE int sloOpenDictionary(const char* dictionary) {
+EMSCRIPTEN_KEEPALIVE int sloOpenDictionary(PageSession* session, const char* dictionary) {
+    std::vector<DictionaryRecord>& openRecords = session->openRecords;
+    bool& openListable = session->openListable;
     openRecords.clear();
     openListable = false;
-    const ConversionLog log = prepare();
+    const ConversionLog log = prepare(*session);
     DictionaryInfo info;
     openListable = loadDictionary(dictionary, openRecords, info, log);
     bool readable = true;
@@ -315,18 +328,19 @@ EMSCRIPTEN_KEEPALIVE int sloOpenDictionary(const char* dictionary) {
         readable = readDictionaryFile(dictionary, records, trailing, log);
         if (readable) info = describeDictionary(records, trailing);
     }
-    lastInfo = infoJson(info, readable, openListable);
+    session->lastInfo = infoJson(info, readable, openListable);
     return finished(openListable ? 0 : exitFailed);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* sloDictionaryInfo() { return lastInfo.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* sloDictionaryInfo(PageSession* session) { return session->lastInfo.c_str(); }
 
 // slo find over the dictionary opened last: the words that fit the pattern
 // (UTF-8; empty: every word) or, with a rack, that can be laid from it,
 // longest first, as slo find gives them. sloFoundWords then holds the count
 // and the first limit words, or the first character that is no letter of
 // the game.
-EMSCRIPTEN_KEEPALIVE int sloFind(const char* pattern, const char* rack, int limit) {
+EMSCRIPTEN_KEEPALIVE int sloFind(PageSession* session, const char* pattern, const char* rack, int limit) {
+    std::string& lastFound = session->lastFound;
     Json found;
     WordQuery query;
     std::string bytes, notLetter, problem;
@@ -352,7 +366,7 @@ EMSCRIPTEN_KEEPALIVE int sloFind(const char* pattern, const char* rack, int limi
         if (query.rack || words.size() < shown) words.emplace_back(codes);
         return true;
     };
-    if (!openListable || !forEachFittingWord(openRecords, query, fits, problem, visitLimit)) {
+    if (!session->openListable || !forEachFittingWord(session->openRecords, query, fits, problem, visitLimit)) {
         lastFound = found.text("problem", problem).str();
         return exitFailed;
     }
@@ -364,6 +378,6 @@ EMSCRIPTEN_KEEPALIVE int sloFind(const char* pattern, const char* rack, int limi
     return 0;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* sloFoundWords() { return lastFound.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* sloFoundWords(PageSession* session) { return session->lastFound.c_str(); }
 
 }  // extern "C"
