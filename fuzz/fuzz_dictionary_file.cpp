@@ -16,8 +16,8 @@
 #include "check/dictionary_reader.h"
 #include "check/list_check.h"
 #include "check/word_search.h"
-#include "cli/commands.h"
 #include "fuzz_support.h"
+#include "report/commands.h"
 #include "stages/dictionary_file.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "check/dictionary_reader.h"
-#include "cli/command_output.h"
-#include "cli/dictionary_loading.h"
+#include "report/command_output.h"
+#include "report/dictionary_loading.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "check/word_search.h"
-#include "cli/command_output.h"
-#include "cli/dictionary_loading.h"
 #include "graph/letter_code.h"
+#include "report/command_output.h"
+#include "report/dictionary_loading.h"
 #include "text/windows1250.h"
 
 namespace {

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_output.h"
-#include "cli/commands.h"
 #include "cli/diff_command.h"
 #include "cli/find_command.h"
-#include "cli/refusal_text.h"
 #include "cli/usage.h"
 #include "log/message_log.h"
 #include "log/refusal.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
+#include "report/command_output.h"
+#include "report/commands.h"
+#include "report/refusal_text.h"
 #include "stages/memory_guard.h"
 #include "stages/stages.h"
 #include "text/windows1250.h"
@@ -189,7 +189,7 @@ Command addConvert(CLI::App& app) {
             [options](const ConversionLog& log) {
                 options->convert.encoding = encodingNamed(options->encoding);
                 if (options->maxLengthOption->count() != 0) options->convert.maxLength = options->maxLength;
-                return convertWordList(options->convert, log);
+                return convertAndReport(options->convert, log);
             },
             [options] {
                 if (*options->minimal && !options->convert.order.empty()) throw CLI::ExcludesError("--minimal", "--order");

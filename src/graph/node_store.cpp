@@ -21,7 +21,16 @@ bool reserveNodes(NodeStore& store, std::uint64_t count) {
     return true;
 }
 
+void NodeStore::releaseComputedFields() {
+    // Moved from, as assigning {} would keep the memory.
+    height = LargeVector<std::int8_t>();
+    subtreeKey = LargeVector<std::uint32_t>();
+    compactIndex = LargeVector<std::uint32_t>();
+    isLive = LargeVector<unsigned char>();
+}
+
 bool initNodeStoreAbove(NodeStore& store, std::uint32_t filledByCaller, std::uint32_t minimumNodes) {
+    store.releaseComputedFields();
     std::size_t wanted = std::max<std::size_t>(minimumNodes, 1);
     if (store.size() < wanted && !store.resize(wanted)) return false;
     std::size_t from = std::min<std::size_t>(filledByCaller, store.size());

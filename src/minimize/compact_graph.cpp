@@ -15,21 +15,26 @@ constexpr std::uint32_t prefetchDistance = 16;
 // Until the child pass, a record's childPosition names the node placed
 // there; returns the position after the last record placed.
 std::uint32_t placeLists(NodeStore& store, CompactGraph& compact) {
+    const unsigned char* live = store.isLive.data();
+    std::uint32_t* placed = store.compactIndex.data();
     std::uint32_t position = 1;
     for (std::uint32_t node = 1; node < store.nodeCount; ++node) {
         // A list's members lie all over the store: ask early for the second.
         if (node + prefetchDistance < store.nodeCount) {
-            const GraphNode& ahead = store[node + prefetchDistance];
-            if (ahead.isLive != 0 && ahead.compactIndex == 0) __builtin_prefetch(&store[ahead.nextSibling]);
+            const std::uint32_t ahead = node + prefetchDistance;
+            if (live[ahead] != 0 && placed[ahead] == 0) {
+                __builtin_prefetch(&store[store[ahead].nextSibling]);
+                __builtin_prefetch(&placed[store[ahead].nextSibling]);
+            }
         }
-        if (store[node].isLive == 0 || store[node].compactIndex != 0) continue;
+        if (live[node] == 0 || placed[node] != 0) continue;
         compact[position] = {store[node].letter, store[node].isWordEnd, 1, node};
-        store[node].compactIndex = position;
+        placed[node] = position;
         for (std::uint32_t sibling = store[node].nextSibling; sibling != 0; sibling = store[sibling].nextSibling) {
             compact[position].isLastSibling = 0;
             ++position;
             compact[position] = {store[sibling].letter, store[sibling].isWordEnd, 1, sibling};
-            store[sibling].compactIndex = position;
+            placed[sibling] = position;
         }
         ++position;
     }
@@ -45,7 +50,7 @@ void listChildPositions(const NodeStore& store, const CompactGraph& compact, con
                         const ConversionLog& log) {
     std::uint32_t count = 0;
     for (std::uint32_t node = 1; node < store.nodeCount && count < listedLines; ++node) {
-        if (store[node].isLive == 0) continue;
+        if (store.isLive[node] == 0) continue;
         ++count;
         const CompactNode& shown = compact[count];
         const std::uint32_t childPosition = placedNode[count] <= node ? shown.childPosition : 0;
@@ -72,9 +77,9 @@ void buildCompactGraph(NodeStore& store, std::uint32_t liveCount, CompactGraph& 
         if (position + 2 * prefetchDistance < placedEnd)
             __builtin_prefetch(&store[compact[position + 2 * prefetchDistance].childPosition]);
         if (position + prefetchDistance < placedEnd)
-            __builtin_prefetch(&store[store[compact[position + prefetchDistance].childPosition].firstChild]);
+            __builtin_prefetch(&store.compactIndex[store[compact[position + prefetchDistance].childPosition].firstChild]);
         CompactNode& record = compact[position];
-        record.childPosition = store[store[record.childPosition].firstChild].compactIndex;
+        record.childPosition = store.compactIndex[store[record.childPosition].firstChild];
     }
     listChildPositions(store, compact, placedNode, log);
     logLine(log, "   Przepisalem DAWG->kDAWG");

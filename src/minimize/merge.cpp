@@ -19,7 +19,9 @@
 namespace {
 
 constexpr std::uint32_t windowReach = 1000;  // a window spans at most 1001 positions
-constexpr std::uint32_t prefetchDistance = 16;
+// How far ahead in the order the nodes are asked for: the loads are
+// independent, and they come from all over the store.
+constexpr std::uint32_t prefetchDistance = 64;
 
 // What a list member is compared by: the identity of the list below it (0 for
 // none), its letter code and its end flag, in one integer. Its nodeKey
@@ -33,6 +35,102 @@ Member memberOf(const GraphNode& node, std::uint32_t below) {
 
 std::uint64_t hashOfMember(const Member& member) { return member; }  // the interner mixes it in
 
+// Positions first to last of nodeOrder, compared with each other.
+struct Window {
+    std::uint32_t first, last;
+};
+
+// Every window of the order, from the first node with children on: runs of
+// equal subtreeKey, cut after 1001 positions. Read off the keys in one pass
+// in order, before they give way to the list identities; the windows
+// themselves are then walked without a key.
+std::vector<Window> findWindows(const NodeStore& store, const NodeOrder& nodeOrder) {
+    std::vector<Window> windows;
+    const std::uint32_t lastPosition = store.nodeCount - 2;  // nodeCount >= 2 here
+    // Heights rise with subtreeKey (heightWeight passes every letter sum),
+    // so the leaves make up the front of the order: no need to visit them.
+    const auto isLeaf = [&store](std::uint32_t node) { return store.height[node] == 0; };
+    const auto leavesEnd = std::partition_point(nodeOrder.begin(), nodeOrder.begin() + lastPosition, isLeaf);
+    const std::uint32_t first = static_cast<std::uint32_t>(leavesEnd - nodeOrder.begin());
+    if (first >= lastPosition || isLeaf(nodeOrder[first])) return windows;
+
+    const std::uint32_t* keys = store.subtreeKey.data();
+    Window window{first, first};
+    std::uint32_t key = keys[nodeOrder[first]];
+    for (std::uint32_t position = first + 1; position <= lastPosition; ++position) {
+        if (position + prefetchDistance <= lastPosition) __builtin_prefetch(&keys[nodeOrder[position + prefetchDistance]]);
+        const std::uint32_t next = keys[nodeOrder[position]];
+        if (next != key || position - window.first > windowReach) {
+            windows.push_back(window);
+            window.first = position;
+            key = next;
+        }
+        window.last = position;
+    }
+    // A window of the last position alone compares nothing and is not logged.
+    if (window.first < lastPosition) windows.push_back(window);
+    return windows;
+}
+
+// Lists of one or two members, five in six of a trie's, interned with their
+// members and tag in the slot itself: one probe finds such a list, where the
+// general interner looks at its slot, its entry and its members in turn, each
+// a miss in a table of some megabytes. Their identities have the top bit set,
+// apart from the general interner's.
+class SmallLists {
+public:
+    static constexpr std::uint32_t mark = 0x80000000u;
+    static constexpr Member none = ~Member{0};  // no member has letter code 63
+
+    // The identity of the list first, second (none for a list of one) with
+    // tag; a new one, numbered on, when the list is new.
+    std::uint32_t intern(Member first, Member second, std::uint32_t tag, bool& created) {
+        const std::uint64_t hash = mix(mix(first ^ (std::uint64_t{tag} << 40)) ^ second);
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = hash & mask;
+        for (; slots_[slot].identity != 0; slot = (slot + 1) & mask) {
+            const Slot& found = slots_[slot];
+            if (found.first == first && found.second == second && found.tag == tag) {
+                created = false;
+                return found.identity;
+            }
+        }
+        created = true;
+        // Only a store of billions of nodes has that many lists.
+        if (count_ + 1 == mark) throw std::bad_alloc();
+        const std::uint32_t identity = mark | ++count_;
+        slots_[slot] = {first, second, tag, identity};
+        members_ += second == none ? 1 : 2;
+        if (2 * std::size_t{count_} > slots_.size()) grow();
+        return identity;
+    }
+
+    // The members of all these lists, each list counted once.
+    std::size_t memberCount() const { return members_; }
+
+private:
+    struct Slot {
+        Member first, second;
+        std::uint32_t tag, identity;  // identity 0: free
+    };
+
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2, Slot{});
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& moved : old) {
+            if (moved.identity == 0) continue;
+            std::size_t slot = mix(mix(moved.first ^ (std::uint64_t{moved.tag} << 40)) ^ moved.second) & mask;
+            while (slots_[slot].identity != 0) slot = (slot + 1) & mask;
+            slots_[slot] = moved;
+        }
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << 16, Slot{});
+    std::uint32_t count_ = 0;
+    std::size_t members_ = 0;
+};
+
 // Identities of the child lists, so that a window finds its identical lists
 // without comparing every pair. Two lists get one identity exactly when
 // sameChildLists takes them for equal: the same head key, and the same
@@ -42,10 +140,19 @@ std::uint64_t hashOfMember(const Member& member) { return member; }  // the inte
 class ListIdentities {
 public:
     // Children lie above their parents: from the top index down, every list
-    // finds the lists below its members done.
+    // finds the lists below its members done. The identities take the place
+    // of the keys, node by node: once a node's own list has an identity, its
+    // key is needed only as the key of a list head, which follows from the
+    // height and the letters of the list below it.
     void compute(NodeStore& store) {
-        for (std::uint32_t parent = store.nodeCount; parent-- > 1;)
-            if (store[parent].firstChild != 0) store[parent].compactIndex = listOf(store, store[parent].firstChild);
+        std::uint32_t* slots = store.subtreeKey.data();
+        for (std::uint32_t parent = store.nodeCount; parent-- > 1;) {
+            const std::uint32_t head = store[parent].firstChild;
+            slots[parent] = head == 0 ? 0 : listOf(store, head, slots);
+        }
+        if (store.nodeCount > 0) slots[0] = 0;
+        store.compactIndex.swap(store.subtreeKey);
+        store.subtreeKey = LargeVector<std::uint32_t>();
     }
 
     // Node 0, the root list and one copy of every distinct child list: the
@@ -53,24 +160,48 @@ public:
     std::uint64_t leastLiveCount(const NodeStore& store) const {
         std::uint64_t rootList = 0;
         for (std::uint32_t node = 1; node != 0; node = store[node].nextSibling) ++rootList;
-        return 1 + rootList + lists_.memberCount();
+        return 1 + rootList + small_.memberCount() + lists_.memberCount();
     }
 
 private:
-    std::uint32_t listOf(const NodeStore& store, std::uint32_t head) {
+    // The lists below the members have their identities in slots.
+    std::uint32_t listOf(const NodeStore& store, std::uint32_t head, const std::uint32_t* slots) {
         members_.clear();
-        for (std::uint32_t member = head; member != 0; member = store[member].nextSibling)
-            members_.push_back(memberOf(store[member], store[member].compactIndex));
-        if (members_.size() == 2) {
-            if (members_[1] < members_[0]) std::swap(members_[0], members_[1]);
-        } else if (members_.size() > 2) {
-            std::sort(members_.begin(), members_.end());
+        std::uint32_t sum = 0;
+        for (std::uint32_t member = head; member != 0; member = store[member].nextSibling) {
+            members_.push_back(memberOf(store[member], slots[member]));
+            sum += static_cast<std::uint32_t>(letterCode(store[member].letter));
         }
-        return lists_.intern(members_, store[head].nodeKey);
+        const std::uint32_t below = slots[head];
+        const std::uint32_t headKey = below == 0 ? 0 : letterSumOf(below) + static_cast<std::uint32_t>(store.height[head]) * heightWeight;
+        const std::uint32_t tag = nodeKeyOf(store[head], headKey);
+        // Equal lists hold the same letters: the first of them tells the sum.
+        if (members_.size() <= 2) {
+            Member first = members_[0], second = SmallLists::none;
+            if (members_.size() == 2) {
+                first = std::min(members_[0], members_[1]);
+                second = std::max(members_[0], members_[1]);
+            }
+            bool created = false;
+            const std::uint32_t identity = small_.intern(first, second, tag, created);
+            if (created) smallLetterSums_.push_back(sum);
+            return identity;
+        }
+        std::sort(members_.begin(), members_.end());
+        const std::uint32_t identity = lists_.intern(members_, tag);
+        if (identity == letterSums_.size()) letterSums_.push_back(sum);
+        return identity;
     }
 
+    std::uint32_t letterSumOf(std::uint32_t identity) const {
+        return (identity & SmallLists::mark) != 0 ? smallLetterSums_[(identity & ~SmallLists::mark) - 1] : letterSums_[identity];
+    }
+
+    SmallLists small_;
     ListInterner<Member, hashOfMember> lists_;
     std::vector<Member> members_;
+    std::vector<std::uint32_t> letterSums_{0};  // of each identity's letters; none for identity 0
+    std::vector<std::uint32_t> smallLetterSums_;
 };
 
 // First holders of each list identity within one window; sized for the
@@ -113,15 +244,21 @@ struct MergeCounts {
 // one is replaced by it: sameChildLists is an equivalence, so that is what
 // comparing every pair in window order with canMerge decides. Each list has
 // one parent, which is pointed at the kept list at once; node 1 keeps its
-// link.
-void mergeWindow(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t first, std::uint32_t last, WindowKeepers& keepers,
-                 MergeCounts& counts) {
-    for (std::uint32_t position = first; position <= last; ++position) {
+// link. The nodes lie all over the store: those a few positions on are
+// asked for early, across the window's end.
+void mergeWindow(NodeStore& store, const NodeOrder& nodeOrder, Window window, WindowKeepers& keepers, MergeCounts& counts) {
+    const std::size_t positions = nodeOrder.size();
+    for (std::uint32_t position = window.first; position <= window.last; ++position) {
+        if (position + prefetchDistance < positions) {
+            const std::uint32_t ahead = nodeOrder[position + prefetchDistance];
+            __builtin_prefetch(&store[ahead]);
+            __builtin_prefetch(&store.compactIndex[ahead]);
+        }
         const std::uint32_t parent = nodeOrder[position];
         const std::uint32_t head = store[parent].firstChild;
         // Comparing stops at the first leaf; a checked order never has one here.
         if (head == 0) break;
-        std::uint32_t keeper = keepers.keeperOf(store[parent].compactIndex, head);
+        std::uint32_t keeper = keepers.keeperOf(store.compactIndex[parent], head);
         if (keeper == 0) continue;
         ++counts.merged;
         if (parent != 1) {
@@ -132,45 +269,20 @@ void mergeWindow(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t fir
     keepers.clear();
 }
 
-// The last position of the window that starts at first: the run of equal
-// subtreeKey, cut after 1001 positions. Asks early for the nodes of the
-// window, which lie all over the store.
-std::uint32_t endOfWindow(const NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t first, std::uint32_t lastPosition) {
-    const std::uint32_t key = store[nodeOrder[first]].subtreeKey;
-    const std::uint32_t reach = lastPosition - first > windowReach ? first + windowReach : lastPosition;
-    std::uint32_t last = first;
-    while (last + 1 <= reach) {
-        if (last + prefetchDistance <= lastPosition) __builtin_prefetch(&store[nodeOrder[last + prefetchDistance]]);
-        const GraphNode& next = store[nodeOrder[last + 1]];
-        if (next.subtreeKey != key) break;
-        ++last;
-    }
-    return last;
+void logWindow(const NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t merged, Window window, const ConversionLog& log) {
+    logLineFormatted(log, "  Polaczylem juz %u z %u, ktore przerobilem", merged, window.first);
+    logLineFormatted(log, "  Przedzial od %u do %u, robie... GLEB syna= %u", window.first, window.last,
+                     static_cast<unsigned>(store.height[nodeOrder[window.first]]));
 }
 
-void logWindow(const NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t merged, std::uint32_t first, std::uint32_t last,
-               const ConversionLog& log) {
-    logLineFormatted(log, "  Polaczylem juz %u z %u, ktore przerobilem", merged, first);
-    logLineFormatted(log, "  Przedzial od %u do %u, robie... GLEB syna= %u", first, last, static_cast<unsigned>(store[nodeOrder[first]].height));
-}
-
-// Every window of the order, from the first node with children on: points
-// the parents of replaced lists at the kept ones and counts both.
-void mergeWindows(NodeStore& store, const NodeOrder& nodeOrder, MergeCounts& counts, const ConversionLog& log) {
-    const std::uint32_t lastPosition = store.nodeCount - 2;  // nodeCount >= 2 here
-    // Heights rise with subtreeKey (heightWeight passes every letter sum),
-    // so the leaves make up the front of the order: no need to visit them.
-    const auto isLeaf = [&store](std::uint32_t node) { return store[node].height == 0; };
-    const auto leavesEnd = std::partition_point(nodeOrder.begin(), nodeOrder.begin() + lastPosition, isLeaf);
-    std::uint32_t first = static_cast<std::uint32_t>(leavesEnd - nodeOrder.begin());
-    if (isLeaf(nodeOrder[first])) first = lastPosition + 1;
-
+// Every window of the order: points the parents of replaced lists at the
+// kept ones and counts both.
+void mergeWindows(NodeStore& store, const NodeOrder& nodeOrder, const std::vector<Window>& windows, MergeCounts& counts,
+                  const ConversionLog& log) {
     WindowKeepers keepers;
-    while (first < lastPosition) {
-        std::uint32_t last = endOfWindow(store, nodeOrder, first, lastPosition);
-        if (first % 100 == 0) logWindow(store, nodeOrder, counts.merged, first, last, log);
-        mergeWindow(store, nodeOrder, first, last, keepers, counts);
-        first = last + 1;
+    for (const Window& window : windows) {
+        if (window.first % 100 == 0) logWindow(store, nodeOrder, counts.merged, window, log);
+        mergeWindow(store, nodeOrder, window, keepers, counts);
     }
 }
 
@@ -180,13 +292,11 @@ void mergeWindows(NodeStore& store, const NodeOrder& nodeOrder, MergeCounts& cou
 std::uint32_t markDead(NodeStore& store, std::uint32_t liveCount, const ConversionLog& log) {
     logLineFormatted(log, windows1250("  Odnalazłem %u martwych wezlow (zywych jest %u) ").c_str(), store.nodeCount - liveCount, liveCount);
 
-    store[0].compactIndex = 0;
-    store[1].compactIndex = 0;
+    std::fill(store.compactIndex.begin(), store.compactIndex.end(), 0);
     std::uint32_t dead = 0;
     for (std::uint32_t node = 2; node < store.nodeCount; ++node) {
+        if (store.isLive[node] != 0) continue;
         GraphNode& current = store[node];
-        current.compactIndex = 0;
-        if (current.isLive != 0) continue;
         current.letter = 'X';
         current.nextSibling = 0;
         current.firstChild = 0;
@@ -195,8 +305,12 @@ std::uint32_t markDead(NodeStore& store, std::uint32_t liveCount, const Conversi
     return dead;
 }
 
+// After a merge that stopped: no identity is left in compactIndex, and the
+// keys, which they may have begun to replace, are gone.
 void clearIdentities(NodeStore& store) {
-    for (std::uint32_t node = 0; node < store.nodeCount; ++node) store[node].compactIndex = 0;
+    if (store.compactIndex.empty()) store.compactIndex.swap(store.subtreeKey);
+    store.subtreeKey = LargeVector<std::uint32_t>();
+    std::fill(store.compactIndex.begin(), store.compactIndex.end(), 0);
 }
 
 }  // namespace
@@ -209,26 +323,39 @@ void clearIdentities(NodeStore& store) {
 // node 0.
 void markLive(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount) { markLiveUpTo(store, node, liveCount, UINT32_MAX); }
 
-bool markLiveUpTo(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount, std::uint32_t liveLimit) {
+namespace {
+
+bool markLiveFrom(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount, std::uint32_t liveLimit) {
+    unsigned char* live = store.isLive.data();
     do {
-        store[node].isLive = 1;
+        live[node] = 1;
         if (++liveCount > liveLimit) return false;
         std::uint32_t child = store[node].firstChild;
         std::uint32_t sibling = store[node].nextSibling;
         // The sibling comes in while the walk is below the child.
         __builtin_prefetch(&store[sibling]);
-        if (store[child].isLive == 0 && !markLiveUpTo(store, child, liveCount, liveLimit)) return false;
+        __builtin_prefetch(&live[sibling]);
+        if (live[child] == 0 && !markLiveFrom(store, child, liveCount, liveLimit)) return false;
         node = sibling;
-    } while (store[node].isLive == 0);
+    } while (live[node] == 0);
     return true;
 }
 
-MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount, const ConversionLog& log,
-                          std::uint32_t liveLimit, std::uint64_t* leastLive) {
+}  // namespace
+
+bool markLiveUpTo(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount, std::uint32_t liveLimit) {
+    if (store.isLive.size() < store.nodeCount) store.isLive.resize(store.nodeCount, 0);
+    return markLiveFrom(store, node, liveCount, liveLimit);
+}
+
+MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount, const ConversionLog& log, std::uint32_t liveLimit,
+                          std::uint64_t* leastLive) {
     logLine(log, "  Rozpoczynam laczenie wezlow");
     long start = wallClockSeconds(log);
     MergeCounts counts;
+    std::vector<Window> windows;
     try {
+        windows = findWindows(store, nodeOrder);
         ListIdentities identities;
         identities.compute(store);
         if (const std::uint64_t least = identities.leastLiveCount(store); least > liveLimit) {
@@ -236,13 +363,14 @@ MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uin
             clearIdentities(store);
             return MergeResult::tooManyLive;
         }
+        store.isLive.assign(store.nodeCount, 0);
     } catch (const std::bad_alloc&) {
         clearIdentities(store);
         logOutOfMemory(log);
         return MergeResult::outOfMemory;
     }
 
-    mergeWindows(store, nodeOrder, counts, log);
+    mergeWindows(store, nodeOrder, windows, counts, log);
     logLine(log, "  Rozpoczynam usuwanie wezlow");
     logLineFormatted(log, windows1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia %ld").c_str(), static_cast<long>(counts.merged));
     logTextFormatted(log, "  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(counts.redirected));
@@ -251,7 +379,7 @@ MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uin
     logLine(log, windows1250("  Odnajduję martwe węzły ").c_str());
     liveCount = 0;
     // The walk stops at the first live node past the limit.
-    if (!markLiveUpTo(store, 1, liveCount, liveLimit)) {
+    if (!markLiveFrom(store, 1, liveCount, liveLimit)) {
         clearIdentities(store);
         return MergeResult::tooManyLive;
     }

@@ -49,11 +49,11 @@ NodeHalves halvesOfNodes(const NodeStore& store) {
 }
 
 void countKeys(const NodeStore& store, NodeRange nodes, std::vector<std::uint32_t>& counts) {
-    for (std::uint32_t node = nodes.first; node < nodes.end; ++node) ++counts[store[node].subtreeKey];
+    for (std::uint32_t node = nodes.first; node < nodes.end; ++node) ++counts[store.subtreeKey[node]];
 }
 
 void placeNodes(const NodeStore& store, NodeRange nodes, std::vector<std::uint32_t>& starts, NodeOrder& nodeOrder) {
-    for (std::uint32_t node = nodes.first; node < nodes.end; ++node) nodeOrder[starts[store[node].subtreeKey]++] = node;
+    for (std::uint32_t node = nodes.first; node < nodes.end; ++node) nodeOrder[starts[store.subtreeKey[node]]++] = node;
 }
 
 void sortByCounting(const NodeStore& store, std::uint32_t largestKey, NodeOrder& nodeOrder) {
@@ -73,7 +73,7 @@ void sortByCounting(const NodeStore& store, std::uint32_t largestKey, NodeOrder&
 
 std::uint32_t largestKeyOf(const NodeStore& store, NodeRange nodes) {
     std::uint32_t largest = 0;
-    for (std::uint32_t node = nodes.first; node < nodes.end; ++node) largest = std::max(largest, store[node].subtreeKey);
+    for (std::uint32_t node = nodes.first; node < nodes.end; ++node) largest = std::max(largest, store.subtreeKey[node]);
     return largest;
 }
 
@@ -91,7 +91,7 @@ void sortNodeOrder(const NodeStore& store, NodeOrder& nodeOrder, const Conversio
     } else {
         for (std::uint32_t entry = 0; entry + 1 < store.nodeCount; ++entry) nodeOrder[entry] = entry + 1;
         std::stable_sort(nodeOrder.begin(), nodeOrder.end(), [&store](std::uint32_t a, std::uint32_t b) {
-            return store[a].subtreeKey < store[b].subtreeKey;
+            return store.subtreeKey[a] < store.subtreeKey[b];
         });
     }
     logTextFormatted(log, "   Zakonczylem sortowanie wezlow w %ld sekund\n", wallClockSeconds(log) - start);
@@ -108,12 +108,12 @@ OrderFault findOrderFault(const NodeStore& store, const NodeOrder& nodeOrder) {
     for (std::size_t position = 0; position < nodeOrder.size(); ++position) {
         std::uint32_t node = nodeOrder[position];
         if (position + ahead < nodeOrder.size() && nodeOrder[position + ahead] < store.nodeCount)
-            __builtin_prefetch(&store[nodeOrder[position + ahead]]);
+            __builtin_prefetch(&store.subtreeKey[nodeOrder[position + ahead]]);
         if (node == 0 || node >= nodeCount) return {Kind::nodeOutside, position, node, needed, needed};
         if (seen[node]) return {Kind::nodeTwice, position, node, needed, needed};
         seen[node] = 1;
-        if (store[node].subtreeKey < previousKey) return {Kind::keysDescend, position, node, needed, needed};
-        previousKey = store[node].subtreeKey;
+        if (store.subtreeKey[node] < previousKey) return {Kind::keysDescend, position, node, needed, needed};
+        previousKey = store.subtreeKey[node];
     }
     return {};
 }
@@ -142,9 +142,9 @@ void OrderCheck::add(std::span<const std::uint32_t> entries) {
     for (std::size_t position = 0; position < entries.size(); ++position) {
         std::uint32_t node = entries[position];
         if (position + ahead < entries.size() && entries[position + ahead] < nodes_)
-            __builtin_prefetch(&store[entries[position + ahead]]);
+            __builtin_prefetch(&store.subtreeKey[entries[position + ahead]]);
         std::uint64_t bit = std::uint64_t{1} << (node % 64);
-        if (node == 0 || node >= nodes_ || (seen_[node / 64] & bit) != 0 || store[node].subtreeKey < previousKey_) {
+        if (node == 0 || node >= nodes_ || (seen_[node / 64] & bit) != 0 || store.subtreeKey[node] < previousKey_) {
             using Kind = OrderFault::Kind;
             Kind kind = node == 0 || node >= nodes_ ? Kind::nodeOutside
                         : (seen_[node / 64] & bit) != 0 ? Kind::nodeTwice
@@ -153,7 +153,7 @@ void OrderCheck::add(std::span<const std::uint32_t> entries) {
             return;
         }
         seen_[node / 64] |= bit;
-        previousKey_ = store[node].subtreeKey;
+        previousKey_ = store.subtreeKey[node];
     }
 }
 

@@ -49,12 +49,16 @@ static_assert(greatestHeight + 1 == longestWord);
 template <bool checking>
 bool sweep(NodeStore& store, SignatureFigures& figures) {
     const std::uint32_t n = figures.nodes;
+    store.height.assign(n, -1);
+    store.subtreeKey.assign(n, 0);
+    std::int8_t* heights = store.height.data();
+    std::uint32_t* keys = store.subtreeKey.data();
     std::uint32_t reached = 0;
     // Children lie above their parents: one sweep down from the top index
     // finds each child list complete, for the height, the letter sum and
-    // the keys of its parent alike.
+    // the key of its parent alike.
     for (std::uint32_t node = n; node-- > 0;) {
-        GraphNode& current = store[node];
+        const GraphNode& current = store[node];
         std::int32_t height = 0;
         std::uint32_t sum = 0;
         if (current.firstChild == 0) {
@@ -67,7 +71,7 @@ bool sweep(NodeStore& store, SignatureFigures& figures) {
                     if (child < head || child <= node) return false;
                     ++reached;
                 }
-                highest = std::max(highest, store[child].height);
+                highest = std::max<std::int32_t>(highest, heights[child]);
                 sum += static_cast<std::uint32_t>(letterCode(store[child].letter));
             }
             if constexpr (checking) {
@@ -75,11 +79,8 @@ bool sweep(NodeStore& store, SignatureFigures& figures) {
             }
             height = std::min(highest + 1, greatestHeight);
         }
-        current.height = height;
-        current.childLetterSum = sum;
-        current.subtreeKey = sum + static_cast<std::uint32_t>(height) * heightWeight;
-        std::uint32_t wordEnd = current.isWordEnd != 0 ? 1 : 0;
-        current.nodeKey = (wordEnd + 2u * static_cast<std::uint32_t>(letterCode(current.letter))) * letterWeight + current.subtreeKey;
+        heights[node] = static_cast<std::int8_t>(height);
+        keys[node] = sum + static_cast<std::uint32_t>(height) * heightWeight;
         ++figures.heightCounts[height];
         figures.letterSumTotal += sum;
         figures.largestLetterSum = std::max(figures.largestLetterSum, sum);

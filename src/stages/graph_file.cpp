@@ -24,12 +24,8 @@ void packGraphRecord(const GraphNode& source, const unsigned char nextSibling[4]
 }
 
 void unpackGraphRecord(NodeStore& store, const unsigned char record[graphRecordSize]) {
-    GraphNode& node = store[store.nodeCount];
-    node = initialGraphNode;
-    node.nextSibling = decodeSignedBigEndian32(record);
-    node.firstChild = decodeSignedBigEndian32(record + 4);
-    node.isWordEnd = record[8] == 'T' ? 1 : 0;
-    node.letter = record[9];
+    store[store.nodeCount] = GraphNode{record[9], static_cast<unsigned char>(record[8] == 'T' ? 1 : 0),
+                                       PackedIndex(decodeSignedBigEndian32(record)), PackedIndex(decodeSignedBigEndian32(record + 4))};
     ++store.nodeCount;
 }
 
@@ -83,8 +79,8 @@ int readGraphFile(const char* path, NodeStore& store, const ConversionLog& log, 
     }
     logLine(log, "***Wczytuje z pliku Dawgowego ");
     std::uint64_t expected = file.size() ? *file.size() / graphRecordSize : 0;
-    // Every record is unpacked onto an initial node, so the nodes the file
-    // fills need no reset of their own.
+    // Every record is unpacked whole, so the nodes the file fills need no
+    // reset of their own.
     if (expected > 0xFFFFFFFFu || !initNodeStoreAbove(store, static_cast<std::uint32_t>(expected), static_cast<std::uint32_t>(expected)) ||
         (links && expected > 0 && !links->start(static_cast<std::uint32_t>(expected)))) {
         logOutOfMemory(log);

@@ -17,15 +17,15 @@
 #include "check/dictionary_info.h"
 #include "check/dictionary_reader.h"
 #include "check/word_search.h"
-#include "cli/command_output.h"
-#include "cli/commands.h"
-#include "cli/dictionary_loading.h"
-#include "cli/refusal_text.h"
 #include "filter/list_encoding.h"
 #include "filter/list_file.h"
 #include "graph/letter_code.h"
 #include "graph/word_table.h"
 #include "log/refusal.h"
+#include "report/command_output.h"
+#include "report/commands.h"
+#include "report/dictionary_loading.h"
+#include "report/refusal_text.h"
 #include "stages/dictionary_file.h"
 #include "text/utf8.h"
 #include "text/windows1250.h"
@@ -268,8 +268,9 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(PageSession* session, const char* words, con
     options.skipUnconvertible = dropUnencodable != 0 && utf8;
     refusalContext = {options.words, keptWordsOf(maxLength != 0 ? static_cast<std::size_t>(maxLength) : longestWord, maxLength != 0,
                                                   options.skipUnplayable)};
-    ConvertReport report;
-    int status = convertWordList(options, log, &report);
+    ConvertResult result;
+    int status = convertAndReport(options, log, &result);
+    const ConvertReport& report = result.report;
     const FilterReport& filter = report.filter;
     if (lastRefusal && lastRefusal->reason == Refusal::Reason::tooManyRecords) {
         // A run that only measures the smallest layout says nothing.

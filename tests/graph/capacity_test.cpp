@@ -118,9 +118,10 @@ void expectChainLoaded(const NodeStore& store, std::uint32_t records, const std:
     for (std::uint32_t k = 1; k < records; ++k) {
         const GraphNode& node = store[k];
         wrong += node.letter != 'a' || node.nextSibling != 0 || node.firstChild != (k + 1 == records ? 0 : k + 1) ||
-                 node.isWordEnd != (k + 1 == records) || node.height != -1;
+                 node.isWordEnd != (k + 1 == records);
     }
     EXPECT_EQ(wrong, 0u);
+    EXPECT_TRUE(store.height.empty());
 }
 
 constexpr std::uint32_t overCapacity = 5'000'123;

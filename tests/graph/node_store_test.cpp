@@ -21,24 +21,27 @@ TEST(NodeStore, NothingIsInUseBeforeTheFirstStage) {
 }
 
 // What a finished stage 3 leaves in a node: dead, placed, keyed.
-void markAsAStageWould(GraphNode& node, std::uint32_t seed) {
-    node.letter = 'X';
-    node.isWordEnd = 1;
-    node.nextSibling = seed + 1;
-    node.firstChild = seed + 2;
-    node.subtreeKey = seed * 7;
-    node.nodeKey = seed * 11;
-    node.compactIndex = seed + 3;
-    node.isLive = 1;
-    node.childLetterSum = seed + 5;
-    node.height = 9;
+void markAsAStageWould(NodeStore& store, std::uint32_t node, std::uint32_t seed) {
+    GraphNode& record = store[node];
+    record.letter = 'X';
+    record.isWordEnd = 1;
+    record.nextSibling = seed + 1;
+    record.firstChild = seed + 2;
+    for (auto* field : {&store.subtreeKey, &store.compactIndex})
+        if (field->size() < store.size()) field->resize(store.size(), 0);
+    if (store.height.size() < store.size()) store.height.resize(store.size(), -1);
+    if (store.isLive.size() < store.size()) store.isLive.resize(store.size(), 0);
+    store.subtreeKey[node] = seed * 7;
+    store.compactIndex[node] = seed + 3;
+    store.isLive[node] = 1;
+    store.height[node] = 9;
 }
 
 TEST(NodeStore, InitResetsEveryNodeWhateverAStageLeft) {
     NodeStore store;
     ASSERT_TRUE(initNodeStore(store));
     ASSERT_GE(store.size(), 5'000'000u);
-    for (std::uint32_t k = 0; k < store.size(); ++k) markAsAStageWould(store[k], k);
+    for (std::uint32_t k = 0; k < store.size(); ++k) markAsAStageWould(store, k, k);
     store.nodeCount = 4'321'000;
 
     ASSERT_TRUE(initNodeStore(store));
@@ -54,8 +57,8 @@ TEST(NodeStore, InitAlsoResetsTheSlotsAStoreGrewBy) {
     ASSERT_TRUE(reserveNodes(store, 5'200'000));
     ASSERT_GE(store.size(), 5'200'000u);
     expectInitialNode(store, 5'199'999);  // grown slots start initial too
-    markAsAStageWould(store[5'199'999], 3);
-    markAsAStageWould(store[4'999'999], 4);
+    markAsAStageWould(store, 5'199'999, 3);
+    markAsAStageWould(store, 4'999'999, 4);
 
     ASSERT_TRUE(initNodeStore(store));
     EXPECT_EQ(store.nodeCount, 1u);

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/commands.h"
 #include "cli/diff_command.h"
 #include "cli/find_command.h"
 #include "graph/node_store.h"
 #include "graph/word_table.h"
 #include "platform/large_memory.h"
+#include "report/commands.h"
 #include "stages/memory_guard.h"
 #include "stages/stages.h"
 #include "test_support.h"
@@ -112,10 +112,10 @@ const Work works[] = {
     // As slo runs its commands.
     {"convert",
      {&Files::dictionary, &Files::graph, &Files::order},
-     [](Files& files) { return runWithMemoryGuard(files.logs, [&] { return convertWordList(files.convert, files.logs); }); }},
+     [](Files& files) { return runWithMemoryGuard(files.logs, [&] { return convertAndReport(files.convert, files.logs); }); }},
     {"convertMinimal",
      {&Files::dictionary, &Files::graph},
-     [](Files& files) { return runWithMemoryGuard(files.logs, [&] { return convertWordList(files.convertMinimal, files.logs); }); }},
+     [](Files& files) { return runWithMemoryGuard(files.logs, [&] { return convertAndReport(files.convertMinimal, files.logs); }); }},
     {"info", {}, [](Files& files) { return runWithMemoryGuard(files.logs, [&] { return describeDictionaryFile(files.kept, files.logs); }); }},
     {"words", {}, [](Files& files) { return runWithMemoryGuard(files.logs, [&] { return listWords(files.kept, ListEncoding::utf8, files.logs); }); }},
     {"check",

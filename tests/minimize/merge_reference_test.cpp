@@ -11,6 +11,7 @@
 #include "minimize/compact_graph.h"
 #include "minimize/merge.h"
 #include "minimize/node_order.h"
+#include "minimize/signatures.h"
 #include "stages/stages.h"
 #include "random_words.h"
 #include "reference_merge.h"
@@ -31,9 +32,9 @@ void PrintTo(const DifferentialCase& param, std::ostream* out) { *out << param.n
 std::uint32_t longestRunWithChildren(const NodeStore& store, const NodeOrder& nodeOrder) {
     std::uint32_t longest = 0, run = 0;
     for (std::size_t position = 0; position < nodeOrder.size(); ++position) {
-        const GraphNode& node = store[nodeOrder[position]];
-        bool continues = position > 0 && node.subtreeKey == store[nodeOrder[position - 1]].subtreeKey;
-        run = node.height == 0 ? 0 : (continues ? run + 1 : 1);
+        const std::uint32_t node = nodeOrder[position];
+        bool continues = position > 0 && store.subtreeKey[node] == store.subtreeKey[nodeOrder[position - 1]];
+        run = store.height[node] == 0 ? 0 : (continues ? run + 1 : 1);
         longest = std::max(longest, run);
     }
     return longest;
@@ -43,7 +44,7 @@ bool someListHasTwoMembersOfOneKind(const NodeStore& store) {
     for (std::uint32_t parent = 1; parent < store.nodeCount; ++parent)
         for (std::uint32_t x = store[parent].firstChild; x != 0; x = store[x].nextSibling)
             for (std::uint32_t y = store[x].nextSibling; y != 0; y = store[y].nextSibling)
-                if (store[x].nodeKey == store[y].nodeKey && letterCode(store[x].letter) == letterCode(store[y].letter) &&
+                if (nodeKey(store, x) == nodeKey(store, y) && letterCode(store[x].letter) == letterCode(store[y].letter) &&
                     store[x].isWordEnd == store[y].isWordEnd)
                     return true;
     return false;
@@ -63,7 +64,7 @@ TEST_P(MergeDifferential, DecidesAsThePlainWindowedMerge) {
     EXPECT_EQ(someListHasTwoMembersOfOneKind(store), GetParam().listsWithTwoMembersOfOneKind);
 
     const ReferenceResult expected =
-        referenceMerge({store.data(), store.data() + store.nodeCount}, {graph.nodeOrder.begin(), graph.nodeOrder.end()});
+        referenceMerge(store, {graph.nodeOrder.begin(), graph.nodeOrder.end()});
     EXPECT_GT(expected.merged, 0u);
     EXPECT_EQ(expected.misplacedHeads, 0u);  // never for a graph from stage 1
     logs.clear();
@@ -74,11 +75,11 @@ TEST_P(MergeDifferential, DecidesAsThePlainWindowedMerge) {
     int differences = 0;
     for (std::uint32_t node = 0; node < store.nodeCount && differences < 10; ++node) {
         const GraphNode& real = store[node];
-        const GraphNode& plain = expected.nodes[node];
+        const ReferenceNode& plain = expected.nodes[node];
         if (real.letter != plain.letter || real.isWordEnd != plain.isWordEnd || real.nextSibling != plain.nextSibling ||
-            real.firstChild != plain.firstChild || real.isLive != plain.isLive) {
+            real.firstChild != plain.firstChild || store.isLive[node] != plain.isLive) {
             ADD_FAILURE() << "node " << node << ": child " << real.firstChild << " instead of " << plain.firstChild
-                          << ", live " << int(real.isLive) << " instead of " << int(plain.isLive);
+                          << ", live " << int(store.isLive[node]) << " instead of " << int(plain.isLive);
             ++differences;
         }
     }
@@ -168,12 +169,11 @@ TEST(MergeMatching, NodesSharingAKeyButNotTheEndFlagDoNotMatch) {
     const std::uint32_t k = rootNode('k'), m = rootNode('m');
     ASSERT_NE(k, 0u);
     ASSERT_NE(m, 0u);
-    const GraphNode& underK = store[store[k].firstChild];
-    const GraphNode& underM = store[store[m].firstChild];
-    EXPECT_EQ(store[k].subtreeKey, store[m].subtreeKey);  // one window
-    EXPECT_EQ(underK.nodeKey, 49820u);
-    EXPECT_EQ(underM.nodeKey, 49820u);
-    EXPECT_NE(underK.isWordEnd, underM.isWordEnd);
+    const std::uint32_t underK = store[k].firstChild, underM = store[m].firstChild;
+    EXPECT_EQ(store.subtreeKey[k], store.subtreeKey[m]);  // one window
+    EXPECT_EQ(nodeKey(store, underK), 49820u);
+    EXPECT_EQ(nodeKey(store, underM), 49820u);
+    EXPECT_NE(store[underK].isWordEnd, store[underM].isWordEnd);
 
     ASSERT_EQ(runStage3(logs), 0);
     EXPECT_EQ(distinctDictionaryWordsOf(files.dictionary), gameWordsOf(words));

@@ -64,7 +64,7 @@ TEST_P(MergeExample, CountsAndMarksAsWorkedOut) {
         for (std::uint32_t node = 1; node < n; ++node) {
             SCOPED_TRACE(node);
             bool dead = std::find(example.deadNodes.begin(), example.deadNodes.end(), node) != example.deadNodes.end();
-            EXPECT_EQ(store[node].isLive, dead ? 0 : 1);
+            EXPECT_EQ(store.isLive[node], dead ? 0 : 1);
             if (dead) {
                 EXPECT_EQ(store[node].letter, 'X');
                 EXPECT_EQ(store[node].nextSibling, 0u);
@@ -72,7 +72,7 @@ TEST_P(MergeExample, CountsAndMarksAsWorkedOut) {
             }
         }
     }
-    EXPECT_EQ(store[0].isLive, 1);
+    EXPECT_EQ(store.isLive[0], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,7 +130,7 @@ TEST(Merge, StopsBeforeTheWindowsWhenTheDistinctListsAloneAreTooMany) {
         EXPECT_EQ(logs.messages(), "  Rozpoczynam laczenie wezlow\n");
         for (std::uint32_t node = 0; node < store.nodeCount; ++node) {
             EXPECT_EQ(store[node].firstChild, children[node]);
-            EXPECT_EQ(store[node].compactIndex, 0u);
+            EXPECT_EQ(store.compactIndex[node], 0u);
         }
     }
 }
@@ -204,7 +204,7 @@ TEST_P(CompactLayoutExample, PlacesAndListsAsWorkedOut) {
     layout.run(example.words, example.order);
     expectCompactGraph(layout.compact, example.records);
     EXPECT_EQ(layout.logs.messages(), layoutLog(example.listing));
-    for (auto [node, position] : example.compactIndices) EXPECT_EQ(layout.store[node].compactIndex, position) << node;
+    for (auto [node, position] : example.compactIndices) EXPECT_EQ(layout.store.compactIndex[node], position) << node;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,8 +249,8 @@ TEST(CompactLayout, ListsAtMost99Lines) {
     // Every live node still got its child position.
     const NodeStore& store = layout.store;
     for (std::uint32_t node = 1; node < store.nodeCount; ++node) {
-        if (store[node].isLive == 0) continue;
-        EXPECT_EQ(layout.compact[store[node].compactIndex].childPosition, store[store[node].firstChild].compactIndex) << node;
+        if (store.isLive[node] == 0) continue;
+        EXPECT_EQ(layout.compact[store.compactIndex[node]].childPosition, store.compactIndex[store[node].firstChild]) << node;
     }
 }
 
@@ -292,8 +292,8 @@ std::pair<std::vector<std::uint32_t>, std::vector<std::string>> plainChildPass(c
     std::vector<std::string> listing;
     std::uint32_t count = 0;
     for (std::uint32_t node = 1; node < store.nodeCount; ++node) {
-        if (store[node].isLive == 0) continue;
-        records[store[node].compactIndex].childPosition = store[store[node].firstChild].compactIndex;
+        if (store.isLive[node] == 0) continue;
+        records[store.compactIndex[node]].childPosition = store.compactIndex[store[node].firstChild];
         if (++count >= 100) continue;
         const CompactNode& shown = records[count];
         char line[100];

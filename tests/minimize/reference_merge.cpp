@@ -15,44 +15,52 @@ namespace {
 // agree: nodes of different letters or end flags can share a nodeKey
 // (heightWeight = 74 x letterWeight + 1).
 static_assert(heightWeight == 74 * letterWeight + 1);
-bool sameNode(const GraphNode& x, const GraphNode& y) {
+bool sameNode(const ReferenceNode& x, const ReferenceNode& y) {
     return x.nodeKey == y.nodeKey && letterCode(x.letter) == letterCode(y.letter) && (x.isWordEnd != 0) == (y.isWordEnd != 0);
 }
 
-// Runs in a store of its own, with the merge map replacement: for the head of
+// Runs on nodes of its own, with the merge map replacement: for the head of
 // a child list found identical to an earlier one, the head of the list that
 // takes its place; 0 otherwise.
 class Reference {
 public:
-    Reference(std::vector<GraphNode> nodes, const std::vector<std::uint32_t>& order) : order_(order) {
-        EXPECT_TRUE(reserveNodes(store_, nodes.size()));
-        std::copy(nodes.begin(), nodes.end(), store_.data());
-        store_.nodeCount = static_cast<std::uint32_t>(nodes.size());
-        replacement_.assign(store_.nodeCount, 0);
+    Reference(const NodeStore& store, const std::vector<std::uint32_t>& order) : order_(order) {
+        for (std::uint32_t k = 0; k < store.nodeCount; ++k)
+            nodes_.push_back({store[k].letter, store[k].isWordEnd, store[k].nextSibling, store[k].firstChild, store.subtreeKey[k],
+                              nodeKey(store, k), store.height[k], 0});
+        replacement_.assign(nodes_.size(), 0);
     }
 
     ReferenceResult run() {
         mergeWindows();
         redirect();
-        for (std::uint32_t k = 0; k < store_.nodeCount; ++k)
-            if (replacement_[store_[k].nextSibling] != 0) ++result_.misplacedHeads;
-        std::uint32_t liveCount = 0;
-        markLive(store_, 1, liveCount);
-        result_.liveCount = liveCount;
-        for (std::uint32_t i = 2; i < store_.nodeCount; ++i) {
-            if (store_[i].isLive) continue;
-            store_[i].letter = 'X';
-            store_[i].nextSibling = 0;
-            store_[i].firstChild = 0;
+        for (const ReferenceNode& k : nodes_)
+            if (replacement_[k.nextSibling] != 0) ++result_.misplacedHeads;
+        markLive(1);
+        for (std::uint32_t i = 2; i < nodes_.size(); ++i) {
+            if (nodes_[i].isLive) continue;
+            nodes_[i].letter = 'X';
+            nodes_[i].nextSibling = 0;
+            nodes_[i].firstChild = 0;
             ++result_.dead;
         }
-        result_.nodes.assign(store_.data(), store_.data() + store_.nodeCount);
+        result_.nodes = nodes_;
         result_.replacement.assign(replacement_.begin(), replacement_.end());
         return std::move(result_);
     }
 
 private:
-    GraphNode& node(std::uint32_t index) { return store_[index]; }
+    ReferenceNode& node(std::uint32_t index) { return nodes_[index]; }
+
+    // Link 0 reads as node 0, which the first leaf's descent marks live.
+    void markLive(std::uint32_t v) {
+        do {
+            node(v).isLive = 1;
+            ++result_.liveCount;
+            if (node(node(v).firstChild).isLive == 0) markLive(node(v).firstChild);
+            v = node(v).nextSibling;
+        } while (node(v).isLive == 0);
+    }
 
     bool sameChildLists(std::uint32_t first, std::uint32_t second) {
         if (node(first).nodeKey != node(second).nodeKey) return false;
@@ -79,7 +87,7 @@ private:
     }
 
     void mergeWindows() {
-        const std::uint32_t lastPosition = store_.nodeCount - 2;
+        const std::uint32_t lastPosition = static_cast<std::uint32_t>(nodes_.size()) - 2;
         std::uint32_t first = 0;
         while (first <= lastPosition && node(order_[first]).height == 0) ++first;
         while (first < lastPosition) {
@@ -107,7 +115,7 @@ private:
     }
 
     void redirect() {
-        for (std::uint32_t i = 2; i < store_.nodeCount; ++i) {
+        for (std::uint32_t i = 2; i < nodes_.size(); ++i) {
             std::uint32_t kept = replacement_[node(i).firstChild];
             if (kept == 0) continue;
             node(i).firstChild = kept;
@@ -116,15 +124,15 @@ private:
     }
 
     const std::vector<std::uint32_t>& order_;
-    NodeStore store_;
+    std::vector<ReferenceNode> nodes_;
     std::vector<std::uint32_t> replacement_;
     ReferenceResult result_;
 };
 
 }  // namespace
 
-ReferenceResult referenceMerge(std::vector<GraphNode> nodes, const std::vector<std::uint32_t>& order) {
-    return Reference(std::move(nodes), order).run();
+ReferenceResult referenceMerge(const NodeStore& store, const std::vector<std::uint32_t>& order) {
+    return Reference(store, order).run();
 }
 
 std::string mergeLogText(const std::vector<std::string>& progress, std::uint32_t merged, std::uint32_t redirected,

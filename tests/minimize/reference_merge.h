@@ -11,8 +11,17 @@
 
 #include "graph/node_store.h"
 
+// A node with every field the merge reads or writes, in one record.
+struct ReferenceNode {
+    unsigned char letter;
+    unsigned char isWordEnd;
+    std::uint32_t nextSibling, firstChild, subtreeKey, nodeKey;
+    std::int32_t height;
+    unsigned char isLive;
+};
+
 struct ReferenceResult {
-    std::vector<GraphNode> nodes;  // the store after merging and pruning
+    std::vector<ReferenceNode> nodes;  // the store after merging and pruning
     std::vector<std::uint32_t> replacement;
     std::vector<std::string> progress;  // the two lines of each window at a multiple of 100
     std::uint32_t merged = 0;
@@ -22,9 +31,9 @@ struct ReferenceResult {
     std::uint32_t dead = 0;
 };
 
-// Takes the nodes 0 to n - 1 with their signatures computed and the order
-// of positions 0 to n - 2; n at least 2.
-ReferenceResult referenceMerge(std::vector<GraphNode> nodes, const std::vector<std::uint32_t>& order);
+// Takes the nodes 0 to n - 1 of a store with their signatures computed and
+// the order of positions 0 to n - 2; n at least 2.
+ReferenceResult referenceMerge(const NodeStore& store, const std::vector<std::uint32_t>& order);
 
 // The whole log of one merge with the clock frozen: progress lines, merge
 // count, redirect count, "BLAD !!!" lines, unreached and live nodes, dead nodes.

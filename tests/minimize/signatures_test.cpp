@@ -63,12 +63,13 @@ TEST(Signatures, OfAbAc) {
         std::uint32_t childLetterSum, subtreeKey, nodeKey;
     };
     const Expected expected[] = {{0, 0, 0, 74 * 647}, {1, 7, 47886, 49180}, {0, 0, 0, 4529}, {0, 0, 0, 5823}};
+    const std::vector<NodeSignature> signatures = signaturesOf(store);
     for (std::uint32_t node = 0; node < 4; ++node) {
         SCOPED_TRACE(node);
-        EXPECT_EQ(store[node].height, expected[node].height);
-        EXPECT_EQ(store[node].childLetterSum, expected[node].childLetterSum);
-        EXPECT_EQ(store[node].subtreeKey, expected[node].subtreeKey);
-        EXPECT_EQ(store[node].nodeKey, expected[node].nodeKey);
+        EXPECT_EQ(signatures[node].height, expected[node].height);
+        EXPECT_EQ(signatures[node].childLetterSum, expected[node].childLetterSum);
+        EXPECT_EQ(signatures[node].subtreeKey, expected[node].subtreeKey);
+        EXPECT_EQ(signatures[node].nodeKey, expected[node].nodeKey);
     }
     EXPECT_EQ(orderOf(graph), (std::vector<std::uint32_t>{2, 3, 1}));
     EXPECT_EQ(logs.messages(), heightLog(3, {3, 1}, 4) + letterSumLog(1, 7) + keysAndSortLog);
@@ -92,9 +93,9 @@ TEST(Signatures, EqualKeysStayInIndexOrder) {
     signWords(files, {"abc", "adc"}, logs, graph);
     const NodeStore& store = graph.store;
     EXPECT_EQ(orderOf(graph), (std::vector<std::uint32_t>{3, 5, 2, 4, 1}));
-    EXPECT_EQ(store[2].subtreeKey, 47883u);
-    EXPECT_EQ(store[4].subtreeKey, 47883u);
-    EXPECT_EQ(store[3].nodeKey, store[5].nodeKey);
+    EXPECT_EQ(store.subtreeKey[2], 47883u);
+    EXPECT_EQ(store.subtreeKey[4], 47883u);
+    EXPECT_EQ(nodeKey(store, 3), nodeKey(store, 5));
 }
 
 TEST(Signatures, TheOrderIsTheStableSortOfTheKeys) {
@@ -111,7 +112,7 @@ TEST(Signatures, TheOrderIsTheStableSortOfTheKeys) {
     std::vector<std::uint32_t> expected(store.nodeCount - 1);
     for (std::uint32_t node = 1; node < store.nodeCount; ++node) expected[node - 1] = node;
     std::stable_sort(expected.begin(), expected.end(),
-                     [&store](std::uint32_t a, std::uint32_t b) { return store[a].subtreeKey < store[b].subtreeKey; });
+                     [&store](std::uint32_t a, std::uint32_t b) { return store.subtreeKey[a] < store.subtreeKey[b]; });
     EXPECT_EQ(orderOf(graph), expected);
 }
 
@@ -131,7 +132,7 @@ TEST(Signatures, HeightsOfAPathOfTwentyNodesStopAtFourteen) {
 
     for (std::uint32_t node = 1; node <= 20; ++node) {
         SCOPED_TRACE(node);
-        EXPECT_EQ(store[node].height, std::min<std::int32_t>(20 - node, 14));
+        EXPECT_EQ(int{store.height[node]}, std::min<std::int32_t>(20 - node, 14));
     }
     // Nodes 1 to 6 lie 14 or more links above the end; nodes 0 and 20 have no children.
     std::array<std::uint32_t, 15> counts;
@@ -142,26 +143,9 @@ TEST(Signatures, HeightsOfAPathOfTwentyNodesStopAtFourteen) {
 
     // A second run on heights already computed changes nothing.
     computeSignatures(store, logs);
-    EXPECT_EQ(store[1].height, 14);
-    EXPECT_EQ(store[7].height, 13);
+    EXPECT_EQ(int{store.height[1]}, 14);
+    EXPECT_EQ(int{store.height[7]}, 13);
 }
-
-namespace {
-
-struct SignedNode {
-    std::int32_t height;
-    std::uint32_t childLetterSum, subtreeKey, nodeKey;
-    bool operator==(const SignedNode&) const = default;
-};
-
-std::vector<SignedNode> signedNodes(const NodeStore& store) {
-    std::vector<SignedNode> all;
-    for (std::uint32_t node = 0; node < store.nodeCount; ++node)
-        all.push_back({store[node].height, store[node].childLetterSum, store[node].subtreeKey, store[node].nodeKey});
-    return all;
-}
-
-}  // namespace
 
 TEST(Signatures, OneSweepGivesTheThreeSweepsFieldsFiguresAndLog) {
     RandomWords random(4242);
@@ -180,11 +164,11 @@ TEST(Signatures, OneSweepGivesTheThreeSweepsFieldsFiguresAndLog) {
         NodeStore plain;
         CapturedLogs logs;
         ASSERT_EQ(readGraphFile(pathGraph, plain, logs), 0);
-        const SignatureFigures three = referenceSignatures(plain);
+        std::vector<NodeSignature> threeNodes;
+        const SignatureFigures three = referenceSignatures(plain, threeNodes);
         logs.clear();
         logComputedSignatures(three, logs);
         const std::string threeLog = logs.messages();
-        const std::vector<SignedNode> threeNodes = signedNodes(plain);
 
         NodeStore store;
         ASSERT_EQ(readGraphFile(pathGraph, store, logs), 0);
@@ -192,7 +176,7 @@ TEST(Signatures, OneSweepGivesTheThreeSweepsFieldsFiguresAndLog) {
         SignatureFigures one;
         computeSignatures(store, logs, &one);
         EXPECT_EQ(logs.messages(), threeLog);
-        EXPECT_EQ(signedNodes(store), threeNodes);
+        EXPECT_EQ(signaturesOf(store), threeNodes);
 
         logs.clear();
         logComputedSignatures(one, logs);

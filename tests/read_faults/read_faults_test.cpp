@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/commands.h"
 #include "cli/diff_command.h"
 #include "cli/find_command.h"
 #include "io/file_reader.h"
+#include "report/commands.h"
 #include "stages/stages.h"
 #include "test_support.h"
 
@@ -97,7 +97,7 @@ const Reader readers[] = {
          options.dictionary = text(files.dictionary);
          options.graph = text(files.graph);
          options.order = text(files.order);
-         return convertWordList(options, files.logs);
+         return convertAndReport(options, files.logs);
      },
      1},
     {"infoDictionary", {}, [](Files& files) { return describeDictionaryFile(text(files.dictionary), files.logs); }, 1},

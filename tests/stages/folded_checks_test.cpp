@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "conversion_files.h"
+#include "reference_signatures.h"
 #include "random_words.h"
 #include "graph/graph_check.h"
 #include "graph/node_store.h"
@@ -27,14 +28,15 @@ struct Verdicts {
 
 // Whether the folded sweep gave the signatures and figures of the plain one.
 void expectPlainSignatures(NodeStore& store, const SignatureFigures& folded, const ConversionLog& log) {
-    std::vector<GraphNode> checked(store.data(), store.data() + store.nodeCount);
+    const std::vector<NodeSignature> checked = signaturesOf(store);
     SignatureFigures plain;
     computeSignatures(store, log, &plain);
+    const std::vector<NodeSignature> swept = signaturesOf(store);
     for (std::uint32_t node = 0; node < store.nodeCount; ++node) {
-        EXPECT_EQ(checked[node].height, store[node].height) << node;
-        EXPECT_EQ(checked[node].childLetterSum, store[node].childLetterSum) << node;
-        EXPECT_EQ(checked[node].subtreeKey, store[node].subtreeKey) << node;
-        EXPECT_EQ(checked[node].nodeKey, store[node].nodeKey) << node;
+        EXPECT_EQ(checked[node].height, swept[node].height) << node;
+        EXPECT_EQ(checked[node].childLetterSum, swept[node].childLetterSum) << node;
+        EXPECT_EQ(checked[node].subtreeKey, swept[node].subtreeKey) << node;
+        EXPECT_EQ(checked[node].nodeKey, swept[node].nodeKey) << node;
     }
     EXPECT_EQ(folded.leaves, plain.leaves);
     EXPECT_TRUE(std::equal(std::begin(folded.heightCounts), std::end(folded.heightCounts), std::begin(plain.heightCounts)));

@@ -150,17 +150,19 @@ TEST(GraphFile, LoadsEveryWholeRecordAcrossItsReads) {
 TEST(GraphFile, LoadedNodesHaveTheirComputedFieldsReset) {
     NodeStore store;
     ASSERT_TRUE(initNodeStore(store));
+    store.subtreeKey.resize(store.size());
+    store.compactIndex.resize(store.size());
+    store.isLive.resize(store.size());
+    store.height.resize(store.size());
     for (std::uint32_t k = 0; k < store.size(); ++k) {
         GraphNode& node = store[k];
         node.letter = 'X';
         node.isWordEnd = 1;
         node.nextSibling = node.firstChild = k;
-        node.subtreeKey = k + 1;
-        node.nodeKey = k + 2;
-        node.compactIndex = k + 3;
-        node.isLive = 1;
-        node.childLetterSum = k + 4;
-        node.height = static_cast<std::int32_t>(k % 16);
+        store.subtreeKey[k] = k + 1;
+        store.compactIndex[k] = k + 3;
+        store.isLive[k] = 1;
+        store.height[k] = static_cast<std::int8_t>(k % 15);
     }
     Bytes file;
     std::vector<NodeLinks> nodes;
@@ -201,7 +203,8 @@ TEST(GraphFile, AFileThatCannotBeOpenedLeavesTheStore) {
     TemporaryFolder folder;
     ASSERT_TRUE(initNodeStore(store));
     for (const char* word : {"kot", "ala", "as"}) insertWord(store, word);
-    store[2].height = 5;
+    store.height.assign(store.nodeCount, -1);
+    store.height[2] = 5;
     std::vector<NodeLinks> nodes = storedNodes(store);
     std::string missing = folder.file("brak.nsk").string();
     pointGraphAt(missing);
@@ -210,7 +213,7 @@ TEST(GraphFile, AFileThatCannotBeOpenedLeavesTheStore) {
     EXPECT_EQ(logs.messages(), "ZLE OTWARTY\n");
     EXPECT_EQ(logs.errors(), "can't open file '" + missing + "'" + systemReason(ENOENT) + "\n");
     EXPECT_EQ(storedNodes(store), nodes);
-    EXPECT_EQ(store[2].height, 5);
+    EXPECT_EQ(int{store.height[2]}, 5);
 }
 
 std::vector<std::string> randomList(unsigned seed, int count) {

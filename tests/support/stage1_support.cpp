@@ -201,43 +201,52 @@ std::thread feedPipe(const std::filesystem::path& path, const Bytes& bytes, std:
 namespace {
 
 // A node that no stage has written, as the tests expect it field by field.
-constexpr GraphNode freshNode{'Z', 0, 0, 0, 0, 0, 0, 0, 0, -1};
+constexpr GraphNode freshNode{'Z', 0, PackedIndex(0), PackedIndex(0)};
 
 bool linksAreFresh(const GraphNode& node) {
     return node.letter == freshNode.letter && node.isWordEnd == freshNode.isWordEnd &&
            node.nextSibling == freshNode.nextSibling && node.firstChild == freshNode.firstChild;
 }
 
-bool computedFieldsAreFresh(const GraphNode& node) {
-    return node.subtreeKey == freshNode.subtreeKey && node.nodeKey == freshNode.nodeKey &&
-           node.compactIndex == freshNode.compactIndex && node.isLive == freshNode.isLive &&
-           node.childLetterSum == freshNode.childLetterSum && node.height == freshNode.height;
+// A computed field reads as its initial value where the store has no array
+// for it, or an array too short to hold the node; nodeKey and childLetterSum
+// follow from height and subtreeKey.
+template <class Field, class Value>
+bool fieldIs(const Field& field, std::size_t index, Value initial) {
+    return index >= field.size() || field[index] == initial;
+}
+
+bool computedFieldsAreFresh(const NodeStore& store, std::size_t index) {
+    return fieldIs(store.height, index, -1) && fieldIs(store.subtreeKey, index, 0u) && fieldIs(store.compactIndex, index, 0u) &&
+           fieldIs(store.isLive, index, 0);
+}
+
+template <class Field>
+long long fieldOf(const Field& field, std::size_t index, long long initial) {
+    return index < field.size() ? static_cast<long long>(field[index]) : initial;
 }
 
 std::string describe(const NodeStore& store, std::uint32_t index) {
     const GraphNode& node = store[index];
     char text[200];
-    std::snprintf(text, sizeof text,
-                  "node %u: letter 0x%02X, end %d, next %u, child %u, subtree key %u, node key %u, compact index %u, "
-                  "live %d, child letter sum %u, height %d",
-                  index, node.letter, node.isWordEnd, node.nextSibling, node.firstChild, node.subtreeKey, node.nodeKey,
-                  node.compactIndex, node.isLive, node.childLetterSum, node.height);
+    std::snprintf(text, sizeof text, "node %u: letter 0x%02X, end %d, next %u, child %u, subtree key %lld, compact index %lld, live %lld, height %lld",
+                  index, node.letter, node.isWordEnd, std::uint32_t{node.nextSibling}, std::uint32_t{node.firstChild}, fieldOf(store.subtreeKey, index, 0),
+                  fieldOf(store.compactIndex, index, 0), fieldOf(store.isLive, index, 0), fieldOf(store.height, index, -1));
     return text;
 }
 
 }  // namespace
 
 void expectInitialFields(const NodeStore& store, std::uint32_t index) {
-    EXPECT_TRUE(computedFieldsAreFresh(store[index])) << describe(store, index);
+    EXPECT_TRUE(computedFieldsAreFresh(store, index)) << describe(store, index);
 }
 
 void expectInitialNode(const NodeStore& store, std::uint32_t index) {
-    EXPECT_TRUE(linksAreFresh(store[index]) && computedFieldsAreFresh(store[index])) << describe(store, index);
+    EXPECT_TRUE(linksAreFresh(store[index]) && computedFieldsAreFresh(store, index)) << describe(store, index);
 }
 
 std::size_t nodesNotInitialFrom(const NodeStore& store, std::size_t first) {
     std::size_t differing = 0;
-    for (std::size_t k = first; k < store.size(); ++k)
-        differing += !(linksAreFresh(store[k]) && computedFieldsAreFresh(store[k]));
+    for (std::size_t k = first; k < store.size(); ++k) differing += !(linksAreFresh(store[k]) && computedFieldsAreFresh(store, k));
     return differing;
 }

@@ -1,4 +1,4 @@
-#include "cli/refusal_text.h"
+#include "report/refusal_text.h"
 
 #include <string>
 

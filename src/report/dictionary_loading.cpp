@@ -1,6 +1,6 @@
-#include "cli/dictionary_loading.h"
+#include "report/dictionary_loading.h"
 
-#include "cli/command_output.h"
+#include "report/command_output.h"
 
 bool loadDictionary(const std::string& path, std::vector<DictionaryRecord>& records, DictionaryInfo& info, const ConversionLog& log) {
     std::size_t trailing = 0;

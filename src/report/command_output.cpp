@@ -1,4 +1,4 @@
-#include "cli/command_output.h"
+#include "report/command_output.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,26 +1,17 @@
-#include "cli/commands.h"
+#include "report/commands.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "check/dictionary_info.h"
 #include "check/dictionary_reader.h"
 #include "check/list_check.h"
-#include "cli/command_output.h"
-#include "cli/dictionary_loading.h"
 #include "filter/list_file.h"
 #include "filter/word_filter.h"
 #include "filter/word_list.h"
-#include "graph/trie_builder.h"
-#include "graph/word_list_splitter.h"
-#include "graph/word_table.h"
-#include "log/wall_clock.h"
-#include "minimize/minimal_layout.h"
-#include "platform/files.h"
+#include "report/command_output.h"
+#include "report/dictionary_loading.h"
 #include "stages/dictionary_file.h"
-#include "stages/distinct_files.h"
-#include "stages/graph_file.h"
-#include "stages/stage_file.h"
-#include "stages/stages.h"
 #include "text/windows1250.h"
 
 namespace {
@@ -64,131 +55,41 @@ void reportFilter(const ConvertOptions& options, const FilterReport& report, con
             counted(report.read + unconvertible.count, "word.", "words."));
 }
 
-// measured, when given, gets the records of a layout that fits, and nothing
-// is written or said.
-int writeMinimal(const NodeStore& store, const std::string& dictionary, const ConversionLog& log, std::size_t* measured = nullptr) {
-    long start = wallClockSeconds(log);
-    std::vector<CompactNode> records;
-    MinimalLayoutReport report;
-    // Stage 1 has just built the trie in this run.
-    MinimalLayoutResult result = buildMinimalLayout(store, records, report, compactGraphCapacity, TrieSource::built);
-    if (measured) {
-        if (result == MinimalLayoutResult::done) *measured = report.records;
-        return result == MinimalLayoutResult::done ? 0 : exitFailed;
-    }
-    switch (result) {
-        case MinimalLayoutResult::done: break;
-        case MinimalLayoutResult::noWords: complain("the list holds no words; no dictionary written"); return exitFailed;
-        case MinimalLayoutResult::notATrie: complain("the graph is not one stage 1 writes; no dictionary written"); return exitFailed;
-        case MinimalLayoutResult::outOfMemory: complain("out of memory; no dictionary written"); return exitFailed;
+// The minimal layout's report, or why it wrote no dictionary.
+void reportMinimal(const ConvertResult& result) {
+    const MinimalLayoutReport& report = result.minimalReport;
+    switch (*result.minimal) {
+        case MinimalLayoutResult::done:
+            say("*** Minimal layout: " + std::to_string(report.records) + " records (" + std::to_string(report.distinctLists) +
+                " distinct lists, " + std::to_string(report.wholeListRecords) + " records when each is stored whole, " +
+                std::to_string(report.sharedTails) + " lists stored as shared tails) in " + std::to_string(result.minimalSeconds) +
+                " seconds");
+            break;
+        case MinimalLayoutResult::noWords: complain("the list holds no words; no dictionary written"); break;
+        case MinimalLayoutResult::notATrie: complain("the graph is not one stage 1 writes; no dictionary written"); break;
+        case MinimalLayoutResult::outOfMemory: complain("out of memory; no dictionary written"); break;
         case MinimalLayoutResult::tooLarge:
             complain("the minimal layout needs " + std::string(report.recordsExact ? "" : "at least ") +
                      std::to_string(report.records) + " records, more than the " +
                      std::to_string(compactGraphCapacity) + " positions a dictionary allows; no dictionary written");
-            return exitFailed;
+            break;
     }
-    if (!writeDictionaryRecords(dictionary.c_str(), records.data(), records.size(), log)) return exitFailed;
-    say("*** Minimal layout: " + std::to_string(report.records) + " records (" + std::to_string(report.distinctLists) +
-        " distinct lists, " + std::to_string(report.wholeListRecords) + " records when each is stored whole, " +
-        std::to_string(report.sharedTails) + " lists stored as shared tails) in " + std::to_string(wallClockSeconds(log) - start) +
-        " seconds");
-    return 0;
 }
 
 }  // namespace
 
-int convertWordList(const ConvertOptions& options, const ConversionLog& log, ConvertReport* convertReport) {
-    if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}, log))
-        return exitFailed;
-    // The outputs are refused before the list is read.
-    std::vector<std::string> outputs{options.dictionary};
-    for (const std::string* kept : {&options.graph, &options.order})
-        if (!kept->empty()) outputs.push_back(*kept);
-    if (!outputsCanBeWritten(outputs, log)) return exitFailed;
-    bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable;
-    std::string list, prepared;
-    FilterReport report;
-    UnconvertibleLines unconvertible;
-    const auto tellReport = [&] {
-        reportFilter(options, report, unconvertible);
-        if (convertReport) convertReport->filter = report;
-        if (options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list)) say(utf8ListHint);
-    };
-    // A list read as it stands is only looked at for the report: when it
-    // cannot be read, stage 1 says so in its own words.
-    bool readable = isReadableRegularFile(options.words.c_str());
-    if (rewritten || readable) {
-        std::string problem;
-        if (!loadWordList(options.words.c_str(), options.encoding, list, problem, log, &unconvertible, options.skipUnconvertible)) {
-            if (!problem.empty()) complain(problem + "; nothing written" + unconvertibleHint(unconvertible));
-            return exitFailed;
-        }
-    }
-    if (rewritten) {
-        // Without --max-length, words of more than 15 bytes go on to stage 1,
-        // which skips and counts them in its log, whatever the list's encoding.
-        prepared = filterWordList(list, WordFilter{options.maxLength.value_or(noLengthCut), options.skipUnplayable}, report);
-        if (!options.measuredMinimal) tellReport();
-    }
-    // A list that goes to stage 1 as it stands is counted for the report as
-    // stage 1 splits it, not in a pass of its own; the report still comes
-    // first. A split that stopped short leaves the count to that pass.
-    ListReport listReport{unplayableExampleCount, [&](const WordListSplitter* split) {
-                              if (split) {
-                                  report.read = report.kept = split->lines();
-                                  report.unplayable = split->unplayable();
-                                  report.unplayableExamples = split->unplayableExamples();
-                              } else {
-                                  filterWordList(list, WordFilter{noLengthCut, false}, report, false);
-                              }
-                              if (!options.measuredMinimal) tellReport();
-                          }};
-
-    // Stage 1 takes the list from memory: the list as read, or the one
-    // rewritten for it, which has no file and so no name. The graph and the
-    // order stay in memory too, written only where named and put in place
-    // only once the dictionary is.
-    std::string* words = nullptr;
-    const ListReport* reporting = nullptr;
-    if (rewritten) {
-        std::string().swap(list);  // assigning {} would keep the capacity
-        words = &prepared;
-    } else if (readable) {
-        words = &list;
-        reporting = &listReport;
-    }
-    const ConversionPaths paths{rewritten ? std::string() : options.words, options.graph, options.order, options.dictionary};
-    ConversionCounts* counts = convertReport ? &convertReport->stages : nullptr;
-    HeldStageFiles middleFiles;
-    const KeptRun run{words, reporting, counts, &middleFiles};
-    int result = 0;
-    if (options.minimal) {
-        NodeStore store;
-        result = runStage1Kept(paths, store, log, run) != 0 ? exitFailed : writeMinimal(store, options.dictionary, log, options.measuredMinimal);
-    } else {
-        result = runConversion(paths, log, run) == 0 ? 0 : exitFailed;
-    }
-    if (result == 0 && middleFiles.putInPlace(log) != 0) result = exitFailed;
-    return result;
-}
-
-std::optional<std::size_t> minimalRecordsOf(ConvertOptions options, const ConversionLog& log) {
-    std::size_t records = 0;
-    options.graph.clear();
-    options.order.clear();
-    options.minimal = true;
-    options.measuredMinimal = &records;
-    if (convertWordList(options, log) != 0) return std::nullopt;
-    return records;
-}
-
-std::optional<std::size_t> minimalRecordsOfGraphFile(const ConversionPaths& paths, const ConversionLog& log) {
-    NodeStore store;
-    if (readGraphFile(paths.graph.c_str(), store, log) != 0) return std::nullopt;
-    std::vector<CompactNode> records;
-    MinimalLayoutReport report;
-    if (buildMinimalLayout(store, records, report) != MinimalLayoutResult::done) return std::nullopt;
-    return report.records;
+int convertAndReport(const ConvertOptions& options, const ConversionLog& log, ConvertResult* kept) {
+    const ConvertProgress progress{[&](const ConvertResult& result) {
+                                       reportFilter(options, result.report.filter, result.unconvertible);
+                                       if (result.listLooksLikeUtf8) say(utf8ListHint);
+                                   },
+                                   reportMinimal};
+    ConvertResult result = convertWordList(options, log, progress);
+    if (!result.listProblem.empty()) complain(result.listProblem + "; nothing written" + unconvertibleHint(result.unconvertible));
+    if (result.minimal && *result.minimal != MinimalLayoutResult::done) reportMinimal(result);
+    const int status = result.done ? 0 : exitFailed;
+    if (kept) *kept = std::move(result);
+    return status;
 }
 
 int listWords(const std::string& dictionary, ListEncoding encoding, const ConversionLog& log) {

@@ -1,0 +1,124 @@
+#include "stages/list_conversion.h"
+
+#include <utility>
+
+#include "filter/list_file.h"
+#include "filter/word_list.h"
+#include "graph/trie_builder.h"
+#include "graph/word_list_splitter.h"
+#include "log/wall_clock.h"
+#include "platform/files.h"
+#include "stages/dictionary_file.h"
+#include "stages/distinct_files.h"
+#include "stages/graph_file.h"
+#include "stages/stage_file.h"
+
+namespace {
+
+// With measureOnly, the minimal layout is laid out and nothing is written
+// or handed on before the end.
+ConvertResult convert(const ConvertOptions& options, const ConversionLog& log, const ConvertProgress& progress, bool measureOnly) {
+    ConvertResult result;
+    if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}, log))
+        return result;
+    // The outputs are refused before the list is read.
+    std::vector<std::string> outputs{options.dictionary};
+    for (const std::string* kept : {&options.graph, &options.order})
+        if (!kept->empty()) outputs.push_back(*kept);
+    if (!outputsCanBeWritten(outputs, log)) return result;
+    bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable;
+    std::string list, prepared;
+    FilterReport& report = result.report.filter;
+    const auto counted = [&] {
+        result.listCounted = true;
+        result.listLooksLikeUtf8 = options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list);
+        if (progress.listCounted && !measureOnly) progress.listCounted(result);
+    };
+    // A list read as it stands is only looked at for the report: when it
+    // cannot be read, stage 1 says so in its own words.
+    bool readable = isReadableRegularFile(options.words.c_str());
+    if (rewritten || readable) {
+        if (!loadWordList(options.words.c_str(), options.encoding, list, result.listProblem, log, &result.unconvertible,
+                          options.skipUnconvertible))
+            return result;
+    }
+    if (rewritten) {
+        // Without --max-length, words of more than 15 bytes go on to stage 1,
+        // which skips and counts them in its log, whatever the list's encoding.
+        prepared = filterWordList(list, WordFilter{options.maxLength.value_or(noLengthCut), options.skipUnplayable}, report);
+        counted();
+    }
+    // A list that goes to stage 1 as it stands is counted for the report as
+    // stage 1 splits it, not in a pass of its own; the report still comes
+    // first. A split that stopped short leaves the count to that pass.
+    ListReport listReport{unplayableExampleCount, [&](const WordListSplitter* split) {
+                              if (split) {
+                                  report.read = report.kept = split->lines();
+                                  report.unplayable = split->unplayable();
+                                  report.unplayableExamples = split->unplayableExamples();
+                              } else {
+                                  filterWordList(list, WordFilter{noLengthCut, false}, report, false);
+                              }
+                              counted();
+                          }};
+
+    // Stage 1 takes the list from memory: the list as read, or the one
+    // rewritten for it, which has no file and so no name. The graph and the
+    // order stay in memory too, written only where named and put in place
+    // only once the dictionary is.
+    std::string* words = nullptr;
+    const ListReport* reporting = nullptr;
+    if (rewritten) {
+        std::string().swap(list);  // assigning {} would keep the capacity
+        words = &prepared;
+    } else if (readable) {
+        words = &list;
+        reporting = &listReport;
+    }
+    const ConversionPaths paths{rewritten ? std::string() : options.words, options.graph, options.order, options.dictionary};
+    HeldStageFiles middleFiles;
+    const KeptRun run{words, reporting, &result.report.stages, &middleFiles};
+    if (options.minimal) {
+        NodeStore store;
+        if (runStage1Kept(paths, store, log, run) != 0) return result;
+        long start = wallClockSeconds(log);
+        std::vector<CompactNode> records;
+        // Stage 1 has just built the trie in this run.
+        result.minimal = buildMinimalLayout(store, records, result.minimalReport, compactGraphCapacity, TrieSource::built);
+        if (measureOnly || result.minimal != MinimalLayoutResult::done) return result;
+        if (!writeDictionaryRecords(options.dictionary.c_str(), records.data(), records.size(), log)) return result;
+        result.minimalSeconds = wallClockSeconds(log) - start;
+        if (progress.minimalWritten) progress.minimalWritten(result);
+    } else if (runConversion(paths, log, run) != 0) {
+        return result;
+    }
+    if (middleFiles.putInPlace(log) != 0) return result;
+    result.done = true;
+    result.written = std::move(outputs);
+    return result;
+}
+
+}  // namespace
+
+ConvertResult convertWordList(const ConvertOptions& options, const ConversionLog& log, const ConvertProgress& progress) {
+    return convert(options, log, progress, false);
+}
+
+std::optional<std::size_t> minimalRecordsOf(const ConvertOptions& options, const ConversionLog& log) {
+    ConvertOptions measured = options;
+    measured.graph.clear();
+    measured.order.clear();
+    measured.minimal = true;
+    ConvertResult result = convert(measured, log, {}, true);
+    if (result.minimal != MinimalLayoutResult::done) return std::nullopt;
+    return result.minimalReport.records;
+}
+
+std::optional<std::size_t> minimalRecordsOfGraphFile(const ConversionPaths& paths, const ConversionLog& log) {
+    NodeStore store;
+    if (readGraphFile(paths.graph.c_str(), store, log) != 0) return std::nullopt;
+    std::vector<CompactNode> records;
+    MinimalLayoutReport report;
+    if (buildMinimalLayout(store, records, report) != MinimalLayoutResult::done) return std::nullopt;
+    return report.records;
+}
