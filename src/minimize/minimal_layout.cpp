@@ -10,7 +10,7 @@
 #include "graph/letter_code.h"
 #include "graph/node_store.h"
 #include "graph/word_table.h"
-#include "minimize/list_interner.h"
+#include "minimize/internal/list_interner.h"
 
 namespace {
 

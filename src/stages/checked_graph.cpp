@@ -1,4 +1,4 @@
-#include "stages/checked_graph.h"
+#include "stages/internal/checked_graph.h"
 
 #include "graph/graph_check.h"
 #include "graph/node_store.h"

@@ -1,3 +1,5 @@
+#include "stages/internal/kept_run.h"
+
 #include <utility>
 
 #include "graph/trie_builder.h"
@@ -6,8 +8,8 @@
 #include "minimize/node_order.h"
 #include "minimize/signatures.h"
 #include "stages/graph_file.h"
-#include "stages/order_file.h"
-#include "stages/stage_steps.h"
+#include "stages/internal/order_file.h"
+#include "stages/internal/stage_steps.h"
 #include "stages/stages.h"
 
 int runStage1Kept(const ConversionPaths& paths, NodeStore& store, const ConversionLog& log, const KeptRun& run) {

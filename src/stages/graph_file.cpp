@@ -12,8 +12,9 @@
 #include "log/message_log.h"
 #include "log/refusal.h"
 #include "log/wall_clock.h"
+#include "stages/internal/kept_run.h"
+#include "stages/internal/stage_file.h"
 #include "stages/signed_big_endian32.h"
-#include "stages/stage_file.h"
 
 void packGraphRecord(const GraphNode& source, const unsigned char nextSibling[4], const unsigned char firstChild[4],
                      unsigned char record[graphRecordSize]) {

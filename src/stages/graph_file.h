@@ -21,16 +21,6 @@ void unpackGraphRecord(NodeStore& store, const unsigned char record[graphRecordS
 // "ZLE ZAPISANY", with any earlier file left as it was.
 int writeGraphFile(const char* path, const NodeStore& store, const ConversionLog& log);
 
-// For the stages of one conversion in one run, which keep the graph in
-// memory: writeGraphFile when path names a file (is not empty), otherwise
-// only its log lines. Given held, the file is held there until the
-// dictionary is in place (see HeldStageFiles).
-class HeldStageFiles;
-int handOnGraphFile(const char* path, const NodeStore& store, const ConversionLog& log, HeldStageFiles* held = nullptr);
-
-// readGraphFile's log lines, for the graph kept in memory.
-void logKeptGraphRead(const NodeStore& store, const ConversionLog& log);
-
 class LinkCheck;
 
 // Loads the graph file at path into store, links as they stand, every node added

@@ -11,7 +11,8 @@
 #include "stages/dictionary_file.h"
 #include "stages/distinct_files.h"
 #include "stages/graph_file.h"
-#include "stages/stage_file.h"
+#include "stages/internal/kept_run.h"
+#include "stages/internal/stage_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stages/order_file.h"
+#include "stages/internal/order_file.h"
 
 #include <cstdio>
 
@@ -8,8 +8,9 @@
 #include "log/refusal.h"
 #include "log/wall_clock.h"
 #include "minimize/node_order.h"
+#include "stages/internal/kept_run.h"
+#include "stages/internal/stage_file.h"
 #include "stages/signed_big_endian32.h"
-#include "stages/stage_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stages/stage_file.h"
+#include "stages/internal/stage_file.h"
 
 #include <cstdio>
 

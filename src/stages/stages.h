@@ -11,9 +11,6 @@
 #include "graph/node_store.h"
 #include "log/conversion_log.h"
 
-struct ListReport;
-class HeldStageFiles;
-
 // The four files of one conversion, as the system names them; a run reads
 // only those it uses.
 struct ConversionPaths {
@@ -36,23 +33,3 @@ struct ConversionCounts {
     std::uint32_t skippedLongWords = 0;  // words stage 1 left out for their length
     std::uint32_t liveCount = 0;         // the merge's live nodes, as far as it counted them
 };
-
-// slo convert's stages in one run. Stage 1's graph stays in memory
-// and stage 2's order in memory for the next step: neither is written,
-// read back or checked again, except that each is written to paths.graph and
-// paths.order when those name files (an empty name names none), the same
-// bytes the stage runs write. The log is the stage runs' log.
-struct KeptRun {
-    // A list whose bytes are already in memory (as its file holds them) is
-    // taken from there, not read again, and given back once stage 1 has read
-    // it; without one, paths.text is read.
-    std::string* list = nullptr;
-    // With such a list, reports on it before the log (see buildTrieFromList).
-    const ListReport* listReport = nullptr;
-    ConversionCounts* counts = nullptr;  // what the steps counted, when given
-    // When given, holds the graph and the order files until the caller puts
-    // them in place.
-    HeldStageFiles* heldFiles = nullptr;
-};
-int runStage1Kept(const ConversionPaths& paths, NodeStore& store, const ConversionLog& log, const KeptRun& run = {});  // list or text -> store (and graph)
-int runConversion(const ConversionPaths& paths, const ConversionLog& log, const KeptRun& run = {});  // list or text -> dictionary (and graph, order)

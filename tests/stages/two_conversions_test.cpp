@@ -11,7 +11,7 @@
 
 #include "conversion_files.h"
 #include "random_words.h"
-#include "stages/stages.h"
+#include "stages/internal/kept_run.h"
 #include "test_support.h"
 
 namespace {

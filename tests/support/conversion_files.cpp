@@ -11,7 +11,7 @@
 #include "minimize/signatures.h"
 #include "reference_signatures.h"
 #include "stages/graph_file.h"
-#include "stages/order_file.h"
+#include "stages/internal/order_file.h"
 #include "stages/signed_big_endian32.h"
 #include "stages/stages.h"
 #include "stages/window_paths.h"

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "platform/windows/system_path.h"
+#include "platform/internal/system_path.h"
 
 // argv holds the command line in the active code page, which loses the
 // letters it has no place for.

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/windows/system_path.h"
+#include "platform/internal/system_path.h"
 
 namespace {
 

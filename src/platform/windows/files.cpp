@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/windows/system_path.h"
-#include "platform/windows/windows_errors.h"
+#include "platform/internal/system_path.h"
+#include "platform/internal/windows_errors.h"
 
 namespace {
 

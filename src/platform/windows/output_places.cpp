@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "platform/windows/system_path.h"
-#include "platform/windows/windows_errors.h"
+#include "platform/internal/system_path.h"
+#include "platform/internal/windows_errors.h"
 
 namespace {
 

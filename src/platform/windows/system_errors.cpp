@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/windows/system_path.h"
-#include "platform/windows/windows_errors.h"
+#include "platform/internal/system_path.h"
+#include "platform/internal/windows_errors.h"
 
 int errnoOf(DWORD error) {
     switch (error) {

@@ -1,4 +1,4 @@
-#include "platform/windows/system_path.h"
+#include "platform/internal/system_path.h"
 
 std::wstring wideText(std::string_view utf8) {
     int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);

@@ -12,15 +12,6 @@ constexpr unsigned orderRecordSize = 4;
 // any earlier file left as it was.
 int writeOrderFile(const char* path, const NodeOrder& nodeOrder, const ConversionLog& log);
 
-// For the stages of one conversion in one run, which keep nodeOrder in
-// memory: writeOrderFile when path names a file (is not empty), otherwise
-// only its log lines, the file held by held when given.
-class HeldStageFiles;
-int handOnOrderFile(const char* path, const NodeOrder& nodeOrder, const ConversionLog& log, HeldStageFiles* held = nullptr);
-
-// readOrderFile's log lines, for the order kept in memory.
-void logKeptOrderRead(const ConversionLog& log);
-
 // The refusal of the order file at orderPath, read for the graph file at
 // graphPath, for fault.
 void refuseOrder(const char* orderPath, const char* graphPath, const OrderFault& fault, const ConversionLog& log);

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "minimize/bit_mix.h"
+#include "minimize/internal/bit_mix.h"
 
 // Member: comparable with ==; hashMember(member) spreads it over 64 bits.
 // A list also carries a tag, a number the whole list shares besides its

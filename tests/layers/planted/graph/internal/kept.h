@@ -1,0 +1,2 @@
+// A header graph keeps to itself.
+#pragma once

@@ -1,0 +1,2 @@
+// A folder above that reaches into graph's internal headers.
+#include "graph/internal/kept.h"
