@@ -761,6 +761,9 @@ function start() {
     $('list-file').disabled = false;
     $('dictionary-file').disabled = false;
     prepareSpareWorker();
+    // Ended a little after its run, once the faster code it asked for is made.
+    const warming = startWorker(() => setTimeout(() => warming.terminate(), 3000));
+    warming.run({ type: 'warmUp' });
     document.body.dataset.ready = 'true';
   }, (error) => {
     show($('loading'), () => t('loadFailed', error.message));

@@ -34,6 +34,11 @@ function findQuery(query, mode) {
 const jobs = {
   async start() {},
 
+  async warmUp() {
+    sloModule.warmUp(20000);
+    send({ type: 'warmedUp' });
+  },
+
   async detect({ file }) {
     send({ type: 'detected', utf8: sloModule.looksLikeUtf8(file) });
   },

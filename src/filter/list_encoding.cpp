@@ -72,6 +72,11 @@ std::string placeAndCharacter(const EncodingProblem& problem) {
 bool utf8ListToWindows1250(std::string_view utf8, std::string& out, EncodingProblem& problem, UnconvertibleLines* unconvertible,
                            bool skipUnconvertible) {
     if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
+    return utf8LinesToWindows1250(utf8, 1, out, problem, unconvertible, skipUnconvertible);
+}
+
+bool utf8LinesToWindows1250(std::string_view utf8, std::size_t firstLine, std::string& out, EncodingProblem& problem,
+                            UnconvertibleLines* unconvertible, bool skipUnconvertible) {
     std::size_t failedAt = 0;
     if (utf8ToWindows1250(utf8, out, failedAt)) return true;
 
@@ -81,7 +86,7 @@ bool utf8ListToWindows1250(std::string_view utf8, std::string& out, EncodingProb
     std::string piece;
     piece.swap(out);
     std::size_t from = 0;
-    std::size_t line = 1;  // the line number at `from`
+    std::size_t line = firstLine;  // the line number at `from`
     while (true) {
         const std::size_t failed = from + failedAt;
         std::size_t lineStart = from;

@@ -35,6 +35,12 @@ constexpr std::size_t unconvertibleExampleCount = 3;
 bool utf8ListToWindows1250(std::string_view utf8, std::string& out, EncodingProblem& problem,
                            UnconvertibleLines* unconvertible = nullptr, bool skipUnconvertible = false);
 
+// utf8ListToWindows1250 for whole lines of a list, the first of them line
+// firstLine, as a list read in pieces gives them: no byte order mark is
+// dropped, and the places are counted from there.
+bool utf8LinesToWindows1250(std::string_view utf8, std::size_t firstLine, std::string& out, EncodingProblem& problem,
+                            UnconvertibleLines* unconvertible, bool skipUnconvertible);
+
 // True when the text holds bytes above 0x7F and all of it is UTF-8: a
 // Windows-1250 list with Polish letters almost never is, so such a list was
 // most likely meant to be read with --encoding utf-8.

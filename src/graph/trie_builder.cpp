@@ -211,10 +211,22 @@ private:
     ShallowChildren shallow_;
 };
 
-// The list's bytes into the WordTable, from the file or from memory. 0 when
-// read; 1 after "ZLE OTWARTY" or "ZA MALO PAMIECI".
-int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, WordListSplitter& split, const ConversionLog& log,
+class FilePieces : public ListPieces {
+public:
+    explicit FilePieces(FileReader& file) : file_(file) {}
+    std::size_t read(char* buffer, std::size_t size) override { return file_.read(buffer, size); }
+    bool failed() const override { return file_.failed(); }
+
+private:
+    FileReader& file_;
+};
+
+// The list's bytes into the WordTable, from its pieces or from memory. 0 when
+// read; 1 after "ZLE OTWARTY" or "ZA MALO PAMIECI", or when the pieces were refused.
+int readWordList(ListPieces* list, std::string_view inMemory, WordTable& words, WordListSplitter& split, const ConversionLog& log,
                  const ListReport* listReport = nullptr) {
+    // Made before the table, which may then grow at the heap's end.
+    std::vector<char> block(list ? 1 << 20 : 0);
     if (listReport) split.reportOnList(listReport->examples);
     if (!split.start(words)) {
         if (listReport) listReport->report(nullptr);
@@ -225,7 +237,6 @@ int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, 
     long start = wallClockSeconds(log);
     bool stored = true;
     if (list) {
-        std::vector<char> block(1 << 20);
         for (;;) {
             std::size_t got = list->read(block.data(), block.size());
             if (got == 0) break;
@@ -242,6 +253,7 @@ int readWordList(FileReader* list, std::string_view inMemory, WordTable& words, 
                  split.feed(inMemory.data(), inMemory.size());
     }
     stored = stored && split.finish();
+    if (list && list->refused()) return 1;
     if (listReport) {
         listReport->report(stored ? &split : nullptr);
         logText(log, split.takeHeldProgress().c_str());
@@ -308,8 +320,16 @@ int buildTrie(const char* listPath, WordTable& words, NodeStore& store, const Co
         logLine(log, "ZLE OTWARTY");
         return 1;
     }
+    FilePieces pieces(list);
     WordListSplitter split(log);
-    if (readWordList(&list, {}, words, split, log) != 0) return 1;
+    if (readWordList(&pieces, {}, words, split, log) != 0) return 1;
+    return insertWords(words, split, store, log);
+}
+
+int buildTrieFromPieces(ListPieces& list, WordTable& words, NodeStore& store, const ConversionLog& log,
+                        const ListReport* listReport) {
+    WordListSplitter split(log);
+    if (readWordList(&list, {}, words, split, log, listReport) != 0) return 1;
     return insertWords(words, split, store, log);
 }
 

@@ -28,6 +28,24 @@ struct ListReport {
     std::function<void(const WordListSplitter*)> report;
 };
 
+// A list read in pieces: the bytes of its file, or of a conversion of them.
+class ListPieces {
+public:
+    virtual ~ListPieces() = default;
+    // Up to size bytes of the list; 0 at its end or after a failure.
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    // The list could not be read; the error log has told why.
+    virtual bool failed() const = 0;
+    // The list was refused by what gives its pieces, which tells why: stage 1
+    // then stops without a line of its log.
+    virtual bool refused() const { return false; }
+};
+
+// buildTrie for a list read from pieces, with its report as for
+// buildTrieFromList: the same words, trie and log as from its file.
+int buildTrieFromPieces(ListPieces& list, WordTable& words, NodeStore& store, const ConversionLog& log,
+                        const ListReport* listReport = nullptr);
+
 // buildTrie for a list whose bytes are in memory, as the file holds them:
 // the same words, trie and log. The bytes are given back once read.
 int buildTrieFromList(std::string&& bytes, WordTable& words, NodeStore& store, const ConversionLog& log,

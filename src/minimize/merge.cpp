@@ -86,12 +86,15 @@ public:
     // tag; a new one, numbered on, when the list is new.
     std::uint32_t intern(Member first, Member second, std::uint32_t tag, bool& created) {
         const std::uint64_t hash = mix(mix(first ^ (std::uint64_t{tag} << 40)) ^ second);
+        created = false;
+        Slot& recent = recent_[(hash >> 40) & (recentSlots - 1)];
+        if (recent.identity != 0 && recent.first == first && recent.second == second && recent.tag == tag) return recent.identity;
         const std::size_t mask = slots_.size() - 1;
         std::size_t slot = hash & mask;
         for (; slots_[slot].identity != 0; slot = (slot + 1) & mask) {
             const Slot& found = slots_[slot];
             if (found.first == first && found.second == second && found.tag == tag) {
-                created = false;
+                recent = found;
                 return found.identity;
             }
         }
@@ -100,6 +103,7 @@ public:
         if (count_ + 1 == mark) throw std::bad_alloc();
         const std::uint32_t identity = mark | ++count_;
         slots_[slot] = {first, second, tag, identity};
+        recent = slots_[slot];
         members_ += second == none ? 1 : 2;
         if (2 * std::size_t{count_} > slots_.size()) grow();
         return identity;
@@ -126,6 +130,10 @@ private:
         }
     }
 
+    // The lists met last at each of a few thousand places: the common ones
+    // (a word's last letter or two) are found without leaving the cache.
+    static constexpr std::size_t recentSlots = 4096;
+    std::vector<Slot> recent_ = std::vector<Slot>(recentSlots, Slot{});
     std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << 16, Slot{});
     std::uint32_t count_ = 0;
     std::size_t members_ = 0;

@@ -1,6 +1,7 @@
 #include "minimize/minimal_layout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <new>
 #include <numeric>
@@ -10,6 +11,7 @@
 #include "graph/letter_code.h"
 #include "graph/node_store.h"
 #include "graph/word_table.h"
+#include "minimize/internal/bit_mix.h"
 #include "minimize/internal/list_interner.h"
 
 namespace {
@@ -24,9 +26,10 @@ int codeOf(Member member) { return static_cast<int>((member >> 1) & 63); }
 bool endOf(Member member) { return (member & 1) != 0; }
 
 std::uint64_t hashOfMember(const Member& member) { return member; }  // the interner mixes it in
+std::uint32_t belowOfMember(const Member& member) { return belowOf(member); }
 
 // Distinct lists, each a sorted run of members; identity 0 is the empty list.
-using ListTable = ListInterner<Member, hashOfMember>;
+using ListTable = ListInterner<Member, hashOfMember, belowOfMember>;
 
 // The lists of the trie as the game sees them, from the root list down. A
 // game list is made of the nodes of one or more sibling lists of the trie:
@@ -34,21 +37,73 @@ using ListTable = ListInterner<Member, hashOfMember>;
 // when one of them ends a word), and the lists below them are joined in
 // turn. The trie is a tree, so every node is met once; the depth is at most
 // the 15 letters of a word, and each level keeps its own scratch vectors.
-// Every distinct list takes at least one record of its own, so the building
-// stops once more lists than listLimit are found (overLimit).
+// The lists below are made in the order of the members' codes, which numbers
+// the identities. Every distinct list takes at least one record of its own,
+// so the building stops once more lists than listLimit are found
+// (overLimit).
 class GameListBuilder {
 public:
-    GameListBuilder(const NodeStore& store, ListTable& lists, std::size_t listLimit) : store_(store), lists_(lists), listLimit_(listLimit) {
-        heads_[0].push_back(1);
-    }
+    GameListBuilder(const NodeStore& store, ListTable& lists, std::size_t listLimit) : store_(store), lists_(lists), listLimit_(listLimit) {}
 
     bool overLimit() const { return lists_.count() - 1 > listLimit_; }
 
-    // The identity of the game list made of the sibling lists that start at
-    // heads_[depth]; 0 once overLimit.
-    std::uint32_t listOf(std::size_t depth) {
+    // The identity of the game list of the sibling list that starts at
+    // head; 0 once overLimit.
+    std::uint32_t listOf(std::uint32_t head, std::size_t depth = 0) {
         if (overLimit()) return 0;
-        if (heads_[depth].size() == 1 && store_[heads_[depth][0]].nextSibling == 0) return singleNodeListOf(depth);
+        const GraphNode& first = store_[head];
+        if (first.nextSibling == 0) return singleNodeListOf(first, depth);
+        // Nearly every list has members of distinct codes, each a member of
+        // its own: they are taken in code order from a mask, with nothing to
+        // sort or join.
+        std::uint64_t codes = 0;
+        std::uint32_t* byCode = byCode_[depth];
+        for (std::uint32_t node = head; node != 0; node = store_[node].nextSibling) {
+            // The lists below are walked next: their heads, which lie all
+            // over the store, come in meanwhile.
+            __builtin_prefetch(&store_[store_[node].firstChild]);
+            const std::uint64_t code = std::uint64_t{1} << letterCode(store_[node].letter);
+            if ((codes & code) != 0) {
+                heads_[depth].assign(1, head);
+                return joinedListOf(depth);
+            }
+            codes |= code;
+            byCode[std::countr_zero(code)] = node;
+        }
+        std::vector<Member>& members = members_[depth];
+        members.clear();
+        for (; codes != 0; codes &= codes - 1) {
+            const GraphNode& node = store_[byCode[std::countr_zero(codes)]];
+            const std::uint32_t belowList = node.firstChild == 0 ? 0 : listOf(node.firstChild, depth + 1);
+            members.push_back(memberOf(belowList, letterCode(node.letter), node.isWordEnd != 0));
+        }
+        if (overLimit()) return 0;
+        std::sort(members.begin(), members.end());
+        return lists_.intern(members);
+    }
+
+private:
+    struct Node {
+        int code;
+        bool wordEnd;
+        std::uint32_t firstChild;
+    };
+
+    static Member memberOf(std::uint32_t belowList, int code, bool wordEnd) {
+        return (std::uint64_t{belowList} << 7) | (static_cast<std::uint64_t>(code) << 1) | (wordEnd ? 1u : 0u);
+    }
+
+    // A list of one node, as most are.
+    std::uint32_t singleNodeListOf(const GraphNode& node, std::size_t depth) {
+        const std::uint32_t belowList = node.firstChild == 0 ? 0 : listOf(node.firstChild, depth + 1);
+        if (overLimit()) return 0;
+        const Member member = memberOf(belowList, letterCode(node.letter), node.isWordEnd != 0);
+        return lists_.intern(std::span<const Member>(&member, 1));
+    }
+
+    // The game list of the sibling lists that start at heads_[depth], whose
+    // members of one code are joined.
+    std::uint32_t joinedListOf(std::size_t depth) {
         std::vector<Node>& nodes = nodes_[depth];
         nodes.clear();
         for (std::uint32_t head : heads_[depth])
@@ -66,44 +121,84 @@ public:
                 wordEnd = wordEnd || nodes[last].wordEnd;
                 if (nodes[last].firstChild != 0) below.push_back(nodes[last].firstChild);
             }
-            std::uint32_t belowList = below.empty() ? 0 : listOf(depth + 1);
-            members.push_back((std::uint64_t{belowList} << 7) | (static_cast<std::uint64_t>(nodes[first].code) << 1) | (wordEnd ? 1u : 0u));
+            std::uint32_t belowList = below.empty() ? 0 : below.size() == 1 ? listOf(below[0], depth + 1) : joinedListOf(depth + 1);
+            members.push_back(memberOf(belowList, nodes[first].code, wordEnd));
             first = last;
+            if (overLimit()) return 0;
         }
-        if (overLimit()) return 0;
         std::sort(members.begin(), members.end());
         return lists_.intern(members);
     }
 
-private:
-    struct Node {
-        int code;
-        bool wordEnd;
-        std::uint32_t firstChild;
-    };
-
-    // listOf for a sibling list of one node, as most are: nothing to sort
-    // or join.
-    std::uint32_t singleNodeListOf(std::size_t depth) {
-        const GraphNode& node = store_[heads_[depth][0]];
-        std::uint32_t belowList = 0;
-        if (node.firstChild != 0) {
-            heads_[depth + 1].assign(1, node.firstChild);
-            belowList = listOf(depth + 1);
-        }
-        if (overLimit()) return 0;
-        const Member member = (std::uint64_t{belowList} << 7) | (static_cast<std::uint64_t>(letterCode(node.letter)) << 1) |
-                              (node.isWordEnd != 0 ? 1u : 0u);
-        return lists_.intern(std::span<const Member>(&member, 1));
-    }
     static constexpr std::size_t levels = longestWord + 2;
     const NodeStore& store_;
     ListTable& lists_;
     std::size_t listLimit_;
+    std::uint32_t byCode_[levels][64] = {};
     std::vector<Node> nodes_[levels];
     std::vector<Member> members_[levels];
     std::vector<std::uint32_t> heads_[levels + 1];
 };
+
+// Members told apart by value, for the few lists that stand below members of
+// more than one kind.
+class MemberSet {
+public:
+    // False when member was there already; members are never 0.
+    bool insert(Member member) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        std::size_t slot = place(member);
+        if (slots_[slot] == member) return false;
+        slots_[slot] = member;
+        ++used_;
+        return true;
+    }
+
+private:
+    std::size_t place(Member member) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = mix(member) & mask;
+        while (slots_[slot] != 0 && slots_[slot] != member) slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    void grow() {
+        std::vector<Member> old(std::max<std::size_t>(1024, 2 * slots_.size()), 0);
+        old.swap(slots_);
+        for (Member member : old)
+            if (member != 0) slots_[place(member)] = member;
+    }
+
+    std::vector<Member> slots_;
+    std::size_t used_ = 0;
+};
+
+// A record stands for one member, so the layout needs a record for each
+// distinct member at least. Most lists stand below members of one kind
+// (letter code and end flag), so a member is first told by the list below
+// it, and only the lists below members of several kinds need a table.
+std::size_t distinctMembers(const ListTable& lists) {
+    constexpr std::uint8_t noKind = 0;
+    std::vector<std::uint8_t> firstKindBelow(lists.count(), noKind);  // kinds stored one up
+    std::vector<bool> leafKinds(128, false);
+    MemberSet otherKinds;
+    std::size_t distinct = 0;
+    for (std::uint32_t id = 1; id < lists.count(); ++id)
+        for (const Member* member = lists.begin(id); member != lists.end(id); ++member) {
+            const std::uint32_t below = belowOf(*member);
+            const std::uint8_t kind = static_cast<std::uint8_t>((*member & 127) + 1);
+            if (below == 0) {
+                if (!leafKinds[kind - 1]) ++distinct;
+                leafKinds[kind - 1] = true;
+            } else if (firstKindBelow[below] == noKind) {
+                firstKindBelow[below] = kind;
+                ++distinct;
+            } else if (firstKindBelow[below] != kind && otherKinds.insert(*member)) {
+                ++distinct;
+            }
+        }
+    return distinct;
+}
 
 // For every list, the larger list whose run it ends (hostOf, 0 when it tops
 // its own run) and the list that ends its own run (tailOf). A list can end
@@ -142,14 +237,6 @@ public:
             runStart_[at] = at > 0 && postings_[at - 1].member == postings_[at].member ? runStart_[at - 1] : at;
         seen_.assign(count, 0);
         from_.assign(count, 0);
-    }
-
-    // A record stands for one member, so the layout needs a record for each
-    // distinct member at least, besides the sentinel and the two zero records.
-    std::size_t leastLayoutRecords() const {
-        std::size_t distinct = 0;
-        for (std::uint32_t at = 0; at < postings_.size(); ++at) distinct += runStart_[at] == at ? 1 : 0;
-        return 3 + distinct;
     }
 
     // False, with leastRecords set, as soon as the layout is known to need
@@ -352,7 +439,7 @@ MinimalLayoutResult buildMinimalLayout(const NodeStore& store, std::vector<Compa
         constexpr std::size_t frame = 3;
         ListTable lists;
         GameListBuilder builder{store, lists, positionLimit > frame ? positionLimit - frame : 0};
-        const std::uint32_t root = builder.listOf(0);
+        const std::uint32_t root = builder.listOf(1);
         const std::uint32_t count = lists.count();
         if (builder.overLimit()) {
             report.records = frame + (count - 1);
@@ -360,15 +447,20 @@ MinimalLayoutResult buildMinimalLayout(const NodeStore& store, std::vector<Compa
             return MinimalLayoutResult::tooLarge;
         }
         report.distinctLists = count - 1;
-        report.wholeListRecords = 3;
+        report.wholeListRecords = frame;
         for (std::uint32_t id = 1; id < count; ++id) report.wholeListRecords += lists.size(id);
 
-        TailChooser chooser(lists, root);
-        if (const std::size_t least = chooser.leastLayoutRecords(); least > positionLimit) {
-            report.records = least;
-            report.recordsExact = false;
-            return MinimalLayoutResult::tooLarge;
+        // No tail saves the record of a distinct member: where these alone
+        // pass the limit, no tail is chosen. When every list's members fit,
+        // so do the distinct ones, uncounted.
+        if (report.wholeListRecords > positionLimit) {
+            if (const std::size_t least = frame + distinctMembers(lists); least > positionLimit) {
+                report.records = least;
+                report.recordsExact = false;
+                return MinimalLayoutResult::tooLarge;
+            }
         }
+        TailChooser chooser(lists, root);
         if (!chooser.choose(positionLimit)) {
             report.records = chooser.leastRecords;
             report.recordsExact = false;

@@ -29,6 +29,25 @@ void* growLargeMemory(void* block, std::size_t bytes, std::size_t newBytes);
 
 void releaseLargeMemory(void* block, std::size_t bytes);
 
+// While one lasts, the large blocks its thread gives back are kept rather
+// than returned to the system, and the thread's next reservations take their
+// pages: the system clears every fresh page before its first use, which on
+// millions of nodes costs as much as the work on them, and a conversion's
+// later steps need about the memory its earlier ones give back (the word
+// table, gone once the trie is built, takes the signatures and the order).
+// What is still kept at its end goes back then. One inside another adds
+// nothing. Where large memory comes from the heap, it does nothing.
+class RecycledLargeMemory {
+public:
+    RecycledLargeMemory();
+    ~RecycledLargeMemory();
+    RecycledLargeMemory(const RecycledLargeMemory&) = delete;
+    RecycledLargeMemory& operator=(const RecycledLargeMemory&) = delete;
+
+private:
+    bool outermost_ = false;
+};
+
 // Asked before each reservation and growth, which fails when it answers
 // true: tests make each of them fail in turn. Nothing else sets it.
 inline bool (*largeMemoryRefusal)() = nullptr;

@@ -11,6 +11,10 @@ void* growLargeMemory(void* block, std::size_t, std::size_t newBytes) {
 
 void releaseLargeMemory(void* block, std::size_t) { std::free(block); }
 
+// The heap keeps what is freed for the next blocks by itself.
+RecycledLargeMemory::RecycledLargeMemory() = default;
+RecycledLargeMemory::~RecycledLargeMemory() = default;
+
 // Heap memory is handed out by the allocator page by page as it sees fit.
 struct PagesFaultedIn::Worker {};
 PagesFaultedIn::PagesFaultedIn(void*, std::size_t) {}

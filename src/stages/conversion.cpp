@@ -7,6 +7,7 @@
 #include "log/wall_clock.h"
 #include "minimize/node_order.h"
 #include "minimize/signatures.h"
+#include "platform/large_memory.h"
 #include "stages/graph_file.h"
 #include "stages/internal/order_file.h"
 #include "stages/internal/stage_steps.h"
@@ -19,7 +20,9 @@ int runStage1Kept(const ConversionPaths& paths, NodeStore& store, const Conversi
         // The later steps read the words from the graph: the table's memory
         // is better spent on theirs.
         WordTable words;
-        result = list ? buildTrieFromList(std::move(*list), words, store, log, run.listReport) : buildTrie(paths.text.c_str(), words, store, log);
+        result = list         ? buildTrieFromList(std::move(*list), words, store, log, run.listReport)
+                 : run.pieces ? buildTrieFromPieces(*run.pieces, words, store, log, run.listReport)
+                              : buildTrie(paths.text.c_str(), words, store, log);
         if (run.counts) run.counts->skippedLongWords = words.skippedLongWords;
     }
     if (result != 0) return result;
@@ -41,6 +44,8 @@ int compactKept(const ConversionPaths& paths, NodeStore& store, const NodeOrder&
 }  // namespace
 
 int runConversion(const ConversionPaths& paths, const ConversionLog& log, const KeptRun& run) {
+    // Before the store, so that everything is given back when the run ends.
+    RecycledLargeMemory recycled;
     NodeStore store;
     if (runStage1Kept(paths, store, log, run) != 0) return 1;
 

@@ -27,61 +27,71 @@ ConvertResult convert(const ConvertOptions& options, const ConversionLog& log, c
     for (const std::string* kept : {&options.graph, &options.order})
         if (!kept->empty()) outputs.push_back(*kept);
     if (!outputsCanBeWritten(outputs, log)) return result;
-    bool rewritten = options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable;
+    // A list cut for stage 1 is read whole and rewritten for it. One that is
+    // not goes to stage 1 in pieces, as it stands or converted on the way,
+    // and is counted for the report as stage 1 splits it, not in a pass of
+    // its own; the report still comes first. When it cannot be read, stage 1
+    // says so in its own words.
+    const bool readable = isReadableRegularFile(options.words.c_str());
+    const bool inPieces = readable && !options.maxLength && !options.skipUnplayable;
+    const bool rewritten = !inPieces && (options.encoding != ListEncoding::windows1250 || options.maxLength || options.skipUnplayable);
     std::string list, prepared;
     FilterReport& report = result.report.filter;
-    const auto counted = [&] {
+    const auto counted = [&](auto listLooksLikeUtf8) {
         result.listCounted = true;
-        result.listLooksLikeUtf8 = options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && looksLikeUtf8(list);
+        result.listLooksLikeUtf8 = options.encoding == ListEncoding::windows1250 && report.unplayable != 0 && listLooksLikeUtf8();
         if (progress.listCounted && !measureOnly) progress.listCounted(result);
     };
-    // A list read as it stands is only looked at for the report: when it
-    // cannot be read, stage 1 says so in its own words.
-    bool readable = isReadableRegularFile(options.words.c_str());
-    if (rewritten || readable) {
+    if (rewritten) {
         if (!loadWordList(options.words.c_str(), options.encoding, list, result.listProblem, log, &result.unconvertible,
                           options.skipUnconvertible))
             return result;
-    }
-    if (rewritten) {
         // Without --max-length, words of more than 15 bytes go on to stage 1,
         // which skips and counts them in its log, whatever the list's encoding.
         prepared = filterWordList(list, WordFilter{options.maxLength.value_or(noLengthCut), options.skipUnplayable}, report);
-        counted();
+        counted([&] { return looksLikeUtf8(list); });
+        std::string().swap(list);  // assigning {} would keep the capacity
     }
-    // A list that goes to stage 1 as it stands is counted for the report as
-    // stage 1 splits it, not in a pass of its own; the report still comes
-    // first. A split that stopped short leaves the count to that pass.
+    ListFilePieces pieces(log);
+    if (inPieces && !pieces.open(options.words.c_str(), options.encoding, options.skipUnconvertible)) return result;
     ListReport listReport{unplayableExampleCount, [&](const WordListSplitter* split) {
                               if (split) {
                                   report.read = report.kept = split->lines();
                                   report.unplayable = split->unplayable();
                                   report.unplayableExamples = split->unplayableExamples();
-                              } else {
-                                  filterWordList(list, WordFilter{noLengthCut, false}, report, false);
+                                  result.unconvertible = pieces.unconvertible();
+                                  counted([&] { return pieces.looksLikeUtf8(); });
+                                  return;
                               }
-                              counted();
+                              // A split that stopped short counted only part of the list: the
+                              // list is read whole for the report, when memory allows.
+                              std::string whole, problem;
+                              if (!loadWordList(options.words.c_str(), options.encoding, whole, problem, log, &result.unconvertible,
+                                                options.skipUnconvertible))
+                                  return;
+                              filterWordList(whole, WordFilter{noLengthCut, false}, report, false);
+                              counted([&] { return looksLikeUtf8(whole); });
                           }};
 
-    // Stage 1 takes the list from memory: the list as read, or the one
-    // rewritten for it, which has no file and so no name. The graph and the
-    // order stay in memory too, written only where named and put in place
-    // only once the dictionary is.
-    std::string* words = nullptr;
-    const ListReport* reporting = nullptr;
-    if (rewritten) {
-        std::string().swap(list);  // assigning {} would keep the capacity
-        words = &prepared;
-    } else if (readable) {
-        words = &list;
-        reporting = &listReport;
-    }
+    // Stage 1 takes the list rewritten for it from memory (it has no file,
+    // and so no name), or in pieces. The graph and the order stay in memory
+    // too, written only where named and put in place only once the
+    // dictionary is.
     const ConversionPaths paths{rewritten ? std::string() : options.words, options.graph, options.order, options.dictionary};
     HeldStageFiles middleFiles;
-    const KeptRun run{words, reporting, &result.report.stages, &middleFiles};
+    const KeptRun run{rewritten ? &prepared : nullptr, inPieces ? &pieces : nullptr, inPieces ? &listReport : nullptr,
+                      &result.report.stages, &middleFiles};
+    // Stage 1 stops without a word on a list its pieces refuse.
+    const auto refusedInPieces = [&] {
+        if (pieces.refused()) {
+            result.listProblem = pieces.problem();
+            result.unconvertible = pieces.unconvertible();
+        }
+        return result;
+    };
     if (options.minimal) {
         NodeStore store;
-        if (runStage1Kept(paths, store, log, run) != 0) return result;
+        if (runStage1Kept(paths, store, log, run) != 0) return refusedInPieces();
         long start = wallClockSeconds(log);
         std::vector<CompactNode> records;
         // Stage 1 has just built the trie in this run.
@@ -91,7 +101,7 @@ ConvertResult convert(const ConvertOptions& options, const ConversionLog& log, c
         result.minimalSeconds = wallClockSeconds(log) - start;
         if (progress.minimalWritten) progress.minimalWritten(result);
     } else if (runConversion(paths, log, run) != 0) {
-        return result;
+        return refusedInPieces();
     }
     if (middleFiles.putInPlace(log) != 0) return result;
     result.done = true;

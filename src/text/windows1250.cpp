@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -92,6 +94,16 @@ bool utf8ToWindows1250(std::string_view utf8, std::string& out, std::size_t& fai
     char* written = out.data();
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     for (std::size_t at = 0; at < utf8.size();) {
+        // Most of a Polish list is ASCII: eight such bytes at a time.
+        if (std::uint64_t eight; at + sizeof eight <= utf8.size()) {
+            std::memcpy(&eight, bytes + at, sizeof eight);
+            if ((eight & 0x8080808080808080u) == 0) {
+                std::memcpy(written, &eight, sizeof eight);
+                written += sizeof eight;
+                at += sizeof eight;
+                continue;
+            }
+        }
         if (bytes[at] < 0x80) {
             *written++ = static_cast<char>(bytes[at++]);
             continue;

@@ -130,6 +130,34 @@ Module['convertList'] = function (file, options, onLine) {
   });
 };
 
+// A conversion of made-up words, its output thrown away, run once when the
+// page opens: the browser compiles the module's busiest parts to faster code
+// only after they have run a while, and the code is shared with every later
+// worker, so that the player's first list runs as fast as the next.
+Module['warmUp'] = function (words) {
+  var letters = ['a', 'b', 'c', 'd', 'e', 'i', 'k', 'l', 'm', 'n', 'o', 'p', 'r', 's', 't', 'u', 'w', 'y', 'z',
+    '\u0105', '\u0119', '\u0142', '\u00f3', '\u017c', '\u015b', 'K', 'X'];
+  var state = 2463534242;
+  var next = function (below) {
+    state ^= state << 13;
+    state ^= state >>> 17;
+    state ^= state << 5;
+    return (state >>> 0) % below;
+  };
+  var lines = [];
+  for (var word = 0; word < words; ++word) {
+    var text = '';
+    for (var length = 3 + next(11); length > 0; --length) text += letters[next(letters.length)];
+    lines.push(text);
+  }
+  var folder = sloFolder('/rozgrzewka');
+  FS.writeFile(folder + '/slowa.txt', lines.join('\n') + '\n');
+  ccall('sloConvert', 'number', ['string', 'string', 'number', 'number', 'number', 'number', 'number'],
+    [folder + '/slowa.txt', folder + '/slownik.slo', 1, 0, 0, 0, 0]);
+  sloRemove(folder + '/slowa.txt');
+  sloRemove(folder + '/slownik.slo');
+};
+
 // Reads a dictionary and keeps it for find. Returns facts (as
 // sloDictionaryInfo has them), info (what slo info prints, lines of {text,
 // error}), infoStatus, and, when it cannot be searched, why (openLog).

@@ -9,6 +9,7 @@
 #include "slo_run.h"
 #include "stage_runs.h"
 #include "test_support.h"
+#include "text/windows1250.h"
 
 namespace {
 
@@ -100,6 +101,21 @@ TEST_F(ConvertInMemory, GivesTheStagesBytesAndLogWithAndWithoutMiddleFiles) {
         EXPECT_EQ(slo("convert list.txt c.slo --max-length 15").status, stagesStatus);
         if (fileExists(folder.file("s.slo"))) {
             EXPECT_TRUE(same("c.slo", "s.slo"));
+        }
+
+        // The same list in UTF-8, converted piece by piece on its way to
+        // stage 1, with or without a byte order mark.
+        SloOutcome asItStands = slo("convert list.txt c.slo");
+        for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+            writeText(folder.file("utf8.txt"), mark + windows1250ToUtf8(list.text));
+            std::filesystem::remove(folder.file("u.slo"));
+            SloOutcome converted = slo("convert utf8.txt u.slo --encoding utf-8");
+            EXPECT_EQ(converted.status, asItStands.status) << converted.err;
+            EXPECT_EQ(withoutSeconds(converted.out), withoutSeconds(asItStands.out));
+            EXPECT_EQ(fileExists(folder.file("u.slo")), fileExists(folder.file("c.slo")));
+            if (fileExists(folder.file("c.slo"))) {
+                EXPECT_TRUE(same("u.slo", "c.slo"));
+            }
         }
 
         // --minimal hands stage 1's graph on in memory too.

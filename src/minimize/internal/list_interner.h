@@ -10,35 +10,65 @@
 #include <span>
 #include <vector>
 
+#include "minimize/internal/appended_records.h"
 #include "minimize/internal/bit_mix.h"
 
 // Member: comparable with ==; hashMember(member) spreads it over 64 bits.
 // A list also carries a tag, a number the whole list shares besides its
 // members; lists with different tags are different lists.
-template <typename Member, std::uint64_t (*hashMember)(const Member&)>
+//
+// Where the lists form a tree of instances, interned from the leaves up (a
+// member names the identity of the list below it, belowOf, 0 for none, and
+// the list an identity was first given to is below one member of one list
+// interned later), a list below which stands an identity given only once so
+// far is new without a look at the table: an equal list would need another
+// instance of that identity. Such a list enters the table only once that
+// identity is given again, which on lists that share little (random words)
+// saves nearly every probe of a table far larger than the caches.
+// Identities are the same either way.
+template <typename Member, std::uint64_t (*hashMember)(const Member&), std::uint32_t (*belowOf)(const Member&) = nullptr>
 class ListInterner {
 public:
-    ListInterner() : entries_(2, Entry{0, 0, 0}), slots_(initialSlots, 0) {}  // "no list", and where list 1 will start
+    // "no list", and where list 1 will start
+    ListInterner() : slots_(initialSlots, Slot{0, 0}) {
+        const Entry none{0, 0};
+        entries_.append(&none, 1);
+        entries_.append(&none, 1);
+        const std::uint32_t noWaiting = 0;
+        const std::uint8_t noFlags = 0;
+        waiting_.push_back(noWaiting);
+        flags_.push_back(noFlags);
+    }
 
     std::uint32_t intern(std::span<const Member> members, std::uint32_t tag = 0) {
-        std::uint64_t hash = mix(tag + 0x9E3779B97F4A7C15ull);
-        for (const Member& member : members) hash = mix(hash ^ hashMember(member));
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            std::uint32_t found = slots_[slot];
-            if (found == 0) break;
-            const Entry& entry = entries_[found];
-            if (entry.hash != hash || entry.tag != tag) continue;
-            if (sameMembers(members, this->members(found))) return found;
+        if constexpr (belowOf != nullptr) {
+            // An identity a list already waits on is given again here: that
+            // list enters the table first, where an equal one finds it.
+            bool fresh = false;
+            for (const Member& member : members) {
+                const std::uint32_t below = belowOf(member);
+                if ((flags_[below] & givenOnce) == 0) continue;
+                if (waiting_[below] == 0) fresh = true;
+                else givenAgain(below);
+            }
+            if (fresh) {
+                const std::uint32_t created = add(members, tag);
+                for (const Member& member : members)
+                    if (const std::uint32_t below = belowOf(member); (flags_[below] & givenOnce) != 0) waiting_[below] = created;
+                return created;
+            }
         }
-        const std::uint32_t created = count();
-        entries_.back().hash = hash;
-        entries_.back().tag = tag;
-        pool_.insert(pool_.end(), members.begin(), members.end());
-        entries_.push_back(Entry{0, static_cast<std::uint32_t>(pool_.size()), 0});
-        // Growth at half load keeps the probes short.
-        if (2 * std::size_t{created} > slots_.size()) grow();
-        else place(created);
+        const std::uint64_t hash = hashOf(members, tag);
+        const std::size_t mask = slots_.size() - 1;
+        const std::uint32_t check = checkOf(hash);
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const Slot probed = slots_[slot];
+            if (probed.identity == 0) break;
+            if (probed.check != check || entries_[probed.identity].tag != tag) continue;
+            if (sameMembers(members, this->members(probed.identity))) return givenAgain(probed.identity);
+        }
+        const std::uint32_t created = add(members, tag);
+        enter(created);
         return created;
     }
 
@@ -58,11 +88,54 @@ private:
     // Entry i starts list i's members in the pool; the one after the last
     // list marks where the pool ends.
     struct Entry {
-        std::uint64_t hash;
         std::uint32_t start;
         std::uint32_t tag;
     };
+    // The hash's upper half beside the identity turns most probes of other
+    // lists away without a look at their entries, which lie all over memory.
+    struct Slot {
+        std::uint32_t identity;
+        std::uint32_t check;
+    };
+    // givenOnce: the identity has been given only when it was made (then
+    // waiting_ names the list, not yet in the table, that enters it once
+    // this identity is given again); entered: the list is in the table.
+    static constexpr std::uint8_t givenOnce = 1;
+    static constexpr std::uint8_t entered = 2;
     static constexpr std::size_t initialSlots = std::size_t{1} << 16;
+
+    static std::uint64_t hashOf(std::span<const Member> members, std::uint32_t tag) {
+        std::uint64_t hash = mix(tag + 0x9E3779B97F4A7C15ull);
+        for (const Member& member : members) hash = mix(hash ^ hashMember(member));
+        return hash;
+    }
+    static std::uint32_t checkOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+
+    std::uint32_t add(std::span<const Member> members, std::uint32_t tag) {
+        const std::uint32_t created = count();
+        entries_.back().tag = tag;
+        pool_.append(members.data(), members.size());
+        const Entry next{static_cast<std::uint32_t>(pool_.size()), 0};
+        entries_.push_back(next);
+        const std::uint32_t noWaiting = 0;
+        waiting_.push_back(noWaiting);
+        flags_.push_back(givenOnce);
+        return created;
+    }
+
+    std::uint32_t givenAgain(std::uint32_t identity) {
+        flags_[identity] &= static_cast<std::uint8_t>(~givenOnce);
+        if (const std::uint32_t waiting = waiting_[identity]; waiting != 0 && (flags_[waiting] & entered) == 0) enter(waiting);
+        waiting_[identity] = 0;
+        return identity;
+    }
+
+    void enter(std::uint32_t identity) {
+        flags_[identity] |= entered;
+        // Growth at half load keeps the probes short.
+        if (2 * ++entered_ > slots_.size()) grow();
+        else place(identity, hashOf(members(identity), entries_[identity].tag));
+    }
 
     // Member by member: most lists hold one or two, shorter than the call
     // a library comparison of the spans makes.
@@ -73,19 +146,24 @@ private:
         return true;
     }
 
-    void place(std::uint32_t identity) {
+    void place(std::uint32_t identity, std::uint64_t hash) {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t slot = entries_[identity].hash & mask;
-        while (slots_[slot] != 0) slot = (slot + 1) & mask;
-        slots_[slot] = identity;
+        std::size_t slot = hash & mask;
+        while (slots_[slot].identity != 0) slot = (slot + 1) & mask;
+        slots_[slot] = Slot{identity, checkOf(hash)};
     }
 
+    // The hashes are not kept: growing, rare, computes them again.
     void grow() {
-        slots_.assign(slots_.size() * 2, 0);
-        for (std::uint32_t identity = 1; identity < count(); ++identity) place(identity);
+        slots_.assign(slots_.size() * 2, Slot{0, 0});
+        for (std::uint32_t identity = 1; identity < count(); ++identity)
+            if ((flags_[identity] & entered) != 0) place(identity, hashOf(members(identity), entries_[identity].tag));
     }
 
-    std::vector<Entry> entries_;
-    std::vector<Member> pool_;
-    std::vector<std::uint32_t> slots_;
+    AppendedRecords<Entry> entries_;
+    AppendedRecords<std::uint32_t> waiting_;
+    AppendedRecords<std::uint8_t> flags_;
+    AppendedRecords<Member> pool_;
+    std::vector<Slot> slots_;
+    std::size_t entered_ = 0;
 };

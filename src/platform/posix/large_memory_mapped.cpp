@@ -25,10 +25,62 @@ void* askForHugePages(void* memory, std::size_t bytes) {
 constexpr std::size_t faultInFrom = std::size_t{16} << 20;
 constexpr std::size_t faultInStep = 2 * largeMemoryGranule;
 
+// The blocks a thread's RecycledLargeMemory keeps, each a whole number of
+// granules: a few at a time, so that giving one back never allocates.
+struct KeptBlocks {
+    struct Block {
+        char* start;
+        std::size_t bytes;
+    };
+    static constexpr std::size_t most = 8;
+    Block blocks[most];
+    std::size_t count = 0;
+    bool active = false;
+
+    void remove(std::size_t at) { blocks[at] = blocks[--count]; }
+
+    // Pages that were written before for bytes: the front of the smallest
+    // block that holds them (its rest stays kept), or the largest block
+    // grown to them; nullptr when nothing is kept or the growing failed.
+    void* take(std::size_t bytes) {
+        if (count == 0) return nullptr;
+        std::size_t best = most, largest = 0;
+        for (std::size_t at = 0; at < count; ++at) {
+            if (blocks[at].bytes >= bytes && (best == most || blocks[at].bytes < blocks[best].bytes)) best = at;
+            if (blocks[at].bytes > blocks[largest].bytes) largest = at;
+        }
+        if (best != most) {
+            char* start = blocks[best].start;
+            if (blocks[best].bytes > bytes) blocks[best] = {start + bytes, blocks[best].bytes - bytes};
+            else remove(best);
+            return start;
+        }
+        void* grown = ::mremap(blocks[largest].start, blocks[largest].bytes, bytes, MREMAP_MAYMOVE);
+        if (grown == MAP_FAILED) return nullptr;
+        remove(largest);
+        return askForHugePages(grown, bytes);
+    }
+
+    bool keep(void* block, std::size_t bytes) {
+        if (!active || count == most) return false;
+        blocks[count++] = {static_cast<char*>(block), bytes};
+        return true;
+    }
+
+    void releaseAll() {
+        for (std::size_t at = 0; at < count; ++at) ::munmap(blocks[at].start, blocks[at].bytes);
+        count = 0;
+    }
+};
+
+thread_local KeptBlocks kept;
+
 }  // namespace
 
 void* reserveLargeMemory(std::size_t bytes) {
     if (largeMemoryRefused()) return nullptr;
+    if (kept.active)
+        if (void* recycled = kept.take(bytes)) return recycled;
     return askForHugePages(::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0), bytes);
 }
 
@@ -37,7 +89,17 @@ void* growLargeMemory(void* block, std::size_t bytes, std::size_t newBytes) {
     return askForHugePages(::mremap(block, bytes, newBytes, MREMAP_MAYMOVE), newBytes);
 }
 
-void releaseLargeMemory(void* block, std::size_t bytes) { ::munmap(block, bytes); }
+void releaseLargeMemory(void* block, std::size_t bytes) {
+    if (!kept.keep(block, bytes)) ::munmap(block, bytes);
+}
+
+RecycledLargeMemory::RecycledLargeMemory() : outermost_(!kept.active) { kept.active = true; }
+
+RecycledLargeMemory::~RecycledLargeMemory() {
+    if (!outermost_) return;
+    kept.releaseAll();
+    kept.active = false;
+}
 
 struct PagesFaultedIn::Worker {
     std::atomic<bool> stop{false};

@@ -10,6 +10,7 @@
 #include "stages/stages.h"
 
 struct ListReport;
+class ListPieces;
 class HeldStageFiles;
 
 // slo convert's stages in one run. Stage 1's graph stays in memory
@@ -22,7 +23,10 @@ struct KeptRun {
     // taken from there, not read again, and given back once stage 1 has read
     // it; without one, paths.text is read.
     std::string* list = nullptr;
-    // With such a list, reports on it before the log (see buildTrieFromList).
+    // Without one, a list read in pieces (its file, converted on the way)
+    // instead of paths.text.
+    ListPieces* pieces = nullptr;
+    // With either, reports on the list before the log (see buildTrieFromList).
     const ListReport* listReport = nullptr;
     ConversionCounts* counts = nullptr;  // what the steps counted, when given
     // When given, holds the graph and the order files until the caller puts
