@@ -255,7 +255,8 @@ int readWordList(ListPieces* list, std::string_view inMemory, WordTable& words, 
     stored = stored && split.finish();
     if (list && list->refused()) return 1;
     if (listReport) {
-        listReport->report(stored ? &split : nullptr);
+        // A list not read to its end gets no report on the part that was.
+        if (!list || !list->failed()) listReport->report(stored ? &split : nullptr);
         logText(log, split.takeHeldProgress().c_str());
     }
     if (list && list->failed()) {

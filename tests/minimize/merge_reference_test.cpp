@@ -138,6 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
                          1500, true},
         DifferentialCase{"random_words_over_few_letters", [] { return randomWords(4, 20000, "abAZXv", 8); }, 200, true},
         DifferentialCase{"random_words_over_all_bytes", [] { return randomWords(5, 3000, allListBytes(), 15); }, 1, true},
+        // Over half a million distinct lists, most of them met once: past
+        // that many, a list standing above such a list is taken as new
+        // without a look at the tables, while short suffixes still repeat.
+        DifferentialCase{"long_random_words_over_coded_letters",
+                         [] {
+                             RandomWords random(8);
+                             std::vector<std::string> words;
+                             for (int word = 0; word < 80'000; ++word) words.push_back(random.word(codedLetters(), 15));
+                             return words;
+                         },
+                         1, false},
         DifferentialCase{"colliding_keys",
                          [] {
                              std::vector<std::string> words = collidingWords();

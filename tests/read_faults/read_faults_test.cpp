@@ -63,6 +63,7 @@ struct Files {
     TemporaryFolder folder;
     std::filesystem::path words = folder.file("slowa.txt"), graph = folder.file("slowa.nsk"), order = folder.file("slowa.sas"),
                           dictionary = folder.file("slownik.slo"), other = folder.file("inny.slo");
+    std::string said;  // a command's standard output, where a run keeps it
 
     Files() {
         writeText(words, list);
@@ -79,6 +80,9 @@ struct Reader {
     std::vector<std::filesystem::path Files::*> outputs;
     std::function<int(Files&)> run;
     int failed;
+    // Said (on standard output) of the whole input only: never of the part
+    // read before a fault.
+    const char* wholeOnly = nullptr;
 };
 
 void PrintTo(const Reader& reader, std::ostream* out) { *out << reader.name; }
@@ -97,9 +101,13 @@ const Reader readers[] = {
          options.dictionary = text(files.dictionary);
          options.graph = text(files.graph);
          options.order = text(files.order);
-         return convertAndReport(options, files.logs);
+         testing::internal::CaptureStdout();
+         const int status = convertAndReport(options, files.logs);
+         files.said = testing::internal::GetCapturedStdout();
+         return status;
      },
-     1},
+     1,
+     "a letter without a letter code"},
     {"infoDictionary", {}, [](Files& files) { return describeDictionaryFile(text(files.dictionary), files.logs); }, 1},
     {"wordsDictionary",
      {},
@@ -144,6 +152,9 @@ TEST_P(EachRead, FailingOrEndingEarlyFailsTheRunAndKeepsTheOldFiles) {
     prepare();
     fake = {};
     ASSERT_EQ(reader.run(files), 0) << files.logs.messages() << files.logs.errors();
+    if (reader.wholeOnly) {
+        ASSERT_NE(files.said.find(reader.wholeOnly), std::string::npos) << files.said;
+    }
     const std::vector<bool> gaveBytes = fake.gaveBytes;
     ASSERT_GT(gaveBytes.size(), 2u);
     std::vector<Bytes> complete;
@@ -162,6 +173,9 @@ TEST_P(EachRead, FailingOrEndingEarlyFailsTheRunAndKeepsTheOldFiles) {
             EXPECT_TRUE(files.logs.errors().starts_with("Read error on file '")) << what << ": " << files.logs.errors();
             for (auto output : reader.outputs) EXPECT_EQ(readBytes(files.*output), oldBytes) << what << " " << (files.*output);
             EXPECT_EQ(namesIn(files.folder.path()), names) << what;
+            if (reader.wholeOnly) {
+                EXPECT_EQ(files.said.find(reader.wholeOnly), std::string::npos) << what << "\n" << files.said;
+            }
         }
     }
     // Without a fault the outputs are the same as the first time.
