@@ -221,6 +221,23 @@ private:
     FileReader& file_;
 };
 
+// The slots the words of a list take: its lines of at most 15 bytes
+// without the CR before their LF, one for its last line and the one the
+// table keeps open after its last word.
+std::size_t slotsForLines(std::string_view bytes) {
+    std::size_t slots = 2;
+    const char* line = bytes.data();
+    const char* const end = bytes.data() + bytes.size();
+    while (line != end) {
+        const char* lineFeed = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+        if (!lineFeed) break;
+        const std::ptrdiff_t length = lineFeed - line - (lineFeed != line && lineFeed[-1] == '\r' ? 1 : 0);
+        if (length <= static_cast<std::ptrdiff_t>(longestWord)) ++slots;
+        line = lineFeed + 1;
+    }
+    return slots;
+}
+
 // The list's bytes into the WordTable, from its pieces or from memory. 0 when
 // read; 1 after "ZLE OTWARTY" or "ZA MALO PAMIECI", or when the pieces were refused.
 int readWordList(ListPieces* list, std::string_view inMemory, WordTable& words, WordListSplitter& split, const ConversionLog& log,
@@ -246,11 +263,17 @@ int readWordList(ListPieces* list, std::string_view inMemory, WordTable& words, 
             }
         }
     } else {
-        // The table takes all the lines at once: grown a half at a time, it
+        // The table takes all its words at once: grown a half at a time, it
         // would leave its old blocks behind where the heap cannot give
-        // memory back (WebAssembly's), a third of the table in all.
-        stored = reserveWordSlots(words, static_cast<std::size_t>(std::count(inMemory.begin(), inMemory.end(), '\n')) + 1) &&
-                 split.feed(inMemory.data(), inMemory.size());
+        // memory back (WebAssembly's), a third of the table in all. Its
+        // fresh pages are faulted in on the other processor meanwhile, just
+        // those the words take.
+        const std::size_t slots = slotsForLines(inMemory);
+        stored = reserveWordSlots(words, slots);
+        if (stored) {
+            PagesFaultedIn faulting = words.faultInMeanwhile(0, std::min(slots, words.size()));
+            stored = split.feed(inMemory.data(), inMemory.size());
+        }
     }
     stored = stored && split.finish();
     if (list && list->refused()) return 1;

@@ -330,3 +330,37 @@ TEST(WordSlot, LengthPrefixAndLoadAgreeWithTheBytes) {
 }
 
 }  // namespace
+
+// A list in memory gets its slots at once, no fewer than its words and the
+// open slot after them take (else the table would grow by half, a third of
+// it left behind in the page's heap), a last line without LF too, and none
+// for its lines too long to be words.
+TEST(WordListSplitter, AListInMemoryTakesTheSlotsOfItsWordsAtOnce) {
+    ASSERT_TRUE(allocateWorkBuffers());
+    struct Case {
+        const char* name;
+        std::string line;  // repeated
+        std::string tail;
+        std::uint32_t words;
+    };
+    constexpr std::size_t many = wordTableCapacity + 100'000;  // past the table's first size
+    const Case cases[] = {
+        {"words of 15 bytes, CR LF", "abcdefghijklmno\r\n", "", static_cast<std::uint32_t>(many)},
+        {"words of 15 bytes and a last line without LF", "abcdefghijklmno\n", "kot", static_cast<std::uint32_t>(many + 1)},
+        {"lines of 16 bytes", "abcdefghijklmnop\n", "ala\nkot\n", 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::string list;
+        list.reserve(many * test.line.size() + test.tail.size());
+        for (std::size_t line = 0; line < many; ++line) list += test.line;
+        list += test.tail;
+        CapturedLogs logs;
+        WordTable words;
+        NodeStore store;
+        ASSERT_EQ(buildTrieFromList(std::move(list), words, store), 0);
+        EXPECT_EQ(words.wordCount, test.words);
+        EXPECT_GE(words.size(), words.wordCount);
+        EXPECT_LE(words.size(), std::max<std::size_t>(wordTableCapacity, std::size_t{test.words} + 2));
+    }
+}
