@@ -358,7 +358,7 @@ TEST(WordListSplitter, AListInMemoryTakesTheSlotsOfItsWordsAtOnce) {
         CapturedLogs logs;
         WordTable words;
         NodeStore store;
-        ASSERT_EQ(buildTrieFromList(std::move(list), words, store), 0);
+        ASSERT_EQ(buildTrieFromList(std::move(list), words, store, logs), 0);
         EXPECT_EQ(words.wordCount, test.words);
         EXPECT_GE(words.size(), words.wordCount);
         EXPECT_LE(words.size(), std::max<std::size_t>(wordTableCapacity, std::size_t{test.words} + 2));
