@@ -38,7 +38,7 @@ std::string progressLine(std::uint32_t index, const char* text) { return std::to
 
 }  // namespace
 
-void logProgressLine(std::uint32_t index, const char* text) { logText(progressLine(index, text).c_str()); }
+void logProgressLine(const ConversionLog& log, std::uint32_t index, const char* text) { logText(log, progressLine(index, text).c_str()); }
 
 namespace {
 
@@ -91,7 +91,7 @@ StretchCounts countStretch(const char* at, const char* end) {
 void WordListSplitter::progress(Tally& tally, std::uint32_t index, const char* text) {
     if (tally.stretch) tally.progress += progressLine(index, text);
     else if (reporting_) heldProgress_ += progressLine(index, text);
-    else logText(progressLine(index, text).c_str());
+    else logText(log_, progressLine(index, text).c_str());
 }
 
 bool WordListSplitter::start(WordTable& words) {
@@ -257,7 +257,7 @@ void WordListSplitter::joinStretches(std::vector<Tally>& tallies) {
     }
     tally_ = std::move(all);
     if (reporting_) heldProgress_ += progressLines;
-    else if (!progressLines.empty()) logText(progressLines.c_str());
+    else if (!progressLines.empty()) logText(log_, progressLines.c_str());
 }
 
 bool WordListSplitter::finish() {

@@ -13,12 +13,17 @@
 #include <vector>
 
 #include "graph/word_table.h"
+#include "log/conversion_log.h"
 
 // The progress line "%i)%s\n" for word index and the text held of it.
-void logProgressLine(std::uint32_t index, const char* text);
+void logProgressLine(const ConversionLog& log, std::uint32_t index, const char* text);
 
 class WordListSplitter {
 public:
+    // Logs its progress lines in log.
+    explicit WordListSplitter(const ConversionLog& log) : log_(log) {}
+    explicit WordListSplitter(const ConversionLog&&) = delete;
+
     // Starts on words, emptied. False when memory for the table ran out.
     bool start(WordTable& words);
 
@@ -103,6 +108,7 @@ private:
     // The tally's words into the table's counters.
     void settle();
 
+    const ConversionLog& log_;
     WordTable* words_ = nullptr;
     Tally tally_;
     // The line the last block ended in: its first bytes, its length so far

@@ -10,6 +10,7 @@
 #include "log/message_log.h"
 #include "log/refusal.h"
 #include "log/wall_clock.h"
+#include "minimize/internal/appended_records.h"
 #include "minimize/internal/bit_mix.h"
 #include "minimize/internal/list_interner.h"
 #include "minimize/node_order.h"
@@ -85,7 +86,7 @@ public:
     // The identity of the list first, second (none for a list of one) with
     // tag; a new one, numbered on, when the list is new.
     std::uint32_t intern(Member first, Member second, std::uint32_t tag, bool& created) {
-        const std::uint64_t hash = mix(mix(first ^ (std::uint64_t{tag} << 40)) ^ second);
+        const std::uint64_t hash = hashOf(first, second, tag);
         created = false;
         Slot& recent = recent_[(hash >> 40) & (recentSlots - 1)];
         if (recent.identity != 0 && recent.first == first && recent.second == second && recent.tag == tag) return recent.identity;
@@ -99,15 +100,30 @@ public:
             }
         }
         created = true;
-        // Only a store of billions of nodes has that many lists.
-        if (count_ + 1 == mark) throw std::bad_alloc();
-        const std::uint32_t identity = mark | ++count_;
+        const std::uint32_t identity = next(second);
         slots_[slot] = {first, second, tag, identity};
         recent = slots_[slot];
-        members_ += second == none ? 1 : 2;
-        if (2 * std::size_t{count_} > slots_.size()) grow();
+        if (2 * ++findable_ > slots_.size()) grow();
         return identity;
     }
+
+    // A list its caller knows to be new gets the next identity without a
+    // look at the table, and is not found there until findable.
+    std::uint32_t setAside(Member first, Member second, std::uint32_t tag) {
+        const std::uint32_t identity = next(second);
+        if (asideFrom_ == 0) asideFrom_ = identity & ~mark;
+        const Slot gap{};
+        while (aside_.size() + asideFrom_ < (identity & ~mark)) aside_.push_back(gap);
+        aside_.push_back(Slot{first, second, tag, identity});
+        return identity;
+    }
+    void makeFindable(std::uint32_t identity) {
+        place(aside_[(identity & ~mark) - asideFrom_]);
+        if (2 * ++findable_ > slots_.size()) grow();
+    }
+
+    // One more than the identities given, without the mark.
+    std::uint32_t count() const { return count_ + 1; }
 
     // The members of all these lists, each list counted once.
     std::size_t memberCount() const { return members_; }
@@ -118,16 +134,30 @@ private:
         std::uint32_t tag, identity;  // identity 0: free
     };
 
+    // The identity of a new list ending in second.
+    std::uint32_t next(Member second) {
+        // Only a store of billions of nodes has that many lists.
+        if (count_ + 1 == mark) throw std::bad_alloc();
+        members_ += second == none ? 1 : 2;
+        return mark | ++count_;
+    }
+
+    static std::uint64_t hashOf(Member first, Member second, std::uint32_t tag) {
+        return mix(mix(first ^ (std::uint64_t{tag} << 40)) ^ second);
+    }
+
+    void place(const Slot& list) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = hashOf(list.first, list.second, list.tag) & mask;
+        while (slots_[slot].identity != 0) slot = (slot + 1) & mask;
+        slots_[slot] = list;
+    }
+
     void grow() {
         std::vector<Slot> old(slots_.size() * 2, Slot{});
         old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const Slot& moved : old) {
-            if (moved.identity == 0) continue;
-            std::size_t slot = mix(mix(moved.first ^ (std::uint64_t{moved.tag} << 40)) ^ moved.second) & mask;
-            while (slots_[slot].identity != 0) slot = (slot + 1) & mask;
-            slots_[slot] = moved;
-        }
+        for (const Slot& moved : old)
+            if (moved.identity != 0) place(moved);
     }
 
     // The lists met last at each of a few thousand places: the common ones
@@ -135,7 +165,10 @@ private:
     static constexpr std::size_t recentSlots = 4096;
     std::vector<Slot> recent_ = std::vector<Slot>(recentSlots, Slot{});
     std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << 16, Slot{});
+    AppendedRecords<Slot> aside_;  // the lists from the first set aside on, by number
+    std::uint32_t asideFrom_ = 0;
     std::uint32_t count_ = 0;
+    std::size_t findable_ = 0;
     std::size_t members_ = 0;
 };
 
@@ -183,21 +216,89 @@ private:
         const std::uint32_t below = slots[head];
         const std::uint32_t headKey = below == 0 ? 0 : letterSumOf(below) + static_cast<std::uint32_t>(store.height[head]) * heightWeight;
         const std::uint32_t tag = nodeKeyOf(store[head], headKey);
+        if (!tracking_ && small_.count() + lists_.count() > trackedAfter) {
+            tracking_ = true;
+            smallTrackedFrom_ = small_.count();
+            largeTrackedFrom_ = lists_.count();
+        }
+        const bool isNew = tracking_ && standsAboveAFreshList();
         // Equal lists hold the same letters: the first of them tells the sum.
+        std::uint32_t identity = 0;
+        bool created = isNew;
         if (members_.size() <= 2) {
             Member first = members_[0], second = SmallLists::none;
             if (members_.size() == 2) {
                 first = std::min(members_[0], members_[1]);
                 second = std::max(members_[0], members_[1]);
             }
-            bool created = false;
-            const std::uint32_t identity = small_.intern(first, second, tag, created);
+            identity = isNew ? small_.setAside(first, second, tag) : small_.intern(first, second, tag, created);
             if (created) smallLetterSums_.push_back(sum);
-            return identity;
+        } else {
+            std::sort(members_.begin(), members_.end());
+            identity = isNew ? lists_.setAside(members_, tag) : lists_.intern(members_, tag);
+            created = identity == letterSums_.size();
+            if (created) letterSums_.push_back(sum);
         }
-        std::sort(members_.begin(), members_.end());
-        const std::uint32_t identity = lists_.intern(members_, tag);
-        if (identity == letterSums_.size()) letterSums_.push_back(sum);
+        if (!tracking_) return identity;
+        if (!created) return givenAgain(identity);
+        const Fresh given{0, true, !isNew};
+        (identity & SmallLists::mark) != 0 ? smallFresh_.push_back(given) : largeFresh_.push_back(given);
+        if (isNew)
+            for (Member member : members_)
+                if (Fresh& list = freshOf(belowOf(member)); list.givenOnce) list.waiting = identity;
+        return identity;
+    }
+
+    // Every child list has one parent, so a list below which stands the
+    // only copy of a list met so far is new without a look at either table:
+    // an equal one would need another copy. It is found only once that copy
+    // is met, which on lists that share little (random words) spares nearly
+    // every probe of tables far larger than the caches. A list already
+    // waiting on such a list is made findable first, so that the answer
+    // holds however the lists are shared. Keeping count costs a look at a
+    // list's state on every list met again: it is kept only once the lists
+    // are so many that they hardly repeat, for the lists made from then on
+    // (the others count as met again).
+    static constexpr std::uint32_t trackedAfter = std::uint32_t{1} << 19;
+    struct Fresh {
+        std::uint32_t waiting;  // the list set aside for this one, 0 for none
+        bool givenOnce;
+        bool findable;
+    };
+
+    static std::uint32_t belowOf(Member member) { return static_cast<std::uint32_t>(member >> 7); }
+
+    Fresh& freshOf(std::uint32_t identity) {
+        if ((identity & SmallLists::mark) != 0) {
+            const std::uint32_t number = identity & ~SmallLists::mark;
+            return number < smallTrackedFrom_ ? untracked_ : smallFresh_[number - smallTrackedFrom_];
+        }
+        return identity < largeTrackedFrom_ ? untracked_ : largeFresh_[identity - largeTrackedFrom_];
+    }
+
+    bool standsAboveAFreshList() {
+        bool fresh = false;
+        for (Member member : members_) {
+            const std::uint32_t below = belowOf(member);
+            if (below == 0) continue;
+            const Fresh& list = freshOf(below);
+            if (!list.givenOnce) continue;
+            if (list.waiting == 0) fresh = true;
+            else givenAgain(below);
+        }
+        return fresh;
+    }
+
+    std::uint32_t givenAgain(std::uint32_t identity) {
+        Fresh& list = freshOf(identity);
+        list.givenOnce = false;
+        if (list.waiting != 0) {
+            if (Fresh& waiting = freshOf(list.waiting); !waiting.findable) {
+                waiting.findable = true;
+                (list.waiting & SmallLists::mark) != 0 ? small_.makeFindable(list.waiting) : lists_.makeFindable(list.waiting);
+            }
+            list.waiting = 0;
+        }
         return identity;
     }
 
@@ -210,6 +311,10 @@ private:
     std::vector<Member> members_;
     std::vector<std::uint32_t> letterSums_{0};  // of each identity's letters; none for identity 0
     std::vector<std::uint32_t> smallLetterSums_;
+    bool tracking_ = false;
+    std::uint32_t smallTrackedFrom_ = 0, largeTrackedFrom_ = 0;  // the first lists kept count of
+    AppendedRecords<Fresh> largeFresh_, smallFresh_;
+    Fresh untracked_{0, false, true};
 };
 
 // First holders of each list identity within one window; sized for the
@@ -277,18 +382,19 @@ void mergeWindow(NodeStore& store, const NodeOrder& nodeOrder, Window window, Wi
     keepers.clear();
 }
 
-void logWindow(const NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t merged, Window window) {
-    logLineFormatted("  Polaczylem juz %u z %u, ktore przerobilem", merged, window.first);
-    logLineFormatted("  Przedzial od %u do %u, robie... GLEB syna= %u", window.first, window.last,
+void logWindow(const NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t merged, Window window, const ConversionLog& log) {
+    logLineFormatted(log, "  Polaczylem juz %u z %u, ktore przerobilem", merged, window.first);
+    logLineFormatted(log, "  Przedzial od %u do %u, robie... GLEB syna= %u", window.first, window.last,
                      static_cast<unsigned>(store.height[nodeOrder[window.first]]));
 }
 
 // Every window of the order: points the parents of replaced lists at the
 // kept ones and counts both.
-void mergeWindows(NodeStore& store, const NodeOrder& nodeOrder, const std::vector<Window>& windows, MergeCounts& counts) {
+void mergeWindows(NodeStore& store, const NodeOrder& nodeOrder, const std::vector<Window>& windows, MergeCounts& counts,
+                  const ConversionLog& log) {
     WindowKeepers keepers;
     for (const Window& window : windows) {
-        if (window.first % 100 == 0) logWindow(store, nodeOrder, counts.merged, window);
+        if (window.first % 100 == 0) logWindow(store, nodeOrder, counts.merged, window, log);
         mergeWindow(store, nodeOrder, window, keepers, counts);
     }
 }
@@ -296,8 +402,8 @@ void mergeWindows(NodeStore& store, const NodeOrder& nodeOrder, const std::vecto
 // Marks what the root list reaches live, and clears every other node but
 // the two at the start; returns how many were cleared. Every compactIndex is
 // back to 0 afterwards. The liveness walk is started by the caller.
-std::uint32_t markDead(NodeStore& store, std::uint32_t liveCount) {
-    logLineFormatted(windows1250("  Odnalazłem %u martwych wezlow (zywych jest %u) "), store.nodeCount - liveCount, liveCount);
+std::uint32_t markDead(NodeStore& store, std::uint32_t liveCount, const ConversionLog& log) {
+    logLineFormatted(log, windows1250("  Odnalazłem %u martwych wezlow (zywych jest %u) ").c_str(), store.nodeCount - liveCount, liveCount);
 
     std::fill(store.compactIndex.begin(), store.compactIndex.end(), 0);
     std::uint32_t dead = 0;
@@ -355,10 +461,10 @@ bool markLiveUpTo(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount
     return markLiveFrom(store, node, liveCount, liveLimit);
 }
 
-MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount, std::uint32_t liveLimit,
+MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount, const ConversionLog& log, std::uint32_t liveLimit,
                           std::uint64_t* leastLive) {
-    logLine("  Rozpoczynam laczenie wezlow");
-    long start = wallClockSeconds();
+    logLine(log, "  Rozpoczynam laczenie wezlow");
+    long start = wallClockSeconds(log);
     MergeCounts counts;
     std::vector<Window> windows;
     try {
@@ -373,24 +479,24 @@ MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uin
         store.isLive.assign(store.nodeCount, 0);
     } catch (const std::bad_alloc&) {
         clearIdentities(store);
-        logOutOfMemory();
+        logOutOfMemory(log);
         return MergeResult::outOfMemory;
     }
 
-    mergeWindows(store, nodeOrder, windows, counts);
-    logLine("  Rozpoczynam usuwanie wezlow");
-    logLineFormatted(windows1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia %ld"), static_cast<long>(counts.merged));
-    logTextFormatted("  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(counts.redirected));
+    mergeWindows(store, nodeOrder, windows, counts, log);
+    logLine(log, "  Rozpoczynam usuwanie wezlow");
+    logLineFormatted(log, windows1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia %ld").c_str(), static_cast<long>(counts.merged));
+    logTextFormatted(log, "  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(counts.redirected));
     // A graph from stage 1 has one link into every node: a replaced head,
     // linked from its parent, is no node's next sibling, so no "BLAD !!!".
-    logLine(windows1250("  Odnajduję martwe węzły "));
+    logLine(log, windows1250("  Odnajduję martwe węzły ").c_str());
     liveCount = 0;
     // The walk stops at the first live node past the limit.
     if (!markLiveFrom(store, 1, liveCount, liveLimit)) {
         clearIdentities(store);
         return MergeResult::tooManyLive;
     }
-    std::uint32_t dead = markDead(store, liveCount);
-    logTextFormatted("  Polaczylem sasiadow w %ld sekund - usunalem %ld \n", wallClockSeconds() - start, static_cast<long>(dead));
+    std::uint32_t dead = markDead(store, liveCount, log);
+    logTextFormatted(log, "  Polaczylem sasiadow w %ld sekund - usunalem %ld \n", wallClockSeconds(log) - start, static_cast<long>(dead));
     return MergeResult::merged;
 }

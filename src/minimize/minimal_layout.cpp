@@ -200,6 +200,16 @@ std::size_t distinctMembers(const ListTable& lists) {
     return distinct;
 }
 
+// from, stably sorted by key (below buckets) into to.
+template <class Record, class Key>
+void countingSort(const std::vector<Record>& from, std::vector<Record>& to, std::size_t buckets, Key key) {
+    std::vector<std::size_t> next(buckets + 1, 0);
+    for (const Record& record : from) ++next[key(record) + 1];
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    to.resize(from.size());
+    for (const Record& record : from) to[next[key(record)]++] = record;
+}
+
 // For every list, the larger list whose run it ends (hostOf, 0 when it tops
 // its own run) and the list that ends its own run (tailOf). A list can end
 // the run of a list that holds all its members and more; each run has one
@@ -220,7 +230,7 @@ public:
             for (const Member* member = lists.begin(id); member != lists.end(id); ++member)
                 if (member == lists.begin(id) || member[-1] != *member)
                     postings_.push_back({*member, static_cast<std::uint32_t>(lists.size(id)), id});
-        std::sort(postings_.begin(), postings_.end());
+        sortPostings();
         skip_.resize(postings_.size() + 1);
         std::iota(skip_.begin(), skip_.end(), 0u);
         placeStart_.assign(count + 1, 0);
@@ -244,10 +254,9 @@ public:
     // of its own for good (a search only moves lists that have a host), so
     // the records of such runs only add up.
     bool choose(std::size_t positionLimit) {
-        std::vector<std::uint32_t> order(lists_.count() - 1);
-        std::iota(order.begin(), order.end(), 1u);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::uint32_t a, std::uint32_t b) { return lists_.size(a) > lists_.size(b); });
+        std::vector<std::uint32_t> ids(lists_.count() - 1), order;
+        std::iota(ids.begin(), ids.end(), 1u);
+        countingSort(ids, order, largest_ + 1, [&](std::uint32_t id) { return largest_ - lists_.size(id); });
         leastRecords = 3 + lists_.size(root_);
         for (std::uint32_t small : order) {
             if (small == root_) continue;
@@ -272,6 +281,18 @@ private:
         }
     };
     static constexpr std::size_t searchBudget = 4000;  // hosts looked at in one search
+
+    // By member, then size, then list: a stable counting sort for each
+    // key from the last (the postings come by list), which on hundreds of
+    // thousands of postings takes a fraction of a comparison sort.
+    void sortPostings() {
+        for (const Posting& posting : postings_) largest_ = std::max<std::size_t>(largest_, posting.size);
+        std::vector<Posting> sorted;
+        countingSort(postings_, sorted, largest_ + 1, [](const Posting& posting) { return posting.size; });
+        countingSort(sorted, postings_, 128, [](const Posting& posting) { return posting.member & 127; });
+        countingSort(postings_, sorted, lists_.count(), [](const Posting& posting) { return belowOf(posting.member); });
+        postings_.swap(sorted);
+    }
 
     // Hosts leave the postings once they have a tail; skipping the ones that
     // left is a find with path halving over the posting array.
@@ -368,6 +389,7 @@ private:
     std::vector<std::uint32_t> skip_, placeStart_, places_, seen_, from_, queue_;
     std::vector<std::uint32_t> runStart_, runEnd_;  // of each posting: the postings of the same member
     std::uint32_t round_ = 0;
+    std::size_t largest_ = 0;  // the size of the largest list
 };
 
 // Where each list stands: the root's run first, then every other run that

@@ -32,9 +32,9 @@ struct ReportCounts {
 };
 
 ReportCounts reportCounts(const std::string& list, unsigned stretches, std::size_t block = std::string::npos) {
-    WordListSplitter splitter;
     WordTable words;
     CapturedLogs logs;
+    WordListSplitter splitter(logs);
     splitter.reportOnList(unplayableExampleCount);
     EXPECT_TRUE(splitter.start(words));
     for (std::size_t at = 0; at < list.size(); at += block)
@@ -122,12 +122,12 @@ TEST(WordListSplitter, AListInMemoryBuildsTheTrieAndLogOfItsFile) {
     CapturedLogs logs;
     WordTable fromFile;
     NodeStore fileStore;
-    ASSERT_EQ(buildTrie(path.c_str(), fromFile, fileStore), 0);
+    ASSERT_EQ(buildTrie(path.c_str(), fromFile, fileStore, logs), 0);
     const std::string fileLog = logs.messages();
     logs.clear();
     WordTable inMemory;
     NodeStore memoryStore;
-    ASSERT_EQ(buildTrieFromList(std::string(list), inMemory, memoryStore), 0);
+    ASSERT_EQ(buildTrieFromList(std::string(list), inMemory, memoryStore, logs), 0);
     EXPECT_EQ(untimed(logs.messages()), untimed(fileLog));
     EXPECT_EQ(tableSlots(inMemory), tableSlots(fromFile));
     EXPECT_EQ(inMemory.skippedLongWords, fromFile.skippedLongWords);

@@ -63,13 +63,14 @@ struct Files {
     TemporaryFolder folder;
     std::filesystem::path words = folder.file("slowa.txt"), graph = folder.file("slowa.nsk"), order = folder.file("slowa.sas"),
                           dictionary = folder.file("slownik.slo"), other = folder.file("inny.slo");
+    std::string said;  // a command's standard output, where a run keeps it
 
     Files() {
         writeText(words, list);
         setAllPaths(words, graph, order, dictionary);
-        EXPECT_EQ(runStage1(), 0);
-        EXPECT_EQ(runStage2(), 0);
-        EXPECT_EQ(runStage3(), 0);
+        EXPECT_EQ(runStage1(logs), 0);
+        EXPECT_EQ(runStage2(logs), 0);
+        EXPECT_EQ(runStage3(logs), 0);
         std::filesystem::copy_file(dictionary, other);
     }
 };
@@ -79,6 +80,9 @@ struct Reader {
     std::vector<std::filesystem::path Files::*> outputs;
     std::function<int(Files&)> run;
     int failed;
+    // Said (on standard output) of the whole input only: never of the part
+    // read before a fault.
+    const char* wholeOnly = nullptr;
 };
 
 void PrintTo(const Reader& reader, std::ostream* out) { *out << reader.name; }
@@ -86,9 +90,9 @@ void PrintTo(const Reader& reader, std::ostream* out) { *out << reader.name; }
 std::string text(const std::filesystem::path& path) { return path.string(); }
 
 const Reader readers[] = {
-    {"stage1List", {&Files::graph}, [](Files&) { return runStage1(); }, 1},
-    {"stage2Graph", {&Files::order}, [](Files&) { return runStage2(); }, 1},
-    {"stage3GraphAndOrder", {&Files::dictionary}, [](Files&) { return runStage3(); }, 1},
+    {"stage1List", {&Files::graph}, [](Files& files) { return runStage1(files.logs); }, 1},
+    {"stage2Graph", {&Files::order}, [](Files& files) { return runStage2(files.logs); }, 1},
+    {"stage3GraphAndOrder", {&Files::dictionary}, [](Files& files) { return runStage3(files.logs); }, 1},
     {"convertList",
      {&Files::dictionary, &Files::graph, &Files::order},
      [](Files& files) {
@@ -97,22 +101,26 @@ const Reader readers[] = {
          options.dictionary = text(files.dictionary);
          options.graph = text(files.graph);
          options.order = text(files.order);
-         return convertAndReport(options);
+         testing::internal::CaptureStdout();
+         const int status = convertAndReport(options, files.logs);
+         files.said = testing::internal::GetCapturedStdout();
+         return status;
      },
-     1},
-    {"infoDictionary", {}, [](Files& files) { return describeDictionaryFile(text(files.dictionary)); }, 1},
+     1,
+     "a letter without a letter code"},
+    {"infoDictionary", {}, [](Files& files) { return describeDictionaryFile(text(files.dictionary), files.logs); }, 1},
     {"wordsDictionary",
      {},
      [](Files& files) {
          testing::internal::CaptureStdout();
-         int status = listWords(text(files.dictionary), ListEncoding::windows1250);
+         int status = listWords(text(files.dictionary), ListEncoding::windows1250, files.logs);
          testing::internal::GetCapturedStdout();
          return status;
      },
      1},
     {"checkListAndDictionary",
      {},
-     [](Files& files) { return checkWords(text(files.words), text(files.dictionary), ListEncoding::windows1250, WordFilter{}); },
+     [](Files& files) { return checkWords(text(files.words), text(files.dictionary), ListEncoding::windows1250, WordFilter{}, files.logs); },
      exitCheckTrouble},
     {"findDictionary",
      {},
@@ -120,13 +128,13 @@ const Reader readers[] = {
          FindOptions options;
          options.dictionary = text(files.dictionary);
          options.pattern = "xyz*";  // fits no word: nothing printed
-         int status = findWords(options);
+         int status = findWords(options, files.logs);
          return status == 1 ? 0 : status;
      },
      exitFindTrouble},
     {"diffDictionaries",
      {},
-     [](Files& files) { return compareDictionaries(text(files.dictionary), text(files.other), ListEncoding::windows1250); },
+     [](Files& files) { return compareDictionaries(text(files.dictionary), text(files.other), ListEncoding::windows1250, files.logs); },
      exitDiffTrouble},
 };
 
@@ -144,6 +152,9 @@ TEST_P(EachRead, FailingOrEndingEarlyFailsTheRunAndKeepsTheOldFiles) {
     prepare();
     fake = {};
     ASSERT_EQ(reader.run(files), 0) << files.logs.messages() << files.logs.errors();
+    if (reader.wholeOnly) {
+        ASSERT_NE(files.said.find(reader.wholeOnly), std::string::npos) << files.said;
+    }
     const std::vector<bool> gaveBytes = fake.gaveBytes;
     ASSERT_GT(gaveBytes.size(), 2u);
     std::vector<Bytes> complete;
@@ -162,6 +173,9 @@ TEST_P(EachRead, FailingOrEndingEarlyFailsTheRunAndKeepsTheOldFiles) {
             EXPECT_TRUE(files.logs.errors().starts_with("Read error on file '")) << what << ": " << files.logs.errors();
             for (auto output : reader.outputs) EXPECT_EQ(readBytes(files.*output), oldBytes) << what << " " << (files.*output);
             EXPECT_EQ(namesIn(files.folder.path()), names) << what;
+            if (reader.wholeOnly) {
+                EXPECT_EQ(files.said.find(reader.wholeOnly), std::string::npos) << what << "\n" << files.said;
+            }
         }
     }
     // Without a fault the outputs are the same as the first time.

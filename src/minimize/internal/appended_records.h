@@ -16,8 +16,8 @@ template <class Record>
 class AppendedRecords {
 public:
     std::size_t size() const { return used_; }
-    Record* data() { return large_.size() != 0 ? large_.data() : small_.data(); }
-    const Record* data() const { return large_.size() != 0 ? large_.data() : small_.data(); }
+    Record* data() { return data_; }
+    const Record* data() const { return data_; }
     Record& operator[](std::size_t index) { return data()[index]; }
     const Record& operator[](std::size_t index) const { return data()[index]; }
     Record& back() { return data()[used_ - 1]; }
@@ -27,6 +27,7 @@ public:
         const std::size_t needed = used_ + count;
         if (large_.size() == 0 && needed * sizeof(Record) <= smallBytes) {
             small_.insert(small_.end(), from, from + count);
+            data_ = small_.data();
         } else {
             if (needed > large_.size()) grow(needed);
             std::copy(from, from + count, large_.data() + used_);
@@ -47,9 +48,11 @@ private:
             std::copy(small_.begin(), small_.end(), large_.data());
             std::vector<Record>().swap(small_);
         }
+        data_ = large_.data();
     }
 
     std::vector<Record> small_;
     GrowableArray<Record> large_;  // its size is the room reserved
     std::size_t used_ = 0;
+    Record* data_ = nullptr;  // of whichever holds the records
 };

@@ -34,10 +34,12 @@ public:
         const Entry none{0, 0};
         entries_.append(&none, 1);
         entries_.append(&none, 1);
-        const std::uint32_t noWaiting = 0;
         const std::uint8_t noFlags = 0;
-        waiting_.push_back(noWaiting);
         flags_.push_back(noFlags);
+        if constexpr (belowOf != nullptr) {
+            const std::uint32_t noWaiting = 0;
+            waiting_.push_back(noWaiting);
+        }
     }
 
     std::uint32_t intern(std::span<const Member> members, std::uint32_t tag = 0) {
@@ -70,6 +72,13 @@ public:
         const std::uint32_t created = add(members, tag);
         enter(created);
         return created;
+    }
+
+    // A list its caller knows to be new gets the next identity without a
+    // look at the table, and is not found there until findable.
+    std::uint32_t setAside(std::span<const Member> members, std::uint32_t tag = 0) { return add(members, tag); }
+    void makeFindable(std::uint32_t identity) {
+        if ((flags_[identity] & entered) == 0) enter(identity);
     }
 
     // One more than the identities given: identities run from 1 to count() - 1.
@@ -117,16 +126,20 @@ private:
         pool_.append(members.data(), members.size());
         const Entry next{static_cast<std::uint32_t>(pool_.size()), 0};
         entries_.push_back(next);
-        const std::uint32_t noWaiting = 0;
-        waiting_.push_back(noWaiting);
         flags_.push_back(givenOnce);
+        if constexpr (belowOf != nullptr) {
+            const std::uint32_t noWaiting = 0;
+            waiting_.push_back(noWaiting);
+        }
         return created;
     }
 
     std::uint32_t givenAgain(std::uint32_t identity) {
-        flags_[identity] &= static_cast<std::uint8_t>(~givenOnce);
-        if (const std::uint32_t waiting = waiting_[identity]; waiting != 0 && (flags_[waiting] & entered) == 0) enter(waiting);
-        waiting_[identity] = 0;
+        if constexpr (belowOf != nullptr) {
+            flags_[identity] &= static_cast<std::uint8_t>(~givenOnce);
+            if (const std::uint32_t waiting = waiting_[identity]; waiting != 0) makeFindable(waiting);
+            waiting_[identity] = 0;
+        }
         return identity;
     }
 
@@ -161,7 +174,7 @@ private:
     }
 
     AppendedRecords<Entry> entries_;
-    AppendedRecords<std::uint32_t> waiting_;
+    AppendedRecords<std::uint32_t> waiting_;  // with belowOf only
     AppendedRecords<std::uint8_t> flags_;
     AppendedRecords<Member> pool_;
     std::vector<Slot> slots_;
