@@ -198,11 +198,13 @@ bool WordListSplitter::feedInStretches(const char* bytes, std::size_t length, un
         if (storedWords >= 0xFFFFFFFFu) return false;
     }
     // Every slot is there before the stretches fill theirs, so that none
-    // grows the table; grown by half at least, as a list fed in blocks
-    // grows it again and again.
+    // grows the table: theirs, one for a last line without a line feed and
+    // the one kept open. A whole list takes just those; a list fed in
+    // blocks, which grows the table again and again, a half more at least.
     WordTable& words = *words_;
-    const std::size_t slots = static_cast<std::size_t>(storedWords) + 1;
-    if (slots > words.size() && !reserveWordSlots(words, std::max(slots, words.size() + words.size() / 2))) {
+    const std::size_t slots = static_cast<std::size_t>(storedWords) + 2;
+    const std::size_t grown = tally_.wordCount == 0 ? slots : std::max(slots, words.size() + words.size() / 2);
+    if (slots > words.size() && !reserveWordSlots(words, grown)) {
         settle();
         return false;
     }
