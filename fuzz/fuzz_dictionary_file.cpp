@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<DictionaryRecord> records;
     std::size_t trailing = 99;
-    check(readDictionaryFile(dictionary.c_str(), records, trailing), "a readable file was not read");
+    check(readDictionaryFile(dictionary.c_str(), records, trailing, fuzzLog()), "a readable file was not read");
     check(records.size() == size / dictionaryRecordSize && trailing == size % dictionaryRecordSize,
           "records or trailing bytes miscounted");
     for (std::size_t record = 0; record < records.size(); ++record) {
@@ -110,21 +110,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int listedStatus;
     {
         OutputTo out(listed);
-        listedStatus = listWords(dictionary, ListEncoding::windows1250);
+        listedStatus = listWords(dictionary, ListEncoding::windows1250, fuzzLog());
     }
     if (listedStatus == 0) {
         check(wellFormed, "words listed a file that info does not call well formed");
         int checked;
         {
             OutputTo out(report);
-            checked = checkWords(listed, dictionary, ListEncoding::windows1250, WordFilter{});
+            checked = checkWords(listed, dictionary, ListEncoding::windows1250, WordFilter{}, fuzzLog());
         }
         check(checked == 0, "check does not find in the dictionary the words that words printed");
     }
     int described;
     {
         OutputTo out(report);
-        described = describeDictionaryFile(dictionary);
+        described = describeDictionaryFile(dictionary, fuzzLog());
     }
     check((described == 0) == wellFormed, "info's exit status and its verdict disagree");
     return 0;

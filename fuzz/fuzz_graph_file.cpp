@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Stage 2 checks the graph while loading it and computing its signatures:
     // it must come to the verdict of the check in one piece.
     NodeStore loaded;
-    const bool stage1Graph = readGraphFile(graph.c_str(), loaded) == 0 && isStage1Graph(loaded);
+    const bool stage1Graph = readGraphFile(graph.c_str(), loaded, fuzzLog()) == 0 && isStage1Graph(loaded);
     startInput();
-    bool ordered = runStage2(paths) == 0;
+    bool ordered = runStage2(paths, fuzzLog()) == 0;
     checkFolderHolds(names);
     check(ordered == stage1Graph, "stage 2 and isStage1Graph judge the graph differently");
     check(readFileBytes(graph) == Bytes(data, data + size), "stage 2 changed its graph file");
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkRefusalLogged();
         check(readFileBytes(order) == oldOutput(), "a refused stage 2 changed the order file");
         // Stage 3 must refuse the same graph, whatever the order file holds.
-        check(runStage3(paths) != 0, "stage 3 accepted a graph that stage 2 refused");
+        check(runStage3(paths, fuzzLog()) != 0, "stage 3 accepted a graph that stage 2 refused");
         checkRefusalLogged();
         check(readFileBytes(dictionary) == oldOutput(), "a refused stage 3 changed the dictionary");
         return 0;
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(readFileBytes(order).size() == 4 * (nodes - 1), "the order file has the wrong length");
 
     std::vector<std::string> expected = graphFileWords(Bytes(data, data + size));
-    bool compacted = runStage3(paths) == 0;
+    bool compacted = runStage3(paths, fuzzLog()) == 0;
     checkFolderHolds(names);
     if (!compacted) {
         checkRefusalLogged();

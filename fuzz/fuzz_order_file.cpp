@@ -39,7 +39,7 @@ const Graph& graphOf(std::size_t list) {
             const std::string words = fuzzPath("lista.txt");
             writeFileBytes(words, reinterpret_cast<const unsigned char*>(text.data()), text.size());
             const ConversionPaths paths{words, fuzzPath("slowa.nsk"), fuzzPath("slowa.sas"), fuzzPath("slownik.slo")};
-            check(runStage1(paths) == 0 && runStage2(paths) == 0, "stages 1 and 2 refused a plain list");
+            check(runStage1(paths, fuzzLog()) == 0 && runStage2(paths, fuzzLog()) == 0, "stages 1 and 2 refused a plain list");
             Graph made{readFileBytes(fuzzPath("slowa.nsk")), readFileBytes(fuzzPath("slowa.sas")), {}};
             made.words = gameWordsOf(wordsOfList(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
             graphs.push_back(made);
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeFileBytes(dictionary, oldOutput());
     const std::vector<std::string> names{"slowa.nsk", "slowa.sas", "slownik.slo"};
 
-    bool compacted = runStage3(paths) == 0;
+    bool compacted = runStage3(paths, fuzzLog()) == 0;
     checkFolderHolds(names);
     check(readFileBytes(graph) == chosen.graph && readFileBytes(order) == Bytes(data + 1, data + size),
           "stage 3 changed one of its input files");

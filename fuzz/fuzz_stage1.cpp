@@ -29,13 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ConversionPaths paths{words, graph, order, dictionary};
     const std::vector<std::string> names{"slowa-win.txt", "slowa.nsk", "slowa.sas", "slownik.slo"};
 
-    check(runStage1(paths) == 0, "stage 1 refused a readable word list");
+    check(runStage1(paths, fuzzLog()) == 0, "stage 1 refused a readable word list");
     checkFolderHolds(names);
     check(readFileBytes(graph) != oldOutput(), "stage 1 did not write the graph file");
 
     std::vector<std::string> expected = gameWordsOf(wordsOfList(data, size));
     NodeStore trie;
-    check(readGraphFile(graph.c_str(), trie) == 0, "the graph of stage 1 could not be read back");
+    check(readGraphFile(graph.c_str(), trie, fuzzLog()) == 0, "the graph of stage 1 could not be read back");
     std::vector<CompactNode> minimal;
     MinimalLayoutReport layout;
     MinimalLayoutResult laidOut = buildMinimalLayout(trie, minimal, layout);
@@ -44,16 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (laidOut == MinimalLayoutResult::done) {
         check(minimal.size() == layout.records, "the minimal layout miscounts its records");
         const std::string smallest = fuzzPath("minimal.slo");
-        check(writeDictionaryRecords(smallest.c_str(), minimal.data(), minimal.size()), "the minimal layout was not written");
+        check(writeDictionaryRecords(smallest.c_str(), minimal.data(), minimal.size(), fuzzLog()), "the minimal layout was not written");
         checkSameWords(confirmedDictionaryWords(smallest, true), expected, "the minimal dictionary does not hold the list's words");
         std::remove(smallest.c_str());
     }
 
-    bool ordered = runStage2(paths) == 0;
+    bool ordered = runStage2(paths, fuzzLog()) == 0;
     checkFolderHolds(names);
     check(ordered, "stage 2 refused the graph stage 1 wrote");
 
-    bool compacted = runStage3(paths) == 0;
+    bool compacted = runStage3(paths, fuzzLog()) == 0;
     checkFolderHolds(names);
     if (!compacted) {
         checkRefusalLogged();

@@ -10,8 +10,6 @@
 
 #include "check/dictionary_reader.h"
 #include "graph/letter_code.h"
-#include "log/message_log.h"
-#include "log/wall_clock.h"
 #include "stages/dictionary_file.h"
 #include "stages/signed_big_endian32.h"
 
@@ -50,15 +48,20 @@ void startInput() {
         if (!::mkdtemp(pattern.data())) failCheck("cannot create a folder");
         folder = pattern;
         std::atexit(removeFolder);
-        setMessageLog([](std::string_view text) { messages.append(text); });
-        setErrorLog([](std::string_view text) {
-            errors.append(text);
-            errors.push_back('\n');
-        });
-        setWallClock(frozenClock);
     }
     messages.clear();
     errors.clear();
+}
+
+const ConversionLog& fuzzLog() {
+    static const ConversionLog log{.messages = [](std::string_view text) { messages.append(text); },
+                                   .errors =
+                                       [](std::string_view text) {
+                                           errors.append(text);
+                                           errors.push_back('\n');
+                                       },
+                                   .clock = frozenClock};
+    return log;
 }
 
 std::string fuzzPath(const char* name) { return folder + "/" + name; }
@@ -141,7 +144,7 @@ std::vector<std::string> wordsOfList(const unsigned char* data, std::size_t size
 std::vector<std::string> confirmedDictionaryWords(const std::string& path, bool sharedTails) {
     std::vector<DictionaryRecord> records;
     std::size_t trailing = 0;
-    check(readDictionaryFile(path.c_str(), records, trailing), "the dictionary cannot be read back");
+    check(readDictionaryFile(path.c_str(), records, trailing, fuzzLog()), "the dictionary cannot be read back");
     check(trailing == 0, "the dictionary ends in a part of a record");
     std::vector<std::string> problems = checkDictionaryShape(records, ShapeRules{sharedTails});
     check(problems.empty(), problems.empty() ? "" : "the dictionary is not well formed: " + problems.front());

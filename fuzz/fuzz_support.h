@@ -9,11 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "log/conversion_log.h"
+
 using Bytes = std::vector<unsigned char>;
 
 // Makes the work buffers, the folder and the log sinks once per process, and
 // clears the captured logs for the next input.
 void startInput();
+
+// The log every run of the target reports to: captured for messageLog and
+// errorLog, with a clock that stands still.
+const ConversionLog& fuzzLog();
 
 // A path in the process's own folder.
 std::string fuzzPath(const char* name);

@@ -25,7 +25,6 @@
 #include "platform/files.h"
 #include "app/window_logs.h"
 #include "stages/window_paths.h"
-#include "log/message_log.h"
 #include "stages/distinct_files.h"
 #include "stages/stages.h"
 
@@ -77,7 +76,7 @@ ConverterFrame::ConverterFrame(const wxString& title, const wxPoint& position, c
 
     messageLog = new wxTextCtrl(this, wxID_ANY, programText("Okno komunikatów\n"), wxPoint(10, 250), wxSize(400, 160),
                                 wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL);
-    showLogsIn(messageLog);
+    stageLog_ = windowLog(messageLog);
 
     fieldText = fileField(this, "slowa-win.txt", 50);
     fieldGraph = fileField(this, "slowa.nsk", 100);
@@ -108,7 +107,6 @@ ConverterFrame::ConverterFrame(const wxString& title, const wxPoint& position, c
 }
 
 ConverterFrame::~ConverterFrame() {
-    stopShowingLogs();
     messageLog = nullptr;
     releaseWorkBuffers();
 }
@@ -149,7 +147,7 @@ bool ConverterFrame::copyFieldToPath(wxTextCtrl* field, char* pathBuffer) {
         wxLogError(programText("Nie da się zamienić „%s” na nazwę pliku."), field->GetLineText(0));
         return false;
     }
-    return setPath(pathBuffer, *path);
+    return setPath(pathBuffer, *path, stageLog_);
 }
 
 // A stage runs on this thread, so a click made meanwhile waits in the queue
@@ -171,23 +169,23 @@ void ConverterFrame::runStageCommand(int buttonId) {
 void ConverterFrame::runStage1Command() {
     if (!copyFieldToPath(fieldText, pathText) || !copyFieldToPath(fieldGraph, pathGraph)) return;
     // A list that cannot be read is stage 1's to report.
-    if (isReadableRegularFile(pathText) && listFileLooksLikeUtf8(pathText) && askToReadAsUtf8(this)) {
+    if (isReadableRegularFile(pathText) && listFileLooksLikeUtf8(pathText, stageLog_) && askToReadAsUtf8(this)) {
         wxBusyCursor busy;
         std::string list;
-        if (readListAsUtf8(pathText, list)) runStage1(windowPaths(), list);
+        if (readListAsUtf8(pathText, list, stageLog_)) runStage1(windowPaths(), list, stageLog_);
         return;
     }
     wxBusyCursor busy;
-    runStage1(windowPaths());
+    runStage1(windowPaths(), stageLog_);
 }
 
 void ConverterFrame::runStage2Command() {
     // No question about a run that would be refused.
     std::optional<std::string> graph = toFileNameBytes(fieldGraph->GetLineText(0));
     std::optional<std::string> order = toFileNameBytes(fieldOrder->GetLineText(0));
-    if (graph && order && !filesAreDistinct({graph->c_str()}, {order->c_str()})) return;
+    if (graph && order && !filesAreDistinct({graph->c_str()}, {order->c_str()}, stageLog_)) return;
     // A name too long for its buffer is refused as such after the question.
-    if (order && order->size() < pathBufferSize && !outputsCanBeWritten({*order})) return;
+    if (order && order->size() < pathBufferSize && !outputsCanBeWritten({*order}, stageLog_)) return;
     wxMessageDialog question(this,
                              programText("Ta czynność może zająć dużo czasu - ok 1 godziny na procesorze 1700Mhz !\n"
                                          "Czy chcesz kontynuować ? "),
@@ -197,7 +195,7 @@ void ConverterFrame::runStage2Command() {
     if (question.ShowModal() != wxID_YES) return;
     if (!copyFieldToPath(fieldGraph, pathGraph) || !copyFieldToPath(fieldOrder, pathOrder)) return;
     wxBusyCursor busy;
-    runStage2(windowPaths());
+    runStage2(windowPaths(), stageLog_);
 }
 
 void ConverterFrame::runStage3Command() {
@@ -205,7 +203,7 @@ void ConverterFrame::runStage3Command() {
         !copyFieldToPath(fieldDictionary, pathDictionary))
         return;
     wxBusyCursor busy;
-    runStage3(windowPaths());
+    runStage3(windowPaths(), stageLog_);
 }
 
 void ConverterFrame::drawLabels(wxDC& dc) {

@@ -6,6 +6,8 @@
 
 #include <wx/frame.h>
 
+#include "log/conversion_log.h"
+
 class wxBitmapButton;
 class wxButton;
 class wxDC;
@@ -29,6 +31,10 @@ public:
 
     // The field labels as onPaint draws them, for any drawing context.
     static void drawLabels(wxDC& dc);
+
+    // Where the stage runs report: the message log control and the
+    // toolkit's error log. Tests give it a clock of their own.
+    ConversionLog& stageLog() { return stageLog_; }
 
 private:
     void browseForFile(int buttonId);
@@ -54,6 +60,7 @@ private:
     wxTextCtrl* fieldOrder;
     wxTextCtrl* fieldDictionary;
     bool stageRunning = false;
+    ConversionLog stageLog_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -31,9 +31,9 @@ bool askToReadAsUtf8(wxWindow* parent) {
     return question.ShowModal() == wxID_YES;
 }
 
-bool readListAsUtf8(const char* path, std::string& windows1250Bytes) {
+bool readListAsUtf8(const char* path, std::string& windows1250Bytes, const ConversionLog& log) {
     std::string bytes, problem;
-    if (!loadWordList(path, ListEncoding::windows1250, bytes, problem)) {
+    if (!loadWordList(path, ListEncoding::windows1250, bytes, problem, log)) {
         if (!problem.empty()) wxLogError("%s", fromFileNameBytes(problem));
         return false;
     }

@@ -8,7 +8,6 @@
 
 #include "app/display_text.h"
 #include "app/polish_reports.h"
-#include "log/message_log.h"
 
 void appendToLog(wxTextCtrl* messageLogControl, std::string_view windows1250Text) {
     // The user may have clicked somewhere into the log: always write at its end.
@@ -25,12 +24,7 @@ void appendToLog(wxTextCtrl* messageLogControl, std::string_view windows1250Text
 #endif
 }
 
-void showLogsIn(wxTextCtrl* messageLogControl) {
-    setMessageLog([messageLogControl](std::string_view text) { appendToLog(messageLogControl, text); });
-    setErrorLog([](std::string_view text) { wxLogError("%s", polishReport(text)); });
-}
-
-void stopShowingLogs() {
-    setMessageLog(nullptr);
-    setErrorLog(nullptr);
+ConversionLog windowLog(wxTextCtrl* messageLogControl) {
+    return {.messages = [messageLogControl](std::string_view text) { appendToLog(messageLogControl, text); },
+            .errors = [](std::string_view text) { wxLogError("%s", polishReport(text)); }};
 }

@@ -12,10 +12,10 @@ namespace {
 constexpr int same = 0, different = 1, trouble = exitDiffTrouble;
 
 // Sorted and distinct, as letter codes; nothing after a report.
-bool wordsOf(const std::string& dictionary, std::vector<std::string>& words) {
+bool wordsOf(const std::string& dictionary, std::vector<std::string>& words, const ConversionLog& log) {
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
-    if (!loadDictionary(dictionary, records, info)) return false;
+    if (!loadDictionary(dictionary, records, info, log)) return false;
     std::string problem;
     if (!listDictionaryWords(records, words, problem, wordLimit)) {
         complain(dictionary + ": " + problem);
@@ -28,9 +28,10 @@ bool wordsOf(const std::string& dictionary, std::vector<std::string>& words) {
 
 }  // namespace
 
-int compareDictionaries(const std::string& oldDictionary, const std::string& newDictionary, ListEncoding encoding) {
+int compareDictionaries(const std::string& oldDictionary, const std::string& newDictionary, ListEncoding encoding,
+                        const ConversionLog& log) {
     std::vector<std::string> oldWords, newWords;
-    if (!wordsOf(oldDictionary, oldWords) || !wordsOf(newDictionary, newWords)) return trouble;
+    if (!wordsOf(oldDictionary, oldWords, log) || !wordsOf(newDictionary, newWords, log)) return trouble;
     std::vector<std::string> onlyOld, onlyNew;
     std::set_difference(oldWords.begin(), oldWords.end(), newWords.begin(), newWords.end(), std::back_inserter(onlyOld));
     std::set_difference(newWords.begin(), newWords.end(), oldWords.begin(), oldWords.end(), std::back_inserter(onlyNew));

@@ -51,7 +51,7 @@ bool parse(const std::optional<std::string>& given, std::optional<Parsed>& parse
 
 }  // namespace
 
-int findWords(const FindOptions& options) {
+int findWords(const FindOptions& options, const ConversionLog& log) {
     WordQuery query;
     if (!parse(options.pattern, query.pattern, options, "the pattern", parseWordPattern) ||
         !parse(options.rack, query.rack, options, "the rack", parseRack))
@@ -59,7 +59,7 @@ int findWords(const FindOptions& options) {
 
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
-    if (!loadDictionary(options.dictionary, records, info)) return trouble;
+    if (!loadDictionary(options.dictionary, records, info, log)) return trouble;
 
     const std::size_t limit = options.limit == 0 ? wordLimit : options.limit;
     WordPrinter printer(options.encoding);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "filter/list_encoding.h"
+#include "log/conversion_log.h"
 
 struct FindOptions {
     std::string dictionary;
@@ -19,4 +20,4 @@ constexpr int exitFindTrouble = 2;
 
 // As grep: 0 when some word fits, 1 when none does, exitFindTrouble on trouble. With a
 // rack the words come longest first, else in the order of the file.
-int findWords(const FindOptions& options);
+int findWords(const FindOptions& options, const ConversionLog& log);

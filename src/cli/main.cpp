@@ -96,7 +96,7 @@ ListEncoding encodingNamed(const std::string& name) {
 // did its work otherwise).
 struct Command {
     CLI::App* parsed;
-    std::function<int()> run;
+    std::function<int(const ConversionLog&)> run;
     std::function<void()> check = [] {};
     int (*outputLost)(int result) = [](int result) { return std::max(result, exitFailed); };
     // Which words of the list a conversion keeps, for a refusal of a list without any.
@@ -104,7 +104,9 @@ struct Command {
     // The records of the minimal layout of what the command read, for a
     // refusal of too many records (none: it does not fit either, or the
     // command has no such layout).
-    std::function<std::optional<std::size_t>()> minimalRecords = [] { return std::optional<std::size_t>(); };
+    std::function<std::optional<std::size_t>(const ConversionLog&)> minimalRecords = [](const ConversionLog&) {
+        return std::optional<std::size_t>();
+    };
 };
 
 // The file a command reads first: its first argument.
@@ -126,8 +128,8 @@ struct Stage {
     const char* name;
     const char* description;
     std::vector<StageFile> files;
-    int (*run)(const ConversionPaths&);
-    std::optional<std::size_t> (*minimalRecords)(const ConversionPaths&) = nullptr;
+    int (*run)(const ConversionPaths&, const ConversionLog&);
+    std::optional<std::size_t> (*minimalRecords)(const ConversionPaths&, const ConversionLog&) = nullptr;
 };
 
 Command addStage(CLI::App& app, const Stage& stage) {
@@ -137,8 +139,9 @@ Command addStage(CLI::App& app, const Stage& stage) {
         CLI::Option* option = command->add_option(file.name, (*paths).*file.path, file.help)->required();
         if (file.written) option->check(outputName);
     }
-    Command added{command, [paths, stage] { return stage.run(*paths); }};
-    if (stage.minimalRecords) added.minimalRecords = [paths, stage] { return stage.minimalRecords(*paths); };
+    Command added{command, [paths, stage](const ConversionLog& log) { return stage.run(*paths, log); }};
+    if (stage.minimalRecords)
+        added.minimalRecords = [paths, stage](const ConversionLog& log) { return stage.minimalRecords(*paths, log); };
     return added;
 }
 
@@ -183,10 +186,10 @@ Command addConvert(CLI::App& app) {
                                          "the smallest dictionary the format allows, instead of stages 2 and 3 "
                                          "(not with --order)");
     return {command,
-            [options] {
+            [options](const ConversionLog& log) {
                 options->convert.encoding = encodingNamed(options->encoding);
                 if (options->maxLengthOption->count() != 0) options->convert.maxLength = options->maxLength;
-                return convertAndReport(options->convert);
+                return convertAndReport(options->convert, log);
             },
             [options] {
                 if (*options->minimal && !options->convert.order.empty()) throw CLI::ExcludesError("--minimal", "--order");
@@ -196,7 +199,9 @@ Command addConvert(CLI::App& app) {
                 bool given = options->maxLengthOption->count() != 0;
                 return keptWordsOf(given ? options->maxLength : longestWord, given, options->convert.skipUnplayable);
             },
-            [options] { return options->convert.minimal ? std::nullopt : minimalRecordsOf(options->convert); }};
+            [options](const ConversionLog& log) {
+                return options->convert.minimal ? std::nullopt : minimalRecordsOf(options->convert, log);
+            }};
 }
 
 Command addWords(CLI::App& app) {
@@ -204,7 +209,7 @@ Command addWords(CLI::App& app) {
     auto* command = app.add_subcommand("words", "The words of a dictionary, one a line, in file order.");
     command->add_option("DICTIONARY", options->first, "dictionary to read")->required();
     addEncoding(command, options->second, "encoding of the output: windows-1250 (default) or utf-8");
-    return {command, [options] { return listWords(options->first, encodingNamed(options->second)); }};
+    return {command, [options](const ConversionLog& log) { return listWords(options->first, encodingNamed(options->second), log); }};
 }
 
 Command addCheck(CLI::App& app) {
@@ -227,8 +232,8 @@ Command addCheck(CLI::App& app) {
     command->footer("Exit status: 0 when the dictionary holds exactly the list's words, 1 when they differ, "
                     "2 when they could not be compared.");
     return {command,
-            [options] {
-                return checkWords(options->words, options->dictionary, encodingNamed(options->encoding), options->filter,
+            [options](const ConversionLog& log) {
+                return checkWords(options->words, options->dictionary, encodingNamed(options->encoding), options->filter, log,
                                   options->skipUnconvertible);
             },
             [] {}, [](int) { return exitCheckTrouble; }};
@@ -238,7 +243,7 @@ Command addInfo(CLI::App& app) {
     auto dictionary = std::make_shared<std::string>();
     auto* command = app.add_subcommand("info", "Records, words, root letters, longest word and shape of a dictionary.");
     command->add_option("DICTIONARY", *dictionary, "dictionary to read")->required();
-    return {command, [dictionary] { return describeDictionaryFile(*dictionary); }};
+    return {command, [dictionary](const ConversionLog& log) { return describeDictionaryFile(*dictionary, log); }};
 }
 
 Command addFind(CLI::App& app) {
@@ -253,9 +258,9 @@ Command addFind(CLI::App& app) {
     command->add_option("--limit", find.limit, "at most N words")->check(wordCount);
     command->footer("Exit status: 0 when a word fits, 1 when none does, 2 on trouble.");
     addEncoding(command, options->second, "encoding of the pattern, the rack and the output: windows-1250 (default) or utf-8");
-    return {command, [options] {
+    return {command, [options](const ConversionLog& log) {
                 options->first.encoding = encodingNamed(options->second);
-                return findWords(options->first);
+                return findWords(options->first, log);
             },
             [] {}, [](int) { return exitFindTrouble; }};
 }
@@ -270,8 +275,8 @@ Command addDiff(CLI::App& app) {
     command->add_option("NEW", options->newDictionary, "dictionary to compare it with")->required();
     addEncoding(command, options->encoding, "encoding of the output: windows-1250 (default) or utf-8");
     command->footer("Exit status: 0 when both hold the same words, 1 when they differ, 2 on trouble.");
-    return {command, [options] {
-                return compareDictionaries(options->oldDictionary, options->newDictionary, encodingNamed(options->encoding));
+    return {command, [options](const ConversionLog& log) {
+                return compareDictionaries(options->oldDictionary, options->newDictionary, encodingNamed(options->encoding), log);
             },
             [] {}, [](int) { return exitDiffTrouble; }};
 }
@@ -287,8 +292,6 @@ int shown(CLI::App& app, const Error& text) {
 
 int runCommandLine(int argc, char** argv) {
     prepareConsole();
-    setMessageLog(printMessage);
-    setErrorLog(printError);
 
     CLI::App app{"slo: turns a word list (Windows-1250, one word per line) into the .slo dictionary of "
                  "Ornik's Sylabator PL, in three stages or in one go, and reads dictionaries back."};
@@ -321,34 +324,28 @@ int runCommandLine(int argc, char** argv) {
     RefusalContext refusalContext;
     // Too many records is said once the command has measured its minimal layout.
     std::optional<Refusal> tooManyRecords;
-    bool measuring = false;  // what the measure meets is no refusal of the command
-    setRefusalLog([&](const Refusal& refusal) {
-        if (measuring) return;
-        if (refusal.reason == Refusal::Reason::tooManyRecords)
-            tooManyRecords = refusal;
-        else
-            complain(refusalText(refusal, refusalContext));
-    });
+    const ConversionLog log{.messages = printMessage, .errors = printError, .refusals = [&](const Refusal& refusal) {
+                                if (refusal.reason == Refusal::Reason::tooManyRecords)
+                                    tooManyRecords = refusal;
+                                else
+                                    complain(refusalText(refusal, refusalContext));
+                            }};
+    // What the measure meets is no part of the command's logs.
+    const ConversionLog quiet;
     int result = exitFailed;
     for (const Command& command : commands) {
         if (!*command.parsed) continue;
         refusalContext = {firstInput(*command.parsed), command.keptWords(), std::nullopt};
         // Memory that runs out in a command ends it as a failure, with nothing left behind.
-        result = runWithMemoryGuard(command.run, command.outputLost(exitFailed));
+        result = runWithMemoryGuard(log, [&] { return command.run(log); }, command.outputLost(exitFailed));
         // Where the distinct lists alone are too many (the refusal knows how
         // many records they take), the minimal layout, which keeps each of
         // them too, rarely fits: it is laid out only past that point.
         if (tooManyRecords && tooManyRecords->size == 0) {
-            setMessageLog(nullptr);
-            setErrorLog(nullptr);
-            measuring = true;
-            runWithMemoryGuard([&] {
-                refusalContext.minimalRecords = command.minimalRecords();
+            runWithMemoryGuard(quiet, [&] {
+                refusalContext.minimalRecords = command.minimalRecords(quiet);
                 return 0;
             });
-            measuring = false;
-            setMessageLog(printMessage);
-            setErrorLog(printError);
         }
         if (tooManyRecords) {
             complain(refusalText(*tooManyRecords, refusalContext));
@@ -356,7 +353,6 @@ int runCommandLine(int argc, char** argv) {
         }
         if (!standardOutputWritten()) result = command.outputLost(result);
     }
-    setRefusalLog(nullptr);
     return result;
 }
 
@@ -364,7 +360,8 @@ int runCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     ProgramArguments arguments(argc, argv);
-    int result = runWithMemoryGuard([&] { return runCommandLine(arguments.count(), arguments.values()); });
+    const ConversionLog log{.messages = printMessage, .errors = printError};
+    int result = runWithMemoryGuard(log, [&] { return runCommandLine(arguments.count(), arguments.values()); });
     if (aloneInConsole()) keepConsoleOpen(result);
     return result;
 }

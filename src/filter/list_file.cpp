@@ -7,10 +7,10 @@
 #include "filter/word_list.h"
 #include "io/file_reader.h"
 
-bool loadWordList(const char* path, ListEncoding encoding, std::string& windows1250Bytes, std::string& problem,
+bool loadWordList(const char* path, ListEncoding encoding, std::string& windows1250Bytes, std::string& problem, const ConversionLog& log,
                   UnconvertibleLines* unconvertible, bool skipUnconvertible) {
     problem.clear();
-    FileReader file;
+    FileReader file(log);
     if (!file.open(path)) {
         return false;
     }
@@ -38,8 +38,8 @@ bool loadWordList(const char* path, ListEncoding encoding, std::string& windows1
     return converted;
 }
 
-bool listFileLooksLikeUtf8(const char* path) {
-    FileReader file;
+bool listFileLooksLikeUtf8(const char* path, const ConversionLog& log) {
+    FileReader file(log);
     if (!file.open(path)) return false;
     constexpr std::size_t sample = 1 << 20;
     std::string head(sample, '\0');

@@ -17,13 +17,13 @@
 // UTF-8 list holding a character without a Windows-1250 form are counted in
 // unconvertible, when given, and left out with skipUnconvertible; otherwise
 // they refuse the list (problem "FILE: " and their description).
-bool loadWordList(const char* path, ListEncoding encoding, std::string& windows1250Bytes, std::string& problem,
+bool loadWordList(const char* path, ListEncoding encoding, std::string& windows1250Bytes, std::string& problem, const ConversionLog& log,
                   UnconvertibleLines* unconvertible = nullptr, bool skipUnconvertible = false);
 
 // Whether the list at path, read as Windows-1250, looks like UTF-8
 // (looksLikeUtf8List), judged by its first megabyte. False when it cannot
 // be read.
-bool listFileLooksLikeUtf8(const char* path);
+bool listFileLooksLikeUtf8(const char* path, const ConversionLog& log);
 
 // A list's file read in pieces for stage 1, never whole: its bytes as they
 // stand, or those of a UTF-8 list converted as loadWordList converts it, a
@@ -31,8 +31,11 @@ bool listFileLooksLikeUtf8(const char* path);
 // that stage 1 reads the words and writes the log of the whole converted list.
 class ListFilePieces : public ListPieces {
 public:
-    // pieceSize: the bytes read from the file at a time.
-    explicit ListFilePieces(std::size_t pieceSize = std::size_t{1} << 20) : pieceSize_(pieceSize) {}
+    // pieceSize: the bytes read from the file at a time; failures are
+    // reported in log's error log.
+    explicit ListFilePieces(const ConversionLog& log, std::size_t pieceSize = std::size_t{1} << 20)
+        : pieceSize_(pieceSize), file_(log) {}
+    ListFilePieces(const ConversionLog&&, std::size_t = 0) = delete;
 
     // False when the file cannot be opened (the error log has told).
     bool open(const char* path, ListEncoding encoding, bool skipUnconvertible = false);

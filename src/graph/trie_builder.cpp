@@ -221,20 +221,37 @@ private:
     FileReader& file_;
 };
 
+// The slots the words of a list take: its lines of at most 15 bytes
+// without the CR before their LF, one for its last line and the one the
+// table keeps open after its last word.
+std::size_t slotsForLines(std::string_view bytes) {
+    std::size_t slots = 2;
+    const char* line = bytes.data();
+    const char* const end = bytes.data() + bytes.size();
+    while (line != end) {
+        const char* lineFeed = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+        if (!lineFeed) break;
+        const std::ptrdiff_t length = lineFeed - line - (lineFeed != line && lineFeed[-1] == '\r' ? 1 : 0);
+        if (length <= static_cast<std::ptrdiff_t>(longestWord)) ++slots;
+        line = lineFeed + 1;
+    }
+    return slots;
+}
+
 // The list's bytes into the WordTable, from its pieces or from memory. 0 when
 // read; 1 after "ZLE OTWARTY" or "ZA MALO PAMIECI", or when the pieces were refused.
-int readWordList(ListPieces* list, std::string_view inMemory, WordTable& words, WordListSplitter& split,
+int readWordList(ListPieces* list, std::string_view inMemory, WordTable& words, WordListSplitter& split, const ConversionLog& log,
                  const ListReport* listReport = nullptr) {
     // Made before the table, which may then grow at the heap's end.
     std::vector<char> block(list ? 1 << 20 : 0);
     if (listReport) split.reportOnList(listReport->examples);
     if (!split.start(words)) {
         if (listReport) listReport->report(nullptr);
-        logOutOfMemory();
+        logOutOfMemory(log);
         return 1;
     }
 
-    long start = wallClockSeconds();
+    long start = wallClockSeconds(log);
     bool stored = true;
     if (list) {
         for (;;) {
@@ -246,36 +263,42 @@ int readWordList(ListPieces* list, std::string_view inMemory, WordTable& words, 
             }
         }
     } else {
-        // The table takes all the lines at once: grown a half at a time, it
+        // The table takes all its words at once: grown a half at a time, it
         // would leave its old blocks behind where the heap cannot give
-        // memory back (WebAssembly's), a third of the table in all.
-        stored = reserveWordSlots(words, static_cast<std::size_t>(std::count(inMemory.begin(), inMemory.end(), '\n')) + 1) &&
-                 split.feed(inMemory.data(), inMemory.size());
+        // memory back (WebAssembly's), a third of the table in all. Its
+        // fresh pages are faulted in on the other processor meanwhile, just
+        // those the words take.
+        const std::size_t slots = slotsForLines(inMemory);
+        stored = reserveWordSlots(words, slots);
+        if (stored) {
+            PagesFaultedIn faulting = words.faultInMeanwhile(0, std::min(slots, words.size()));
+            stored = split.feed(inMemory.data(), inMemory.size());
+        }
     }
     stored = stored && split.finish();
     if (list && list->refused()) return 1;
     if (listReport) {
         // A list not read to its end gets no report on the part that was.
         if (!list || !list->failed()) listReport->report(stored ? &split : nullptr);
-        logText(split.takeHeldProgress().c_str());
+        logText(log, split.takeHeldProgress().c_str());
     }
     if (list && list->failed()) {
-        logLine("ZLE OTWARTY");
+        logLine(log, "ZLE OTWARTY");
         return 1;
     }
     if (!stored) {
-        logOutOfMemory();
+        logOutOfMemory(log);
         return 1;
     }
-    long end = wallClockSeconds();
+    long end = wallClockSeconds(log);
 
-    logTextFormatted("Otwarto w %ld sekund\n", end - start);
-    logTextFormatted("W sumie %d\n", split.chunks());
-    logText("Ostatnie slowo: ");
-    logLine(words.wordCount > 0 ? words[words.wordCount - 1].bytes : "");
-    logText("Ilosc slow:");
-    logLineFormatted("%ld", static_cast<long>(words.wordCount));
-    if (words.skippedLongWords != 0) logLineFormatted("Pominalem %u slow dluzszych niz 15 znakow", words.skippedLongWords);
+    logTextFormatted(log, "Otwarto w %ld sekund\n", end - start);
+    logTextFormatted(log, "W sumie %d\n", split.chunks());
+    logText(log, "Ostatnie slowo: ");
+    logLine(log, words.wordCount > 0 ? words[words.wordCount - 1].bytes : "");
+    logText(log, "Ilosc slow:");
+    logLineFormatted(log, "%ld", static_cast<long>(words.wordCount));
+    if (words.skippedLongWords != 0) logLineFormatted(log, "Pominalem %u slow dluzszych niz 15 znakow", words.skippedLongWords);
     return 0;
 }
 
@@ -292,52 +315,54 @@ std::uint32_t nodeStoreEstimate(const WordListSplitter& split) {
 }
 
 // Every word of the table into a new trie. 0 when built; 1 after "ZA MALO PAMIECI".
-int insertWords(const WordTable& words, const WordListSplitter& split, NodeStore& store) {
-    logLine("Robie DAWGA");
-    long start = wallClockSeconds();
+int insertWords(const WordTable& words, const WordListSplitter& split, NodeStore& store, const ConversionLog& log) {
+    logLine(log, "Robie DAWGA");
+    long start = wallClockSeconds(log);
     if (!initNodeStore(store, nodeStoreEstimate(split))) {
-        logOutOfMemory();
+        logOutOfMemory(log);
         return 1;
     }
     TrieBuilder builder(store);
     for (std::uint32_t word = 0; word < words.wordCount; ++word) {
         if (!builder.insertSlot(words[word])) {
-            logOutOfMemory();
+            logOutOfMemory(log);
             return 1;
         }
     }
-    long end = wallClockSeconds();
+    long end = wallClockSeconds(log);
 
-    logLineFormatted("W sumie utworzylem %ld wezlow w DAWGU", static_cast<long>(store.nodeCount));
-    logTextFormatted("Zrobilem DAWGA w %ld sekund\n", end - start);
+    logLineFormatted(log, "W sumie utworzylem %ld wezlow w DAWGU", static_cast<long>(store.nodeCount));
+    logTextFormatted(log, "Zrobilem DAWGA w %ld sekund\n", end - start);
     return 0;
 }
 
 }  // namespace
 
-int buildTrie(const char* listPath, WordTable& words, NodeStore& store) {
-    FileReader list;
+int buildTrie(const char* listPath, WordTable& words, NodeStore& store, const ConversionLog& log) {
+    FileReader list(log);
     if (!list.open(listPath)) {
-        logLine("ZLE OTWARTY");
+        logLine(log, "ZLE OTWARTY");
         return 1;
     }
     FilePieces pieces(list);
-    WordListSplitter split;
-    if (readWordList(&pieces, {}, words, split) != 0) return 1;
-    return insertWords(words, split, store);
+    WordListSplitter split(log);
+    if (readWordList(&pieces, {}, words, split, log) != 0) return 1;
+    return insertWords(words, split, store, log);
 }
 
-int buildTrieFromPieces(ListPieces& list, WordTable& words, NodeStore& store, const ListReport* listReport) {
-    WordListSplitter split;
-    if (readWordList(&list, {}, words, split, listReport) != 0) return 1;
-    return insertWords(words, split, store);
+int buildTrieFromPieces(ListPieces& list, WordTable& words, NodeStore& store, const ConversionLog& log,
+                        const ListReport* listReport) {
+    WordListSplitter split(log);
+    if (readWordList(&list, {}, words, split, log, listReport) != 0) return 1;
+    return insertWords(words, split, store, log);
 }
 
-int buildTrieFromList(std::string&& bytes, WordTable& words, NodeStore& store, const ListReport* listReport) {
-    WordListSplitter split;
-    int read = readWordList(nullptr, bytes, words, split, listReport);
+int buildTrieFromList(std::string&& bytes, WordTable& words, NodeStore& store, const ConversionLog& log,
+                      const ListReport* listReport) {
+    WordListSplitter split(log);
+    int read = readWordList(nullptr, bytes, words, split, log, listReport);
     // The table holds the words now: the list's memory is better spent on the trie.
     std::string().swap(bytes);
     if (read != 0) return 1;
-    return insertWords(words, split, store);
+    return insertWords(words, split, store, log);
 }

@@ -10,11 +10,12 @@
 
 #include "graph/node_store.h"
 #include "graph/word_table.h"
+#include "log/conversion_log.h"
 
 // Reads the list at listPath into words and builds their trie in store. 0
 // when built; 1 when the list could not be opened or read ("ZLE OTWARTY") or
 // memory ran out ("ZA MALO PAMIECI").
-int buildTrie(const char* listPath, WordTable& words, NodeStore& store);
+int buildTrie(const char* listPath, WordTable& words, NodeStore& store, const ConversionLog& log);
 
 class WordListSplitter;
 
@@ -42,8 +43,10 @@ public:
 
 // buildTrie for a list read from pieces, with its report as for
 // buildTrieFromList: the same words, trie and log as from its file.
-int buildTrieFromPieces(ListPieces& list, WordTable& words, NodeStore& store, const ListReport* listReport = nullptr);
+int buildTrieFromPieces(ListPieces& list, WordTable& words, NodeStore& store, const ConversionLog& log,
+                        const ListReport* listReport = nullptr);
 
 // buildTrie for a list whose bytes are in memory, as the file holds them:
 // the same words, trie and log. The bytes are given back once read.
-int buildTrieFromList(std::string&& bytes, WordTable& words, NodeStore& store, const ListReport* listReport = nullptr);
+int buildTrieFromList(std::string&& bytes, WordTable& words, NodeStore& store, const ConversionLog& log,
+                      const ListReport* listReport = nullptr);

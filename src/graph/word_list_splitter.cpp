@@ -36,11 +36,11 @@ std::string progressLine(std::uint32_t index, const char* text) { return std::to
 
 }  // namespace
 
-void logProgressLine(std::uint32_t index, const char* text) { logText(progressLine(index, text).c_str()); }
+void logProgressLine(const ConversionLog& log, std::uint32_t index, const char* text) { logText(log, progressLine(index, text).c_str()); }
 
 void WordListSplitter::progress(std::uint32_t index, const char* text) {
     if (reporting_) heldProgress_ += progressLine(index, text);
-    else logText(progressLine(index, text).c_str());
+    else logText(log_, progressLine(index, text).c_str());
 }
 
 bool WordListSplitter::start(WordTable& words) {

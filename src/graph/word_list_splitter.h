@@ -13,12 +13,17 @@
 #include <vector>
 
 #include "graph/word_table.h"
+#include "log/conversion_log.h"
 
 // The progress line "%i)%s\n" for word index and the text held of it.
-void logProgressLine(std::uint32_t index, const char* text);
+void logProgressLine(const ConversionLog& log, std::uint32_t index, const char* text);
 
 class WordListSplitter {
 public:
+    // Logs its progress lines in log.
+    explicit WordListSplitter(const ConversionLog& log) : log_(log) {}
+    explicit WordListSplitter(const ConversionLog&&) = delete;
+
     // Starts on words, emptied. False when memory for the table ran out.
     bool start(WordTable& words);
 
@@ -65,6 +70,7 @@ private:
     void holdPartialLine(const char* bytes, std::size_t length);
     void progress(std::uint32_t index, const char* text);
 
+    const ConversionLog& log_;
     WordTable* words_ = nullptr;
     std::uint64_t streamLength_ = 0;  // bytes of the completed lines, CR dropped
     std::uint64_t byteBound_ = 0;

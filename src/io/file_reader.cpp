@@ -25,7 +25,7 @@ bool FileReader::open(const char* path) {
     errno = 0;
     descriptor_ = openForReading(path);
     if (descriptor_ < 0) {
-        logSystemError(std::string("can't open file '") + path + "'", errno);
+        logSystemError(log_, std::string("can't open file '") + path + "'", errno);
         return false;
     }
     size_ = regularFileSize(descriptor_);
@@ -43,14 +43,14 @@ std::size_t FileReader::read(char* buffer, std::size_t size) {
         if (got == 0) {
             if (size_ && read_ < *size_) {
                 failed_ = true;
-                logError(std::string("Read error on file '") + path_ + "': it ended after " + std::to_string(read_) + " of its " +
+                logError(log_, std::string("Read error on file '") + path_ + "': it ended after " + std::to_string(read_) + " of its " +
                          std::to_string(*size_) + " bytes");
             }
             return 0;
         }
         if (errno == EINTR) continue;
         failed_ = true;
-        logSystemError(std::string("Read error on file '") + path_ + "'", errno);
+        logSystemError(log_, std::string("Read error on file '") + path_ + "'", errno);
         return 0;
     }
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "log/conversion_log.h"
+
 // The system call the reader makes, replaceable so that tests can make it
 // fail or end early.
 struct ReaderSystemCalls {
@@ -19,7 +21,9 @@ void setReaderSystemCalls(const ReaderSystemCalls* calls);  // nullptr restores 
 
 class FileReader {
 public:
-    FileReader() = default;
+    // Failures are reported in log's error log.
+    explicit FileReader(const ConversionLog& log) : log_(log) {}
+    explicit FileReader(const ConversionLog&&) = delete;
     ~FileReader();
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
@@ -40,6 +44,7 @@ public:
     std::optional<std::uint64_t> size() const { return size_; }
 
 private:
+    const ConversionLog& log_;
     int descriptor_ = -1;
     bool failed_ = false;
     std::optional<std::uint64_t> size_;

@@ -31,8 +31,9 @@ std::string newFileName(const std::string& target, long process, int attempt) {
 // The process that made a file of that name beside target, or 0 when the
 // name is not one the writer gives.
 long makerOf(const std::string& name, const std::string& targetName) {
-    static const std::string marker = ".slo-tmp-";
-    std::size_t at = name.starts_with(targetName + marker) ? targetName.size() : 0;
+    constexpr std::string_view marker = ".slo-tmp-";
+    const bool besideTarget = name.starts_with(targetName) && std::string_view(name).substr(targetName.size()).starts_with(marker);
+    std::size_t at = besideTarget ? targetName.size() : 0;
     if (name.compare(at, marker.size(), marker) != 0) return 0;
     at += marker.size();
     if (at >= name.size() || name[at] < '0' || name[at] > '9') return 0;
@@ -94,7 +95,7 @@ int openUnnamed(const std::string& target) {
 const WriterSystemCalls& realWriterSystemCalls() { return realCalls; }
 void setWriterSystemCalls(const WriterSystemCalls* replacement) { calls = replacement ? replacement : &realCalls; }
 
-SafeFileWriter::SafeFileWriter(const char* targetPath) : shown_(targetPath) {}
+SafeFileWriter::SafeFileWriter(const char* targetPath, const ConversionLog& log) : log_(log), shown_(targetPath) {}
 
 SafeFileWriter::~SafeFileWriter() {
     if (descriptor_ >= 0) calls->close(descriptor_);
@@ -105,7 +106,7 @@ bool SafeFileWriter::open() {
     const OutputTarget where = examineOutput(shown_.c_str());
     if (std::string refusal = outputRefusal(shown_, where); !refusal.empty()) {
         failed_ = true;
-        logError(outputRefusalReport(shown_, refusal));
+        logError(log_, outputRefusalReport(shown_, refusal));
         return false;
     }
     errno = 0;
@@ -120,7 +121,7 @@ bool SafeFileWriter::open() {
     }
     if (descriptor_ < 0) {
         failed_ = true;
-        logSystemError("can't open file '" + shown_ + "'", errno);
+        logSystemError(log_, "can't open file '" + shown_ + "'", errno);
         return false;
     }
     if (!straight_) takePermissionsOf(target_, descriptor_);
@@ -131,7 +132,7 @@ bool SafeFileWriter::open() {
 // Called right after the failed call, whose errno gives the reason.
 void SafeFileWriter::fail(const std::string& report) {
     int error = errno;
-    if (!failed_) logSystemError(report, error);
+    if (!failed_) logSystemError(log_, report, error);
     failed_ = true;
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "log/conversion_log.h"
 #include "platform/files.h"
 
 // The system calls the writer makes, replaceable so that tests can make each
@@ -33,7 +34,9 @@ void setWriterSystemCalls(const WriterSystemCalls* calls);  // nullptr restores 
 
 class SafeFileWriter {
 public:
-    explicit SafeFileWriter(const char* targetPath);
+    // Failures are reported in log's error log.
+    SafeFileWriter(const char* targetPath, const ConversionLog& log);
+    SafeFileWriter(const char*, const ConversionLog&&) = delete;
     ~SafeFileWriter();  // removes the new file unless committed
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -68,6 +71,7 @@ private:
     bool flushBuffer();
     void fail(const std::string& report);
 
+    const ConversionLog& log_;
     std::string shown_;   // as the caller named it, for the reports
     std::string target_;  // the file replaced: links resolved
     std::string temporary_;

@@ -2,25 +2,16 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <utility>
 
 #include "platform/system_errors.h"
 
-namespace {
-LogSink messageSink;
-LogSink errorSink;
-}  // namespace
-
-void setMessageLog(LogSink sink) { messageSink = std::move(sink); }
-void setErrorLog(LogSink sink) { errorSink = std::move(sink); }
-
-void logText(const char* text) {
-    if (messageSink) messageSink(text);
+void logText(const ConversionLog& log, const char* text) {
+    if (log.messages) log.messages(text);
 }
 
-void logLine(const char* text) {
-    logText(text);
-    logText("\n");
+void logLine(const ConversionLog& log, const char* text) {
+    logText(log, text);
+    logText(log, "\n");
 }
 
 namespace {
@@ -28,34 +19,34 @@ namespace {
 // As large as the stages' messages ever were.
 constexpr std::size_t messageSize = 1026;
 
-[[gnu::format(printf, 2, 0)]] void logFormatted(bool lineBreak, const char* format, std::va_list arguments) {
+[[gnu::format(printf, 3, 0)]] void logFormatted(const ConversionLog& log, bool lineBreak, const char* format, std::va_list arguments) {
     char message[messageSize];
     std::vsnprintf(message, sizeof message, format, arguments);
-    if (lineBreak) logLine(message);
-    else logText(message);
+    if (lineBreak) logLine(log, message);
+    else logText(log, message);
 }
 
 }  // namespace
 
-void logTextFormatted(const char* format, ...) {
+void logTextFormatted(const ConversionLog& log, const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
-    logFormatted(false, format, arguments);
+    logFormatted(log, false, format, arguments);
     va_end(arguments);
 }
 
-void logLineFormatted(const char* format, ...) {
+void logLineFormatted(const ConversionLog& log, const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
-    logFormatted(true, format, arguments);
+    logFormatted(log, true, format, arguments);
     va_end(arguments);
 }
 
-void logError(std::string_view text) {
-    if (errorSink) errorSink(text);
+void logError(const ConversionLog& log, std::string_view text) {
+    if (log.errors) log.errors(text);
 }
 
-void logSystemError(const std::string& text, int error) { logError(withSystemReason(text, error)); }
+void logSystemError(const ConversionLog& log, const std::string& text, int error) { logError(log, withSystemReason(text, error)); }
 
 std::string withSystemReason(const std::string& text, int error) {
     if (error == 0) return text;

@@ -1,20 +1,12 @@
 #include "log/refusal.h"
 
-#include <utility>
-
 #include "log/message_log.h"
 
-namespace {
-RefusalSink refusalSink;
-}  // namespace
-
-void setRefusalLog(RefusalSink sink) { refusalSink = std::move(sink); }
-
-void logRefusal(const Refusal& refusal) {
-    if (refusalSink) refusalSink(refusal);
+void logRefusal(const ConversionLog& log, const Refusal& refusal) {
+    if (log.refusals) log.refusals(refusal);
 }
 
-void logOutOfMemory() {
-    logLine("ZA MALO PAMIECI");
-    logRefusal(Refusal(Refusal::Reason::outOfMemory));
+void logOutOfMemory(const ConversionLog& log) {
+    logLine(log, "ZA MALO PAMIECI");
+    logRefusal(log, Refusal(Refusal::Reason::outOfMemory));
 }

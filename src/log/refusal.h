@@ -2,14 +2,14 @@
 // first thing that failed, with the records and limits involved, for each
 // front end to say in its user's words. The checkers below the stages give
 // their own part of it (GraphFault, OrderFault); the stages report the whole
-// Refusal to the refusal log, which the front end installs as it installs the
-// message log.
+// Refusal to the conversion's refusal log.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
+
+#include "log/conversion_log.h"
 
 // The first fault of a loaded graph that stage 1 could not have written.
 struct GraphFault {
@@ -70,12 +70,8 @@ struct Refusal {
     std::uint64_t limit = 0;
 };
 
-using RefusalSink = std::function<void(const Refusal&)>;
-
-void setRefusalLog(RefusalSink sink);
-
-// Hands refusal to the refusal log; dropped when none is installed.
-void logRefusal(const Refusal& refusal);
+// Hands refusal to the refusal log.
+void logRefusal(const ConversionLog& log, const Refusal& refusal);
 
 // "ZA MALO PAMIECI" in the message log and its refusal.
-void logOutOfMemory();
+void logOutOfMemory(const ConversionLog& log);

@@ -2,10 +2,4 @@
 
 #include <ctime>
 
-namespace {
-long realClock() { return static_cast<long>(std::time(nullptr)); }
-WallClock currentClock = realClock;
-}  // namespace
-
-long wallClockSeconds() { return currentClock(); }
-void setWallClock(WallClock clock) { currentClock = clock ? clock : realClock; }
+long wallClockSeconds(const ConversionLog& log) { return log.clock ? log.clock() : static_cast<long>(std::time(nullptr)); }

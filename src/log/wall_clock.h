@@ -1,9 +1,6 @@
-// Wall-clock seconds for the timing lines of the log. Tests replace the clock
-// so that a run's whole log can be compared without a second boundary
-// falling inside it.
+// Wall-clock seconds for the timing lines of the log, by the log's clock.
 #pragma once
 
-using WallClock = long (*)();
+#include "log/conversion_log.h"
 
-long wallClockSeconds();
-void setWallClock(WallClock clock);  // nullptr restores the real clock
+long wallClockSeconds(const ConversionLog& log);

@@ -46,21 +46,22 @@ std::uint32_t placeLists(NodeStore& store, CompactGraph& compact) {
 // each record as a pass over the live nodes in index order would have left
 // it after its count-th node: the record at position count has its child
 // position only when its node is among those first count live nodes.
-void listChildPositions(const NodeStore& store, const CompactGraph& compact, const std::uint32_t (&placedNode)[listedLines + 1]) {
+void listChildPositions(const NodeStore& store, const CompactGraph& compact, const std::uint32_t (&placedNode)[listedLines + 1],
+                        const ConversionLog& log) {
     std::uint32_t count = 0;
     for (std::uint32_t node = 1; node < store.nodeCount && count < listedLines; ++node) {
         if (store.isLive[node] == 0) continue;
         ++count;
         const CompactNode& shown = compact[count];
         const std::uint32_t childPosition = placedNode[count] <= node ? shown.childPosition : 0;
-        logLineFormatted("WZ: %u)syn %u %c  kon %d ost %d", count, childPosition, shown.letter, shown.isWordEnd, shown.isLastSibling);
+        logLineFormatted(log, "WZ: %u)syn %u %c  kon %d ost %d", count, childPosition, shown.letter, shown.isWordEnd, shown.isLastSibling);
     }
 }
 
 }  // namespace
 
-void buildCompactGraph(NodeStore& store, std::uint32_t liveCount, CompactGraph& compact) {
-    logLine("   Przepisuje DAWG->kDAWG");
+void buildCompactGraph(NodeStore& store, std::uint32_t liveCount, CompactGraph& compact, const ConversionLog& log) {
+    logLine(log, "   Przepisuje DAWG->kDAWG");
     compact.assign(std::size_t{liveCount} + 2, sentinelNode);
     compact[liveCount] = CompactNode{};
     compact[liveCount + 1] = CompactNode{};
@@ -80,6 +81,6 @@ void buildCompactGraph(NodeStore& store, std::uint32_t liveCount, CompactGraph& 
         CompactNode& record = compact[position];
         record.childPosition = store.compactIndex[store[record.childPosition].firstChild];
     }
-    listChildPositions(store, compact, placedNode);
-    logLine("   Przepisalem DAWG->kDAWG");
+    listChildPositions(store, compact, placedNode, log);
+    logLine(log, "   Przepisalem DAWG->kDAWG");
 }

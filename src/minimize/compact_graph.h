@@ -7,6 +7,7 @@
 
 #include "graph/huge_page_allocator.h"
 #include "graph/node_store.h"
+#include "log/conversion_log.h"
 
 struct CompactNode {
     unsigned char letter;
@@ -33,4 +34,4 @@ constexpr std::uint32_t largestLiveCount = compactGraphCapacity - 2;
 // Lays the live nodes of store out in compact, positions 0 to liveCount + 1.
 // Expects the store as mergeAndPrune leaves it, with its liveCount, and
 // compactGraphFits; each placed node's compactIndex is set.
-void buildCompactGraph(NodeStore& store, std::uint32_t liveCount, CompactGraph& compact);
+void buildCompactGraph(NodeStore& store, std::uint32_t liveCount, CompactGraph& compact, const ConversionLog& log);

@@ -384,18 +384,19 @@ void mergeWindow(NodeStore& store, const NodeOrder& nodeOrder, Window window, Wi
     keepers.clear();
 }
 
-void logWindow(const NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t merged, Window window) {
-    logLineFormatted("  Polaczylem juz %u z %u, ktore przerobilem", merged, window.first);
-    logLineFormatted("  Przedzial od %u do %u, robie... GLEB syna= %u", window.first, window.last,
+void logWindow(const NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t merged, Window window, const ConversionLog& log) {
+    logLineFormatted(log, "  Polaczylem juz %u z %u, ktore przerobilem", merged, window.first);
+    logLineFormatted(log, "  Przedzial od %u do %u, robie... GLEB syna= %u", window.first, window.last,
                      static_cast<unsigned>(store.height[nodeOrder[window.first]]));
 }
 
 // Every window of the order: points the parents of replaced lists at the
 // kept ones and counts both.
-void mergeWindows(NodeStore& store, const NodeOrder& nodeOrder, const std::vector<Window>& windows, MergeCounts& counts) {
+void mergeWindows(NodeStore& store, const NodeOrder& nodeOrder, const std::vector<Window>& windows, MergeCounts& counts,
+                  const ConversionLog& log) {
     WindowKeepers keepers;
     for (const Window& window : windows) {
-        if (window.first % 100 == 0) logWindow(store, nodeOrder, counts.merged, window);
+        if (window.first % 100 == 0) logWindow(store, nodeOrder, counts.merged, window, log);
         mergeWindow(store, nodeOrder, window, keepers, counts);
     }
 }
@@ -403,8 +404,8 @@ void mergeWindows(NodeStore& store, const NodeOrder& nodeOrder, const std::vecto
 // Marks what the root list reaches live, and clears every other node but
 // the two at the start; returns how many were cleared. Every compactIndex is
 // back to 0 afterwards. The liveness walk is started by the caller.
-std::uint32_t markDead(NodeStore& store, std::uint32_t liveCount) {
-    logLineFormatted(windows1250("  Odnalazłem %u martwych wezlow (zywych jest %u) "), store.nodeCount - liveCount, liveCount);
+std::uint32_t markDead(NodeStore& store, std::uint32_t liveCount, const ConversionLog& log) {
+    logLineFormatted(log, windows1250("  Odnalazłem %u martwych wezlow (zywych jest %u) ").c_str(), store.nodeCount - liveCount, liveCount);
 
     std::fill(store.compactIndex.begin(), store.compactIndex.end(), 0);
     std::uint32_t dead = 0;
@@ -462,10 +463,10 @@ bool markLiveUpTo(NodeStore& store, std::uint32_t node, std::uint32_t& liveCount
     return markLiveFrom(store, node, liveCount, liveLimit);
 }
 
-MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount, std::uint32_t liveLimit,
+MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount, const ConversionLog& log, std::uint32_t liveLimit,
                           std::uint64_t* leastLive) {
-    logLine("  Rozpoczynam laczenie wezlow");
-    long start = wallClockSeconds();
+    logLine(log, "  Rozpoczynam laczenie wezlow");
+    long start = wallClockSeconds(log);
     MergeCounts counts;
     std::vector<Window> windows;
     try {
@@ -480,24 +481,24 @@ MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uin
         store.isLive.assign(store.nodeCount, 0);
     } catch (const std::bad_alloc&) {
         clearIdentities(store);
-        logOutOfMemory();
+        logOutOfMemory(log);
         return MergeResult::outOfMemory;
     }
 
-    mergeWindows(store, nodeOrder, windows, counts);
-    logLine("  Rozpoczynam usuwanie wezlow");
-    logLineFormatted(windows1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia %ld"), static_cast<long>(counts.merged));
-    logTextFormatted("  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(counts.redirected));
+    mergeWindows(store, nodeOrder, windows, counts, log);
+    logLine(log, "  Rozpoczynam usuwanie wezlow");
+    logLineFormatted(log, windows1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia %ld").c_str(), static_cast<long>(counts.merged));
+    logTextFormatted(log, "  Zmienilem sasiadow w - usunalem %ld \n", static_cast<long>(counts.redirected));
     // A graph from stage 1 has one link into every node: a replaced head,
     // linked from its parent, is no node's next sibling, so no "BLAD !!!".
-    logLine(windows1250("  Odnajduję martwe węzły "));
+    logLine(log, windows1250("  Odnajduję martwe węzły ").c_str());
     liveCount = 0;
     // The walk stops at the first live node past the limit.
     if (!markLiveFrom(store, 1, liveCount, liveLimit)) {
         clearIdentities(store);
         return MergeResult::tooManyLive;
     }
-    std::uint32_t dead = markDead(store, liveCount);
-    logTextFormatted("  Polaczylem sasiadow w %ld sekund - usunalem %ld \n", wallClockSeconds() - start, static_cast<long>(dead));
+    std::uint32_t dead = markDead(store, liveCount, log);
+    logTextFormatted(log, "  Polaczylem sasiadow w %ld sekund - usunalem %ld \n", wallClockSeconds(log) - start, static_cast<long>(dead));
     return MergeResult::merged;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "graph/node_store.h"
+#include "log/conversion_log.h"
 #include "minimize/node_order.h"
 
 enum class MergeResult {
@@ -24,7 +25,7 @@ enum class MergeResult {
 // node past the limit, the dead unmarked.
 // leastLive, when given, gets the live nodes the distinct lists alone make
 // when they are too many.
-MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount,
+MergeResult mergeAndPrune(NodeStore& store, const NodeOrder& nodeOrder, std::uint32_t& liveCount, const ConversionLog& log,
                           std::uint32_t liveLimit = UINT32_MAX, std::uint64_t* leastLive = nullptr);
 
 // Marks node and everything it reaches live, counting each in liveCount;

@@ -10,12 +10,12 @@
 #include "log/wall_clock.h"
 #include "platform/side_by_side.h"
 
-bool allocateNodeOrder(const NodeStore& store, NodeOrder& nodeOrder) {
+bool allocateNodeOrder(const NodeStore& store, NodeOrder& nodeOrder, const ConversionLog& log) {
     try {
         nodeOrder.assign(store.nodeCount - 1, 0);
         return true;
     } catch (const std::bad_alloc&) {
-        logOutOfMemory();
+        logOutOfMemory(log);
         return false;
     }
 }
@@ -79,9 +79,9 @@ std::uint32_t largestKeyOf(const NodeStore& store, NodeRange nodes) {
 
 }  // namespace
 
-void sortNodeOrder(const NodeStore& store, NodeOrder& nodeOrder) {
-    logLine("  Rozpoczynam sortowanie wezlow");
-    long start = wallClockSeconds();
+void sortNodeOrder(const NodeStore& store, NodeOrder& nodeOrder, const ConversionLog& log) {
+    logLine(log, "  Rozpoczynam sortowanie wezlow");
+    long start = wallClockSeconds(log);
     const NodeHalves halves = halvesOfNodes(store);
     std::uint32_t lowerLargest = 0, upperLargest = 0;
     runSideBySide([&] { lowerLargest = largestKeyOf(store, halves.lower); }, [&] { upperLargest = largestKeyOf(store, halves.upper); });
@@ -94,7 +94,7 @@ void sortNodeOrder(const NodeStore& store, NodeOrder& nodeOrder) {
             return store.subtreeKey[a] < store.subtreeKey[b];
         });
     }
-    logTextFormatted("   Zakonczylem sortowanie wezlow w %ld sekund\n", wallClockSeconds() - start);
+    logTextFormatted(log, "   Zakonczylem sortowanie wezlow w %ld sekund\n", wallClockSeconds(log) - start);
 }
 
 OrderFault findOrderFault(const NodeStore& store, const NodeOrder& nodeOrder) {

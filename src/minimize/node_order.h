@@ -14,12 +14,12 @@
 using NodeOrder = LargeVector<std::uint32_t>;
 
 // Room for nodeCount - 1 entries. False ("ZA MALO PAMIECI") when memory ran out.
-bool allocateNodeOrder(const NodeStore& store, NodeOrder& nodeOrder);
+bool allocateNodeOrder(const NodeStore& store, NodeOrder& nodeOrder, const ConversionLog& log);
 void releaseNodeOrder(NodeOrder& nodeOrder);
 
 // Fills nodeOrder and sorts it; equal keys stay in ascending node index, so
 // every build of a list gives the same order on every platform.
-void sortNodeOrder(const NodeStore& store, NodeOrder& nodeOrder);
+void sortNodeOrder(const NodeStore& store, NodeOrder& nodeOrder, const ConversionLog& log);
 
 // The first entry of nodeOrder that keeps it from holding every index from 1
 // to nodeCount - 1 once, ascending by subtreeKey (none: an order file written

@@ -11,26 +11,26 @@
 
 namespace {
 
-void logLeaves(const SignatureFigures& figures) {
-    logLineFormatted("   W sumie stanow zerowych: %u ", figures.leaves);
+void logLeaves(const SignatureFigures& figures, const ConversionLog& log) {
+    logLineFormatted(log, "   W sumie stanow zerowych: %u ", figures.leaves);
 }
 
-void logHeightCounts(const SignatureFigures& figures) {
+void logHeightCounts(const SignatureFigures& figures, const ConversionLog& log) {
     std::uint32_t total = 0;
     for (int height = 0; height <= greatestHeight; ++height) {
-        logLineFormatted("   Mamy %u wezlow o gleb synow = %d ", figures.heightCounts[height], height);
+        logLineFormatted(log, "   Mamy %u wezlow o gleb synow = %d ", figures.heightCounts[height], height);
         total += figures.heightCounts[height];
     }
-    logLineFormatted("   W sumie: %u ", total);
+    logLineFormatted(log, "   W sumie: %u ", total);
 }
 
-void logLetterSums(const SignatureFigures& figures) {
-    logLineFormatted(" Srednia ilosc liter synow= %d, najwieksza: %d ", static_cast<int>(figures.letterSumTotal / figures.nodes), static_cast<int>(figures.largestLetterSum));
-    logLine("  Koniec obliczania sumy liter synow");
+void logLetterSums(const SignatureFigures& figures, const ConversionLog& log) {
+    logLineFormatted(log, " Srednia ilosc liter synow= %d, najwieksza: %d ", static_cast<int>(figures.letterSumTotal / figures.nodes), static_cast<int>(figures.largestLetterSum));
+    logLine(log, "  Koniec obliczania sumy liter synow");
 }
 
-void logKeysDone(long seconds) {
-    logTextFormatted("   Zakonczylem obliczanie haszujacych wezlow w %ld sekund\n", seconds);
+void logKeysDone(long seconds, const ConversionLog& log) {
+    logTextFormatted(log, "   Zakonczylem obliczanie haszujacych wezlow w %ld sekund\n", seconds);
 }
 
 }  // namespace
@@ -95,12 +95,12 @@ bool sweep(NodeStore& store, SignatureFigures& figures) {
 
 }  // namespace
 
-void computeSignatures(NodeStore& store, SignatureFigures* kept) {
+void computeSignatures(NodeStore& store, const ConversionLog& log, SignatureFigures* kept) {
     SignatureFigures figures;
     figures.nodes = store.nodeCount;
-    long start = wallClockSeconds();
+    long start = wallClockSeconds(log);
     sweep<false>(store, figures);
-    logComputedSignatures(figures, wallClockSeconds() - start);
+    logComputedSignatures(figures, log, wallClockSeconds(log) - start);
     if (kept) *kept = figures;
 }
 
@@ -110,13 +110,13 @@ bool computeCheckedSignatures(NodeStore& store, SignatureFigures& figures) {
     return figures.nodes != 0 && sweep<true>(store, figures);
 }
 
-void logComputedSignatures(const SignatureFigures& figures, long keySeconds) {
-    logLine("  Obliczanie glebokosci synow");
-    logLeaves(figures);
-    logLine("  Obliczanie gleb. zakonczone");
-    logHeightCounts(figures);
-    logLine("  Obliczanie sumy liter synow");
-    logLetterSums(figures);
-    logLine("  Rozpoczynam obliczanie wartosci haszujacych ");
-    logKeysDone(keySeconds);
+void logComputedSignatures(const SignatureFigures& figures, const ConversionLog& log, long keySeconds) {
+    logLine(log, "  Obliczanie glebokosci synow");
+    logLeaves(figures, log);
+    logLine(log, "  Obliczanie gleb. zakonczone");
+    logHeightCounts(figures, log);
+    logLine(log, "  Obliczanie sumy liter synow");
+    logLetterSums(figures, log);
+    logLine(log, "  Rozpoczynam obliczanie wartosci haszujacych ");
+    logKeysDone(keySeconds, log);
 }

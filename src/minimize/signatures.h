@@ -7,6 +7,7 @@
 
 #include "graph/letter_code.h"
 #include "graph/node_store.h"
+#include "log/conversion_log.h"
 
 // nodeKey = (isWordEnd + 2 x letterCode) x letterWeight + subtreeKey, and
 // subtreeKey = childLetterSum + height x heightWeight.
@@ -41,7 +42,7 @@ struct SignatureFigures {
 // codes and both keys, in one sweep, with the statistics lines, on a graph
 // that passed isStage1Graph. Makes the store's height and subtreeKey
 // (std::bad_alloc when memory runs out).
-void computeSignatures(NodeStore& store, SignatureFigures* kept = nullptr);
+void computeSignatures(NodeStore& store, const ConversionLog& log, SignatureFigures* kept = nullptr);
 
 // computeSignatures without its log lines, on a graph loaded through a
 // LinkCheck that passed: false, the signatures unfinished, when the sweep
@@ -50,4 +51,4 @@ void computeSignatures(NodeStore& store, SignatureFigures* kept = nullptr);
 bool computeCheckedSignatures(NodeStore& store, SignatureFigures& figures);
 
 // The lines the three sweeps logged for figures, the keys taking keySeconds.
-void logComputedSignatures(const SignatureFigures& figures, long keySeconds = 0);
+void logComputedSignatures(const SignatureFigures& figures, const ConversionLog& log, long keySeconds = 0);

@@ -78,13 +78,13 @@ void reportMinimal(const ConvertResult& result) {
 
 }  // namespace
 
-int convertAndReport(const ConvertOptions& options, ConvertResult* kept) {
+int convertAndReport(const ConvertOptions& options, const ConversionLog& log, ConvertResult* kept) {
     const ConvertProgress progress{[&](const ConvertResult& result) {
                                        reportFilter(options, result.report.filter, result.unconvertible);
                                        if (result.listLooksLikeUtf8) say(utf8ListHint);
                                    },
                                    reportMinimal};
-    ConvertResult result = convertWordList(options, progress);
+    ConvertResult result = convertWordList(options, log, progress);
     if (!result.listProblem.empty()) complain(result.listProblem + "; nothing written" + unconvertibleHint(result.unconvertible));
     if (result.minimal && *result.minimal != MinimalLayoutResult::done) reportMinimal(result);
     const int status = result.done ? 0 : exitFailed;
@@ -92,10 +92,10 @@ int convertAndReport(const ConvertOptions& options, ConvertResult* kept) {
     return status;
 }
 
-int listWords(const std::string& dictionary, ListEncoding encoding) {
+int listWords(const std::string& dictionary, ListEncoding encoding, const ConversionLog& log) {
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
-    if (!loadDictionary(dictionary, records, info)) return exitFailed;
+    if (!loadDictionary(dictionary, records, info, log)) return exitFailed;
     WordPrinter printer(encoding);
     std::string problem;
     if (!forEachDictionaryWord(records, [&](std::string_view codes) { printer.print(codes); }, problem, wordLimit, visitLimit)) {
@@ -108,11 +108,11 @@ int listWords(const std::string& dictionary, ListEncoding encoding) {
 }
 
 int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding, const WordFilter& filter,
-               bool skipUnconvertible) {
+               const ConversionLog& log, bool skipUnconvertible) {
     std::string list;
     std::string problem;
     UnconvertibleLines unconvertible;
-    if (!loadWordList(words.c_str(), encoding, list, problem, &unconvertible, skipUnconvertible)) {
+    if (!loadWordList(words.c_str(), encoding, list, problem, log, &unconvertible, skipUnconvertible)) {
         if (!problem.empty()) complain(problem + unconvertibleHint(unconvertible));
         return exitCheckTrouble;
     }
@@ -128,7 +128,7 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
 
     std::vector<DictionaryRecord> records;
     DictionaryInfo info;
-    if (!loadDictionary(dictionary, records, info)) return exitCheckTrouble;
+    if (!loadDictionary(dictionary, records, info, log)) return exitCheckTrouble;
     std::vector<std::string> held;
     if (!listDictionaryWords(records, held, problem, wordLimit)) {
         complain(dictionary + ": " + problem);
@@ -150,10 +150,10 @@ int checkWords(const std::string& words, const std::string& dictionary, ListEnco
     return exitFailed;
 }
 
-int describeDictionaryFile(const std::string& dictionary) {
+int describeDictionaryFile(const std::string& dictionary, const ConversionLog& log) {
     std::vector<DictionaryRecord> records;
     std::size_t trailing = 0;
-    if (!readDictionaryFile(dictionary.c_str(), records, trailing)) return exitFailed;
+    if (!readDictionaryFile(dictionary.c_str(), records, trailing, log)) return exitFailed;
     DictionaryInfo info = describeDictionary(records, trailing);
     say("records: " + std::to_string(info.records) + (trailing ? " and " + std::to_string(trailing) + " bytes" : ""));
     if (info.walkable) {

@@ -17,16 +17,16 @@ constexpr int exitCheckTrouble = 2;
 
 // slo convert: the list through convertWordList, its reports said as slo
 // says them, the counts and what stopped it in result when given.
-int convertAndReport(const ConvertOptions& options, ConvertResult* result = nullptr);
+int convertAndReport(const ConvertOptions& options, const ConversionLog& log, ConvertResult* result = nullptr);
 
 // The words of a dictionary, one a line, in file order.
-int listWords(const std::string& dictionary, ListEncoding encoding);
+int listWords(const std::string& dictionary, ListEncoding encoding, const ConversionLog& log);
 
 // 0 when the dictionary holds exactly the list's words as the game sees them,
 // the list cut first as convert would cut it with the same filter; 1 when
 // they differ; exitCheckTrouble when either cannot be read.
 int checkWords(const std::string& words, const std::string& dictionary, ListEncoding encoding, const WordFilter& filter,
-               bool skipUnconvertible = false);
+               const ConversionLog& log, bool skipUnconvertible = false);
 
 // Counts and shape of a dictionary; 1 when it is not well formed.
-int describeDictionaryFile(const std::string& dictionary);
+int describeDictionaryFile(const std::string& dictionary, const ConversionLog& log);

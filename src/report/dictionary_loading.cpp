@@ -2,9 +2,9 @@
 
 #include "report/command_output.h"
 
-bool loadDictionary(const std::string& path, std::vector<DictionaryRecord>& records, DictionaryInfo& info) {
+bool loadDictionary(const std::string& path, std::vector<DictionaryRecord>& records, DictionaryInfo& info, const ConversionLog& log) {
     std::size_t trailing = 0;
-    if (!readDictionaryFile(path.c_str(), records, trailing)) return false;
+    if (!readDictionaryFile(path.c_str(), records, trailing, log)) return false;
     info = describeDictionary(records, trailing);
     if (!info.problems.empty()) {
         complain(path + " is not a well-formed dictionary: " + info.problems.front());

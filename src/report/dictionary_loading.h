@@ -17,4 +17,4 @@ constexpr std::uint64_t visitLimit = 2'000'000'000;
 // The dictionary read, described, and refused (with a report on standard
 // error) when the game could not walk it or it holds more than a walk
 // should list.
-bool loadDictionary(const std::string& path, std::vector<DictionaryRecord>& records, DictionaryInfo& info);
+bool loadDictionary(const std::string& path, std::vector<DictionaryRecord>& records, DictionaryInfo& info, const ConversionLog& log);

@@ -13,20 +13,20 @@
 #include "stages/internal/stage_steps.h"
 #include "stages/stages.h"
 
-int runStage1Kept(const ConversionPaths& paths, NodeStore& store, const KeptRun& run) {
+int runStage1Kept(const ConversionPaths& paths, NodeStore& store, const ConversionLog& log, const KeptRun& run) {
     std::string* list = run.list;
     int result = 0;
     {
         // The later steps read the words from the graph: the table's memory
         // is better spent on theirs.
         WordTable words;
-        result = list         ? buildTrieFromList(std::move(*list), words, store, run.listReport)
-                 : run.pieces ? buildTrieFromPieces(*run.pieces, words, store, run.listReport)
-                              : buildTrie(paths.text.c_str(), words, store);
+        result = list         ? buildTrieFromList(std::move(*list), words, store, log, run.listReport)
+                 : run.pieces ? buildTrieFromPieces(*run.pieces, words, store, log, run.listReport)
+                              : buildTrie(paths.text.c_str(), words, store, log);
         if (run.counts) run.counts->skippedLongWords = words.skippedLongWords;
     }
     if (result != 0) return result;
-    return handOnGraphFile(paths.graph.c_str(), store, run.heldFiles);
+    return handOnGraphFile(paths.graph.c_str(), store, log, run.heldFiles);
 }
 
 namespace {
@@ -34,34 +34,34 @@ namespace {
 // Stage 3 without reading or checking what stage 2 left: the graph is the
 // one stage 1 built, the order and the signatures the ones stage 2 computed.
 int compactKept(const ConversionPaths& paths, NodeStore& store, const NodeOrder& nodeOrder, const SignatureFigures& figures,
-                std::uint32_t* liveCount) {
-    if (refuseEmptyGraph(paths.graph.c_str(), store) != 0) return 1;
-    logKeptOrderRead();
-    logComputedSignatures(figures);
-    return compactAndWrite(paths.dictionary.c_str(), store, nodeOrder, liveCount);
+                const ConversionLog& log, std::uint32_t* liveCount) {
+    if (refuseEmptyGraph(paths.graph.c_str(), store, log) != 0) return 1;
+    logKeptOrderRead(log);
+    logComputedSignatures(figures, log);
+    return compactAndWrite(paths.dictionary.c_str(), store, nodeOrder, log, liveCount);
 }
 
 }  // namespace
 
-int runConversion(const ConversionPaths& paths, const KeptRun& run) {
+int runConversion(const ConversionPaths& paths, const ConversionLog& log, const KeptRun& run) {
     // Before the store, so that everything is given back when the run ends.
     RecycledLargeMemory recycled;
     NodeStore store;
-    if (runStage1Kept(paths, store, run) != 0) return 1;
+    if (runStage1Kept(paths, store, log, run) != 0) return 1;
 
-    long start = wallClockSeconds();
-    logOrderStageStart();
-    logKeptGraphRead(store);
+    long start = wallClockSeconds(log);
+    logOrderStageStart(log);
+    logKeptGraphRead(store, log);
     NodeOrder nodeOrder;
     SignatureFigures figures;
-    if (computeOrder(store, nodeOrder, &figures) != 0) return 1;
-    if (handOnOrderFile(paths.order.c_str(), nodeOrder, run.heldFiles) != 0) return 1;
-    logOrderStageDone(start);
-    start = wallClockSeconds();
-    logCompactStageStart();
-    logKeptGraphRead(store);
-    int result = compactKept(paths, store, nodeOrder, figures, run.counts ? &run.counts->liveCount : nullptr);
+    if (computeOrder(store, nodeOrder, &figures, log) != 0) return 1;
+    if (handOnOrderFile(paths.order.c_str(), nodeOrder, log, run.heldFiles) != 0) return 1;
+    logOrderStageDone(start, log);
+    start = wallClockSeconds(log);
+    logCompactStageStart(log);
+    logKeptGraphRead(store, log);
+    int result = compactKept(paths, store, nodeOrder, figures, log, run.counts ? &run.counts->liveCount : nullptr);
     if (result != 0) return result;
-    logCompactStageDone(start);
+    logCompactStageDone(start, log);
     return 0;
 }

@@ -18,8 +18,8 @@ DictionaryRecord unpackDictionaryRecord(const unsigned char record[dictionaryRec
     return {decodeSignedBigEndian32(record), record[4]};
 }
 
-bool writeDictionaryRecords(const char* path, const CompactNode* records, std::size_t count) {
-    SafeFileWriter file(path);
+bool writeDictionaryRecords(const char* path, const CompactNode* records, std::size_t count, const ConversionLog& log) {
+    SafeFileWriter file(path, log);
     if (file.open()) {
         unsigned char record[dictionaryRecordSize];
         for (std::size_t position = 0; position < count; ++position) {
@@ -30,21 +30,21 @@ bool writeDictionaryRecords(const char* path, const CompactNode* records, std::s
     return file.commit();
 }
 
-int writeDictionaryFile(const char* path, const CompactGraph& compact) {
-    long start = wallClockSeconds();
-    logLine("*** Zapisuje kDAWGa na dysk");
-    if (!writeDictionaryRecords(path, compact.data(), compact.size())) {
-        logLine("ZLE ZAPISANY");
+int writeDictionaryFile(const char* path, const CompactGraph& compact, const ConversionLog& log) {
+    long start = wallClockSeconds(log);
+    logLine(log, "*** Zapisuje kDAWGa na dysk");
+    if (!writeDictionaryRecords(path, compact.data(), compact.size(), log)) {
+        logLine(log, "ZLE ZAPISANY");
         return 1;
     }
-    logLineFormatted("Zapisalem kDAWGA w %ld sekund", wallClockSeconds() - start);
+    logLineFormatted(log, "Zapisalem kDAWGA w %ld sekund", wallClockSeconds(log) - start);
     return 0;
 }
 
-bool readDictionaryFile(const char* path, std::vector<DictionaryRecord>& records, std::size_t& trailingBytes) {
+bool readDictionaryFile(const char* path, std::vector<DictionaryRecord>& records, std::size_t& trailingBytes, const ConversionLog& log) {
     records.clear();
     trailingBytes = 0;
-    FileReader file;
+    FileReader file(log);
     if (!file.open(path)) return false;
     RecordReader reader(file, dictionaryRecordSize);
     for (std::span<const unsigned char> block; !(block = reader.next()).empty();)

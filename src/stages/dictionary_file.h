@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graph/letter_code.h"
+#include "log/conversion_log.h"
 #include "minimize/compact_graph.h"
 
 constexpr std::size_t dictionaryRecordSize = 5;
@@ -36,12 +37,12 @@ DictionaryRecord unpackDictionaryRecord(const unsigned char record[dictionaryRec
 
 // Writes the whole compact graph, positions 0 to liveCount + 1, to path. 0
 // when written; 1 after "ZLE ZAPISANY", with any earlier file left as it was.
-int writeDictionaryFile(const char* path, const CompactGraph& compact);
+int writeDictionaryFile(const char* path, const CompactGraph& compact, const ConversionLog& log);
 
 // Writes any run of compact records to path; false when the file could not
 // be written (reported in the error log), the old file left as it was.
-bool writeDictionaryRecords(const char* path, const CompactNode* records, std::size_t count);
+bool writeDictionaryRecords(const char* path, const CompactNode* records, std::size_t count, const ConversionLog& log);
 
 // Reads a whole dictionary file. False when it cannot be opened or read.
 // trailingBytes counts the bytes of an incomplete last record.
-bool readDictionaryFile(const char* path, std::vector<DictionaryRecord>& records, std::size_t& trailingBytes);
+bool readDictionaryFile(const char* path, std::vector<DictionaryRecord>& records, std::size_t& trailingBytes, const ConversionLog& log);

@@ -32,8 +32,8 @@ void unpackGraphRecord(NodeStore& store, const unsigned char record[graphRecordS
 
 namespace {
 
-int saveGraph(const char* path, const NodeStore& store, bool toFile, HeldStageFiles* held = nullptr) {
-    return saveStageFile(path, toFile, "*** Zapisuje DAWGa na dysk", "Zapisalem DAWGA w %ld sekund \n", [&store](SafeFileWriter& file) {
+int saveGraph(const char* path, const NodeStore& store, bool toFile, const ConversionLog& log, HeldStageFiles* held = nullptr) {
+    return saveStageFile(path, toFile, log, "*** Zapisuje DAWGa na dysk", "Zapisalem DAWGA w %ld sekund \n", [&store](SafeFileWriter& file) {
         // Records are packed where they are written from, a block at a time:
         // millions of them, each copied again would cost more than its encoding.
         constexpr std::uint32_t blockRecords = 4096;
@@ -55,36 +55,36 @@ int saveGraph(const char* path, const NodeStore& store, bool toFile, HeldStageFi
     }, held);
 }
 
-void logGraphCount(const NodeStore& store) {
-    logLineFormatted("Ilosc wezlow %ld", static_cast<long>(store.nodeCount));
+void logGraphCount(const NodeStore& store, const ConversionLog& log) {
+    logLineFormatted(log, "Ilosc wezlow %ld", static_cast<long>(store.nodeCount));
 }
 
 }  // namespace
 
-int writeGraphFile(const char* path, const NodeStore& store) { return saveGraph(path, store, true); }
+int writeGraphFile(const char* path, const NodeStore& store, const ConversionLog& log) { return saveGraph(path, store, true, log); }
 
-int handOnGraphFile(const char* path, const NodeStore& store, HeldStageFiles* held) {
-    return saveGraph(path, store, path[0] != '\0', held);
+int handOnGraphFile(const char* path, const NodeStore& store, const ConversionLog& log, HeldStageFiles* held) {
+    return saveGraph(path, store, path[0] != '\0', log, held);
 }
 
-void logKeptGraphRead(const NodeStore& store) {
-    logLine("***Wczytuje z pliku Dawgowego ");
-    logGraphCount(store);
+void logKeptGraphRead(const NodeStore& store, const ConversionLog& log) {
+    logLine(log, "***Wczytuje z pliku Dawgowego ");
+    logGraphCount(store, log);
 }
 
-int readGraphFile(const char* path, NodeStore& store, LinkCheck* links, std::uint64_t* strayBytes) {
-    FileReader file;
+int readGraphFile(const char* path, NodeStore& store, const ConversionLog& log, LinkCheck* links, std::uint64_t* strayBytes) {
+    FileReader file(log);
     if (!file.open(path)) {
-        logLine("ZLE OTWARTY");
+        logLine(log, "ZLE OTWARTY");
         return 1;
     }
-    logLine("***Wczytuje z pliku Dawgowego ");
+    logLine(log, "***Wczytuje z pliku Dawgowego ");
     std::uint64_t expected = file.size() ? *file.size() / graphRecordSize : 0;
     // Every record is unpacked whole, so the nodes the file fills need no
     // reset of their own.
     if (expected > 0xFFFFFFFFu || !initNodeStoreAbove(store, static_cast<std::uint32_t>(expected), static_cast<std::uint32_t>(expected)) ||
         (links && expected > 0 && !links->start(static_cast<std::uint32_t>(expected)))) {
-        logOutOfMemory();
+        logOutOfMemory(log);
         return 1;
     }
     store.nodeCount = 0;
@@ -110,14 +110,14 @@ int readGraphFile(const char* path, NodeStore& store, LinkCheck* links, std::uin
     // it was to fill.
     if (store.nodeCount < expected) std::fill(store.data() + store.nodeCount, store.data() + expected, initialGraphNode);
     if (outOfMemory) {
-        logOutOfMemory();
+        logOutOfMemory(log);
         return 1;
     }
     if (file.failed()) {
-        logLine("ZLE OTWARTY");
+        logLine(log, "ZLE OTWARTY");
         return 1;
     }
     if (strayBytes) *strayBytes = file.size() ? *file.size() % graphRecordSize : 0;
-    logGraphCount(store);
+    logGraphCount(store, log);
     return 0;
 }

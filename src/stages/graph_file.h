@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "graph/node_store.h"
+#include "log/conversion_log.h"
 
 constexpr std::size_t graphRecordSize = 10;
 
@@ -18,7 +19,7 @@ void unpackGraphRecord(NodeStore& store, const unsigned char record[graphRecordS
 
 // Writes nodes 0 to nodeCount - 1 to path. 0 when written; 1 after
 // "ZLE ZAPISANY", with any earlier file left as it was.
-int writeGraphFile(const char* path, const NodeStore& store);
+int writeGraphFile(const char* path, const NodeStore& store, const ConversionLog& log);
 
 class LinkCheck;
 
@@ -27,4 +28,5 @@ class LinkCheck;
 // loaded; 1 after "ZLE OTWARTY" (the store untouched when the file did not
 // open) or "ZA MALO PAMIECI". strayBytes, when given, gets the bytes after
 // the last whole record.
-int readGraphFile(const char* path, NodeStore& store, LinkCheck* links = nullptr, std::uint64_t* strayBytes = nullptr);
+int readGraphFile(const char* path, NodeStore& store, const ConversionLog& log, LinkCheck* links = nullptr,
+                  std::uint64_t* strayBytes = nullptr);

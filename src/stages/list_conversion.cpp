@@ -18,15 +18,15 @@ namespace {
 
 // With measureOnly, the minimal layout is laid out and nothing is written
 // or handed on before the end.
-ConvertResult convert(const ConvertOptions& options, const ConvertProgress& progress, bool measureOnly) {
+ConvertResult convert(const ConvertOptions& options, const ConversionLog& log, const ConvertProgress& progress, bool measureOnly) {
     ConvertResult result;
-    if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}))
+    if (!filesAreDistinct({options.words.c_str()}, {options.graph.c_str(), options.order.c_str(), options.dictionary.c_str()}, log))
         return result;
     // The outputs are refused before the list is read.
     std::vector<std::string> outputs{options.dictionary};
     for (const std::string* kept : {&options.graph, &options.order})
         if (!kept->empty()) outputs.push_back(*kept);
-    if (!outputsCanBeWritten(outputs)) return result;
+    if (!outputsCanBeWritten(outputs, log)) return result;
     // A list cut for stage 1 is read whole and rewritten for it. One that is
     // not goes to stage 1 in pieces, as it stands or converted on the way,
     // and is counted for the report as stage 1 splits it, not in a pass of
@@ -43,7 +43,7 @@ ConvertResult convert(const ConvertOptions& options, const ConvertProgress& prog
         if (progress.listCounted && !measureOnly) progress.listCounted(result);
     };
     if (rewritten) {
-        if (!loadWordList(options.words.c_str(), options.encoding, list, result.listProblem, &result.unconvertible,
+        if (!loadWordList(options.words.c_str(), options.encoding, list, result.listProblem, log, &result.unconvertible,
                           options.skipUnconvertible))
             return result;
         // Without --max-length, words of more than 15 bytes go on to stage 1,
@@ -52,7 +52,7 @@ ConvertResult convert(const ConvertOptions& options, const ConvertProgress& prog
         counted([&] { return looksLikeUtf8(list); });
         std::string().swap(list);  // assigning {} would keep the capacity
     }
-    ListFilePieces pieces;
+    ListFilePieces pieces(log);
     if (inPieces && !pieces.open(options.words.c_str(), options.encoding, options.skipUnconvertible)) return result;
     ListReport listReport{unplayableExampleCount, [&](const WordListSplitter* split) {
                               if (split) {
@@ -66,7 +66,7 @@ ConvertResult convert(const ConvertOptions& options, const ConvertProgress& prog
                               // A split that stopped short counted only part of the list: the
                               // list is read whole for the report, when memory allows.
                               std::string whole, problem;
-                              if (!loadWordList(options.words.c_str(), options.encoding, whole, problem, &result.unconvertible,
+                              if (!loadWordList(options.words.c_str(), options.encoding, whole, problem, log, &result.unconvertible,
                                                 options.skipUnconvertible))
                                   return;
                               filterWordList(whole, WordFilter{noLengthCut, false}, report, false);
@@ -91,19 +91,19 @@ ConvertResult convert(const ConvertOptions& options, const ConvertProgress& prog
     };
     if (options.minimal) {
         NodeStore store;
-        if (runStage1Kept(paths, store, run) != 0) return refusedInPieces();
-        long start = wallClockSeconds();
+        if (runStage1Kept(paths, store, log, run) != 0) return refusedInPieces();
+        long start = wallClockSeconds(log);
         std::vector<CompactNode> records;
         // Stage 1 has just built the trie in this run.
         result.minimal = buildMinimalLayout(store, records, result.minimalReport, compactGraphCapacity, TrieSource::built);
         if (measureOnly || result.minimal != MinimalLayoutResult::done) return result;
-        if (!writeDictionaryRecords(options.dictionary.c_str(), records.data(), records.size())) return result;
-        result.minimalSeconds = wallClockSeconds() - start;
+        if (!writeDictionaryRecords(options.dictionary.c_str(), records.data(), records.size(), log)) return result;
+        result.minimalSeconds = wallClockSeconds(log) - start;
         if (progress.minimalWritten) progress.minimalWritten(result);
-    } else if (runConversion(paths, run) != 0) {
+    } else if (runConversion(paths, log, run) != 0) {
         return refusedInPieces();
     }
-    if (middleFiles.putInPlace() != 0) return result;
+    if (middleFiles.putInPlace(log) != 0) return result;
     result.done = true;
     result.written = std::move(outputs);
     return result;
@@ -111,23 +111,23 @@ ConvertResult convert(const ConvertOptions& options, const ConvertProgress& prog
 
 }  // namespace
 
-ConvertResult convertWordList(const ConvertOptions& options, const ConvertProgress& progress) {
-    return convert(options, progress, false);
+ConvertResult convertWordList(const ConvertOptions& options, const ConversionLog& log, const ConvertProgress& progress) {
+    return convert(options, log, progress, false);
 }
 
-std::optional<std::size_t> minimalRecordsOf(const ConvertOptions& options) {
+std::optional<std::size_t> minimalRecordsOf(const ConvertOptions& options, const ConversionLog& log) {
     ConvertOptions measured = options;
     measured.graph.clear();
     measured.order.clear();
     measured.minimal = true;
-    ConvertResult result = convert(measured, {}, true);
+    ConvertResult result = convert(measured, log, {}, true);
     if (result.minimal != MinimalLayoutResult::done) return std::nullopt;
     return result.minimalReport.records;
 }
 
-std::optional<std::size_t> minimalRecordsOfGraphFile(const ConversionPaths& paths) {
+std::optional<std::size_t> minimalRecordsOfGraphFile(const ConversionPaths& paths, const ConversionLog& log) {
     NodeStore store;
-    if (readGraphFile(paths.graph.c_str(), store) != 0) return std::nullopt;
+    if (readGraphFile(paths.graph.c_str(), store, log) != 0) return std::nullopt;
     std::vector<CompactNode> records;
     MinimalLayoutReport report;
     if (buildMinimalLayout(store, records, report) != MinimalLayoutResult::done) return std::nullopt;

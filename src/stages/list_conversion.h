@@ -61,10 +61,10 @@ struct ConvertProgress {
     std::function<void(const ConvertResult&)> minimalWritten;
 };
 
-ConvertResult convertWordList(const ConvertOptions& options, const ConvertProgress& progress = {});
+ConvertResult convertWordList(const ConvertOptions& options, const ConversionLog& log, const ConvertProgress& progress = {});
 
 // The records the minimal layout takes for the words of the list, or of the
 // graph file at paths.graph, when that fits a dictionary; nothing written,
 // the logs left to the caller to quiet.
-std::optional<std::size_t> minimalRecordsOf(const ConvertOptions& options);
-std::optional<std::size_t> minimalRecordsOfGraphFile(const ConversionPaths& paths);
+std::optional<std::size_t> minimalRecordsOf(const ConvertOptions& options, const ConversionLog& log);
+std::optional<std::size_t> minimalRecordsOfGraphFile(const ConversionPaths& paths, const ConversionLog& log);

@@ -8,14 +8,14 @@
 
 #include "log/refusal.h"
 
-// run's result, or failed after "ZA MALO PAMIECI" when memory ran out; what
-// the run held is given back on the way out.
+// run's result, or failed after "ZA MALO PAMIECI" in log when memory ran
+// out; what the run held is given back on the way out.
 template <class Run>
-int runWithMemoryGuard(Run run, int failed = 1) {
+int runWithMemoryGuard(const ConversionLog& log, Run run, int failed = 1) {
     try {
         return run();
     } catch (const std::bad_alloc&) {
-        logOutOfMemory();
+        logOutOfMemory(log);
         return failed;
     }
 }

@@ -14,8 +14,8 @@
 
 namespace {
 
-int saveOrder(const char* path, const NodeOrder& nodeOrder, bool toFile, HeldStageFiles* held = nullptr) {
-    return saveStageFile(path, toFile, "*** Zapisuje sasiadow z DAWGa na dysk", "Zapisalem sasiadow z DAWGA w %ld sekund\n",
+int saveOrder(const char* path, const NodeOrder& nodeOrder, bool toFile, const ConversionLog& log, HeldStageFiles* held = nullptr) {
+    return saveStageFile(path, toFile, log, "*** Zapisuje sasiadow z DAWGa na dysk", "Zapisalem sasiadow z DAWGA w %ld sekund\n",
                          [&nodeOrder](SafeFileWriter& file) {
                              unsigned char record[orderRecordSize];
                              for (std::uint32_t entry : nodeOrder) {
@@ -28,27 +28,27 @@ int saveOrder(const char* path, const NodeOrder& nodeOrder, bool toFile, HeldSta
 
 }  // namespace
 
-int writeOrderFile(const char* path, const NodeOrder& nodeOrder) { return saveOrder(path, nodeOrder, true); }
+int writeOrderFile(const char* path, const NodeOrder& nodeOrder, const ConversionLog& log) { return saveOrder(path, nodeOrder, true, log); }
 
-int handOnOrderFile(const char* path, const NodeOrder& nodeOrder, HeldStageFiles* held) {
-    return saveOrder(path, nodeOrder, path[0] != '\0', held);
+int handOnOrderFile(const char* path, const NodeOrder& nodeOrder, const ConversionLog& log, HeldStageFiles* held) {
+    return saveOrder(path, nodeOrder, path[0] != '\0', log, held);
 }
 
-void logKeptOrderRead() {
-    logLine("*** Wczytuje sasiadow z DAWGa na dysk");
-    logLine("Wczytalem sasiadow z DAWGA w 0 sekund");
+void logKeptOrderRead(const ConversionLog& log) {
+    logLine(log, "*** Wczytuje sasiadow z DAWGa na dysk");
+    logLine(log, "Wczytalem sasiadow z DAWGA w 0 sekund");
 }
 
-void refuseOrder(const char* orderPath, const char* graphPath, const OrderFault& fault) {
+void refuseOrder(const char* orderPath, const char* graphPath, const OrderFault& fault, const ConversionLog& log) {
     Refusal refusal{Refusal::Reason::badOrder, orderPath, graphPath};
     refusal.orderFault = fault;
-    logRefusal(refusal);
+    logRefusal(log, refusal);
 }
 
-int readOrderFile(const char* path, const char* graphPath, NodeOrder& nodeOrder, OrderCheck* check) {
-    long start = wallClockSeconds();
-    logLine("*** Wczytuje sasiadow z DAWGa na dysk");
-    FileReader file;
+int readOrderFile(const char* path, const char* graphPath, NodeOrder& nodeOrder, const ConversionLog& log, OrderCheck* check) {
+    long start = wallClockSeconds(log);
+    logLine(log, "*** Wczytuje sasiadow z DAWGa na dysk");
+    FileReader file(log);
     const bool opened = file.open(path);
     bool complete = opened;
     std::size_t entry = 0;
@@ -62,11 +62,11 @@ int readOrderFile(const char* path, const char* graphPath, NodeOrder& nodeOrder,
         complete = entry == nodeOrder.size() && !file.failed();
     }
     if (!complete) {
-        logLine("ZLY PLIK SASIADOW");
+        logLine(log, "ZLY PLIK SASIADOW");
         // A file that did not open or read is named by the file layer's report.
-        if (opened && !file.failed()) refuseOrder(path, graphPath, {OrderFault::Kind::tooFewEntries, 0, 0, entry, nodeOrder.size()});
+        if (opened && !file.failed()) refuseOrder(path, graphPath, {OrderFault::Kind::tooFewEntries, 0, 0, entry, nodeOrder.size()}, log);
         return 1;
     }
-    logLineFormatted("Wczytalem sasiadow z DAWGA w %ld sekund", wallClockSeconds() - start);
+    logLineFormatted(log, "Wczytalem sasiadow z DAWGA w %ld sekund", wallClockSeconds(log) - start);
     return 0;
 }

@@ -8,22 +8,22 @@
 
 namespace {
 
-int stage1(const ConversionPaths& paths, std::string* list) {
-    if (!filesAreDistinct({paths.text.c_str()}, {paths.graph.c_str()}) || !outputsCanBeWritten({paths.graph})) return 1;
+int stage1(const ConversionPaths& paths, std::string* list, const ConversionLog& log) {
+    if (!filesAreDistinct({paths.text.c_str()}, {paths.graph.c_str()}, log) || !outputsCanBeWritten({paths.graph}, log)) return 1;
     WordTable words;
     NodeStore store;
-    int result = list ? buildTrieFromList(std::move(*list), words, store) : buildTrie(paths.text.c_str(), words, store);
+    int result = list ? buildTrieFromList(std::move(*list), words, store, log) : buildTrie(paths.text.c_str(), words, store, log);
     if (result != 0) return result;
     words.release();
-    return writeGraphFile(paths.graph.c_str(), store);
+    return writeGraphFile(paths.graph.c_str(), store, log);
 }
 
 }  // namespace
 
-int runStage1(const ConversionPaths& paths) {
-    return runWithMemoryGuard([&paths] { return stage1(paths, nullptr); });
+int runStage1(const ConversionPaths& paths, const ConversionLog& log) {
+    return runWithMemoryGuard(log, [&paths, &log] { return stage1(paths, nullptr, log); });
 }
 
-int runStage1(const ConversionPaths& paths, std::string& list) {
-    return runWithMemoryGuard([&paths, &list] { return stage1(paths, &list); });
+int runStage1(const ConversionPaths& paths, std::string& list, const ConversionLog& log) {
+    return runWithMemoryGuard(log, [&paths, &list, &log] { return stage1(paths, &list, log); });
 }

@@ -29,13 +29,13 @@ void releaseWorkBuffers() {
     }
 }
 
-bool setPath(char* pathBuffer, std::string_view path) {
+bool setPath(char* pathBuffer, std::string_view path, const ConversionLog& log) {
     if (path.size() >= pathBufferSize) {
-        logLine("ZA DLUGA SCIEZKA");
+        logLine(log, "ZA DLUGA SCIEZKA");
         Refusal refusal{Refusal::Reason::pathTooLong, std::string(path)};
         refusal.size = path.size();
         refusal.limit = pathBufferSize - 1;
-        logRefusal(refusal);
+        logRefusal(log, refusal);
         return false;
     }
     std::memcpy(pathBuffer, path.data(), path.size());
@@ -43,9 +43,9 @@ bool setPath(char* pathBuffer, std::string_view path) {
     return true;
 }
 
-bool setPaths(std::initializer_list<std::pair<char*, std::string_view>> paths) {
+bool setPaths(std::initializer_list<std::pair<char*, std::string_view>> paths, const ConversionLog& log) {
     for (auto [buffer, path] : paths)
-        if (!setPath(buffer, path)) return false;
+        if (!setPath(buffer, path, log)) return false;
     return true;
 }
 

@@ -25,10 +25,10 @@ void releaseWorkBuffers();
 // Copies a path into one of the path buffers. A path longer than 254 bytes
 // is never cut: it is refused with "ZA DLUGA SCIEZKA" in the message log and
 // the buffer keeps what it held.
-bool setPath(char* pathBuffer, std::string_view path);
+bool setPath(char* pathBuffer, std::string_view path, const ConversionLog& log);
 
 // setPath for each buffer in turn; false at the first path refused.
-bool setPaths(std::initializer_list<std::pair<char*, std::string_view>> paths);
+bool setPaths(std::initializer_list<std::pair<char*, std::string_view>> paths, const ConversionLog& log);
 
 // The four buffers as the paths of a stage run.
 ConversionPaths windowPaths();

@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -83,18 +81,12 @@ constexpr std::array<Utf8Sequence, 128> utf8OfUpperHalf = [] {
 
 }  // namespace
 
-const char* windows1250(const char* utf8Text) {
-    // The program has one thread: the cache needs no lock.
-    static std::map<std::string, std::unique_ptr<std::string>, std::less<>> cache;
-    auto found = cache.find(std::string_view(utf8Text));
-    if (found != cache.end()) return found->second->c_str();
-    auto converted = std::make_unique<std::string>();
+std::string windows1250(const char* utf8Text) {
+    std::string converted;
     std::size_t failedAt = 0;
-    if (!utf8ToWindows1250(utf8Text, *converted, failedAt))
+    if (!utf8ToWindows1250(utf8Text, converted, failedAt))
         throw std::logic_error(std::string("program text without a Windows-1250 form: ") + utf8Text);
-    const char* result = converted->c_str();
-    cache.emplace(utf8Text, std::move(converted));
-    return result;
+    return converted;
 }
 
 bool utf8ToWindows1250(std::string_view utf8, std::string& out, std::size_t& failedAt) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-// Windows-1250 bytes of a program text. The result lives as long as the
-// process, so it can be handed to the log or to printf-style formats.
-const char* windows1250(const char* utf8Text);
+// Windows-1250 bytes of a program text, made anew at each call: nothing is
+// kept that two conversions at once would share.
+std::string windows1250(const char* utf8Text);
 
 // Converts UTF-8 to Windows-1250. On a character that has no Windows-1250 form
 // (or a malformed sequence) returns false and sets failedAt to its byte offset.

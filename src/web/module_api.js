@@ -78,6 +78,14 @@ function sloWithFile(folder, file, name, call) {
   }
 }
 
+// What the module's calls leave for the calls after them (the last report,
+// the dictionary read for find), made at the first call.
+var sloSessionMade = 0;
+function sloSession() {
+  if (!sloSessionMade) sloSessionMade = _sloNewSession();
+  return sloSessionMade;
+}
+
 // Runs one exported call, collecting what it prints.
 function sloCollect(onLine, call) {
   var lines = [];
@@ -96,7 +104,7 @@ function sloCollect(onLine, call) {
 // (judged by its first megabyte).
 Module['looksLikeUtf8'] = function (file) {
   return sloWithFile('/lista', file, sloFileName(file.name, 'slowa.txt'), function (name) {
-    return ccall('sloListLooksLikeUtf8', 'number', ['string'], [name]) !== 0;
+    return ccall('sloListLooksLikeUtf8', 'number', ['number', 'string'], [sloSession(), name]) !== 0;
   });
 };
 
@@ -111,11 +119,11 @@ Module['convertList'] = function (file, options, onLine) {
   // the list it was given.
   return sloWithFile('/lista', file, sloFileName(file.name, 'slowa.txt'), function (listName) {
     var result = sloCollect(onLine, function () {
-      return ccall('sloConvert', 'number', ['string', 'string', 'number', 'number', 'number', 'number', 'number'],
-        [listName, dictionaryPath, options.utf8 ? 1 : 0, options.maxLength, options.skipUnplayable ? 1 : 0,
+      return ccall('sloConvert', 'number', ['number', 'string', 'string', 'number', 'number', 'number', 'number', 'number'],
+        [sloSession(), listName, dictionaryPath, options.utf8 ? 1 : 0, options.maxLength, options.skipUnplayable ? 1 : 0,
          options.minimal ? 1 : 0, options.dropUnencodable ? 1 : 0]);
     });
-    result.report = JSON.parse(UTF8ToString(_sloConvertReport()));
+    result.report = JSON.parse(UTF8ToString(_sloConvertReport(sloSession())));
     if (result.status === 0) result.dictionary = FS.readFile(dictionaryPath);
     sloRemove(dictionaryPath);
     return result;
@@ -155,15 +163,15 @@ Module['warmUp'] = function (words) {
 // error}), infoStatus, and, when it cannot be searched, why (openLog).
 Module['readDictionary'] = function (file, name) {
   return sloWithFile('/odczyt', file, sloFileName(name, 'slownik.slo'), function (dictionaryName) {
-    var info = sloCollect(null, function () { return ccall('sloDescribe', 'number', ['string'], [dictionaryName]); });
-    var opened = sloCollect(null, function () { return ccall('sloOpenDictionary', 'number', ['string'], [dictionaryName]); });
-    return { facts: JSON.parse(UTF8ToString(_sloDictionaryInfo())), info: info.log, infoStatus: info.status,
+    var info = sloCollect(null, function () { return ccall('sloDescribe', 'number', ['number', 'string'], [sloSession(), dictionaryName]); });
+    var opened = sloCollect(null, function () { return ccall('sloOpenDictionary', 'number', ['number', 'string'], [sloSession(), dictionaryName]); });
+    return { facts: JSON.parse(UTF8ToString(_sloDictionaryInfo(sloSession()))), info: info.log, infoStatus: info.status,
       openLog: opened.log };
   });
 };
 
 // slo find over the dictionary read last: { total, words } or { notLetter, problem }.
 Module['find'] = function (pattern, rack, limit) {
-  ccall('sloFind', 'number', ['string', 'string', 'number'], [pattern, rack, limit]);
-  return JSON.parse(UTF8ToString(_sloFoundWords()));
+  ccall('sloFind', 'number', ['number', 'string', 'string', 'number'], [sloSession(), pattern, rack, limit]);
+  return JSON.parse(UTF8ToString(_sloFoundWords(sloSession())));
 };

@@ -21,7 +21,6 @@
 #include "filter/list_file.h"
 #include "graph/letter_code.h"
 #include "graph/word_table.h"
-#include "log/message_log.h"
 #include "log/refusal.h"
 #include "report/command_output.h"
 #include "report/commands.h"
@@ -31,42 +30,47 @@
 #include "text/utf8.h"
 #include "text/windows1250.h"
 
+// What the page's calls leave for the calls after them. The page makes one
+// (sloNewSession) and hands it to each call.
+struct PageSession {
+    // Why the last run's stages refused, as they reported it, and what the
+    // refusal is about, as slo's command line has it.
+    std::optional<Refusal> lastRefusal;
+    RefusalContext refusalContext;
+    std::string lastReport = "{}";
+    // The dictionary the page reads, kept for its searches.
+    std::vector<DictionaryRecord> openRecords;
+    bool openListable = false;
+    std::string lastInfo = "{}";
+    std::string lastFound = "{}";
+};
+
 namespace {
 
-// Why the last run's stages refused, as they reported it.
-std::optional<Refusal> lastRefusal;
-bool quiet = false;  // a run that only measures the smallest layout
-
-void printMessage(std::string_view windows1250Text) {
-    if (!quiet) writeOut(windows1250ToUtf8(windows1250Text), true);
-}
-
-// What the refusal is about, as slo's command line has it.
-RefusalContext refusalContext;
+void printMessage(std::string_view windows1250Text) { writeOut(windows1250ToUtf8(windows1250Text), true); }
 
 // Kept for the page, and said in slo's words as slo says it; one of too
 // many records only once the smallest layout is measured, as slo does.
-void noteRefusal(const Refusal& refusal) {
-    if (quiet) return;
-    if (!lastRefusal) lastRefusal = refusal;
-    if (refusal.reason != Refusal::Reason::tooManyRecords) complain(refusalText(refusal, refusalContext));
+void noteRefusal(PageSession& session, const Refusal& refusal) {
+    if (!session.lastRefusal) session.lastRefusal = refusal;
+    if (refusal.reason != Refusal::Reason::tooManyRecords) complain(refusalText(refusal, session.refusalContext));
 }
 
 void printError(std::string_view text) {
-    if (quiet) return;
     std::fflush(stdout);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
 }
 
-void prepare() {
+// The log of one call of the page's.
+ConversionLog prepare(PageSession& session) {
     // The module's file system starts with a umask that gives new files no
     // permissions at all, so that a stage could not read back the file the
     // stage before wrote.
     ::umask(022);
-    setMessageLog(printMessage);
-    setErrorLog(printError);
-    setRefusalLog(noteRefusal);
+    return {.messages = printMessage,
+            .errors = printError,
+            .refusals = [&session](const Refusal& refusal) { noteRefusal(session, refusal); }};
 }
 
 int finished(int status) {
@@ -112,8 +116,6 @@ private:
     std::string body_;
 };
 
-std::string lastReport = "{}";
-
 bool readWhole(const char* path, std::string& bytes) {
     std::FILE* in = std::fopen(path, "rb");
     if (!in) return false;
@@ -143,9 +145,10 @@ std::string codePointText(long codePoint) {
 }
 
 // Why a conversion failed, for the page to say in its own words.
-std::string refusalOf(const ConvertOptions& options, const FilterReport& filter) {
+std::string refusalOf(const PageSession& session, const ConvertOptions& options, const FilterReport& filter) {
     Json refusal;
-    if (lastRefusal) {
+    if (const std::optional<Refusal>& lastRefusal = session.lastRefusal) {
+        const RefusalContext& refusalContext = session.refusalContext;
         switch (lastRefusal->reason) {
             case Refusal::Reason::noWords: return refusal.text("code", "BRAK SLOW").str();
             case Refusal::Reason::outOfMemory: return refusal.text("code", "ZA MALO PAMIECI").str();
@@ -183,10 +186,6 @@ std::string refusalOf(const ConvertOptions& options, const FilterReport& filter)
     return "{}";
 }
 
-// The dictionary the page reads, kept for its searches.
-std::vector<DictionaryRecord> openRecords;
-bool openListable = false;
-
 std::string shownGameWord(std::string_view codes) { return windows1250ToUtf8(wordOfGameWord(codes)); }
 
 std::string infoJson(const DictionaryInfo& info, bool readable, bool listable) {
@@ -206,9 +205,6 @@ std::string infoJson(const DictionaryInfo& info, bool readable, bool listable) {
     json.number("tailPositions", info.tailPositions).texts("problems", info.problems);
     return json.str();
 }
-
-std::string lastInfo = "{}";
-std::string lastFound = "{}";
 
 // The pattern's or the rack's text (UTF-8) as Windows-1250 bytes of game
 // letters; otherwise the first character that is none, in problem.
@@ -235,21 +231,29 @@ bool gameBytes(std::string_view utf8, bool allowWildcards, std::string& bytes, s
 
 extern "C" {
 
+// The session the page hands to every call below; it lives as long as the page's module.
+EMSCRIPTEN_KEEPALIVE PageSession* sloNewSession() { return new PageSession; }
+
 // 1 when the list holds letters above ASCII and all of them are UTF-8, as
 // slo convert judges it for its hint: the list is then read as UTF-8 unless
 // the user says otherwise.
-EMSCRIPTEN_KEEPALIVE int sloListLooksLikeUtf8(const char* words) { return listFileLooksLikeUtf8(words) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int sloListLooksLikeUtf8(PageSession* session, const char* words) {
+    return listFileLooksLikeUtf8(words, prepare(*session)) ? 1 : 0;
+}
 
 // slo convert WORDS DICTIONARY with the page's options (maxLength 0: no
 // --max-length; dropUnencodable: --skip-unconvertible, which the player asks
 // for after the refusal that named those lines); 0 when the dictionary was
 // written.
 // The counts, or why it was refused, are then in sloConvertReport.
-EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, int utf8, int maxLength, int skipUnplayable,
-                                    int minimal, int dropUnencodable) {
+EMSCRIPTEN_KEEPALIVE int sloConvert(PageSession* session, const char* words, const char* dictionary, int utf8, int maxLength,
+                                    int skipUnplayable, int minimal, int dropUnencodable) {
+    std::string& lastReport = session->lastReport;
+    std::optional<Refusal>& lastRefusal = session->lastRefusal;
+    RefusalContext& refusalContext = session->refusalContext;
     lastReport = "{}";
     lastRefusal.reset();
-    prepare();
+    const ConversionLog log = prepare(*session);
     if (maxLength < 0 || maxLength > static_cast<int>(longestWord)) {
         std::fputs("slo: --max-length: the length is 1 to 15\n", stderr);
         return finished(exitUsage);
@@ -265,25 +269,22 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
     refusalContext = {options.words, keptWordsOf(maxLength != 0 ? static_cast<std::size_t>(maxLength) : longestWord, maxLength != 0,
                                                   options.skipUnplayable)};
     ConvertResult result;
-    int status = convertAndReport(options, &result);
+    int status = convertAndReport(options, log, &result);
     const ConvertReport& report = result.report;
     const FilterReport& filter = report.filter;
     if (lastRefusal && lastRefusal->reason == Refusal::Reason::tooManyRecords) {
-        if (!options.minimal) {
-            quiet = true;
-            refusalContext.minimalRecords = minimalRecordsOf(options);
-            quiet = false;
-        }
+        // A run that only measures the smallest layout says nothing.
+        if (!options.minimal) refusalContext.minimalRecords = minimalRecordsOf(options, ConversionLog{});
         complain(refusalText(*lastRefusal, refusalContext));
     }
     if (status != 0) {
-        lastReport = Json().raw("refusal", refusalOf(options, filter)).str();
+        lastReport = Json().raw("refusal", refusalOf(*session, options, filter)).str();
         return finished(status);
     }
 
     std::vector<DictionaryRecord> records;
     std::size_t trailing = 0;
-    if (!readDictionaryFile(dictionary, records, trailing)) return finished(exitFailed);
+    if (!readDictionaryFile(dictionary, records, trailing, log)) return finished(exitFailed);
     DictionaryInfo info = describeDictionary(records, trailing);
     // Without --max-length stage 1 itself leaves out the words longer than 15 bytes.
     lastReport = Json()
@@ -302,43 +303,45 @@ EMSCRIPTEN_KEEPALIVE int sloConvert(const char* words, const char* dictionary, i
 // (stored as code 0, or left out when asked), the words handed to stage 1,
 // and the dictionary's records and words as slo info counts them. After a
 // refusal: {"refusal": {"code": ...}} with what the page needs to explain it.
-EMSCRIPTEN_KEEPALIVE const char* sloConvertReport() { return lastReport.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* sloConvertReport(PageSession* session) { return session->lastReport.c_str(); }
 
 // slo info DICTIONARY as it prints it; 0 when the dictionary is well formed.
-EMSCRIPTEN_KEEPALIVE int sloDescribe(const char* dictionary) {
-    prepare();
-    return finished(describeDictionaryFile(dictionary));
+EMSCRIPTEN_KEEPALIVE int sloDescribe(PageSession* session, const char* dictionary) {
+    return finished(describeDictionaryFile(dictionary, prepare(*session)));
 }
 
 // Reads a dictionary for the page: its facts as JSON in sloDictionaryInfo,
 // and, when slo find could walk it, its records kept for sloFind. The
 // reason it cannot be walked goes to standard error as slo gives it.
-EMSCRIPTEN_KEEPALIVE int sloOpenDictionary(const char* dictionary) {
+EMSCRIPTEN_KEEPALIVE int sloOpenDictionary(PageSession* session, const char* dictionary) {
+    std::vector<DictionaryRecord>& openRecords = session->openRecords;
+    bool& openListable = session->openListable;
     openRecords.clear();
     openListable = false;
-    prepare();
+    const ConversionLog log = prepare(*session);
     DictionaryInfo info;
-    openListable = loadDictionary(dictionary, openRecords, info);
+    openListable = loadDictionary(dictionary, openRecords, info, log);
     bool readable = true;
     if (!openListable) {
         std::vector<DictionaryRecord>().swap(openRecords);
         std::vector<DictionaryRecord> records;
         std::size_t trailing = 0;
-        readable = readDictionaryFile(dictionary, records, trailing);
+        readable = readDictionaryFile(dictionary, records, trailing, log);
         if (readable) info = describeDictionary(records, trailing);
     }
-    lastInfo = infoJson(info, readable, openListable);
+    session->lastInfo = infoJson(info, readable, openListable);
     return finished(openListable ? 0 : exitFailed);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* sloDictionaryInfo() { return lastInfo.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* sloDictionaryInfo(PageSession* session) { return session->lastInfo.c_str(); }
 
 // slo find over the dictionary opened last: the words that fit the pattern
 // (UTF-8; empty: every word) or, with a rack, that can be laid from it,
 // longest first, as slo find gives them. sloFoundWords then holds the count
 // and the first limit words, or the first character that is no letter of
 // the game.
-EMSCRIPTEN_KEEPALIVE int sloFind(const char* pattern, const char* rack, int limit) {
+EMSCRIPTEN_KEEPALIVE int sloFind(PageSession* session, const char* pattern, const char* rack, int limit) {
+    std::string& lastFound = session->lastFound;
     Json found;
     WordQuery query;
     std::string bytes, notLetter, problem;
@@ -364,7 +367,7 @@ EMSCRIPTEN_KEEPALIVE int sloFind(const char* pattern, const char* rack, int limi
         if (query.rack || words.size() < shown) words.emplace_back(codes);
         return true;
     };
-    if (!openListable || !forEachFittingWord(openRecords, query, fits, problem, visitLimit)) {
+    if (!session->openListable || !forEachFittingWord(session->openRecords, query, fits, problem, visitLimit)) {
         lastFound = found.text("problem", problem).str();
         return exitFailed;
     }
@@ -376,6 +379,6 @@ EMSCRIPTEN_KEEPALIVE int sloFind(const char* pattern, const char* rack, int limi
     return 0;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* sloFoundWords() { return lastFound.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* sloFoundWords(PageSession* session) { return session->lastFound.c_str(); }
 
 }  // extern "C"

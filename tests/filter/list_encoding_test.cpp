@@ -106,16 +106,16 @@ TEST(LoadWordList, ConvertsOnlyWhenAskedAndNamesTheFileOnAProblem) {
     TemporaryFolder folder;
     writeText(folder.file("utf8.txt"), "gęś\n");
     std::string bytes, problem;
-    ASSERT_TRUE(loadWordList(folder.file("utf8.txt").string().c_str(), ListEncoding::windows1250, bytes, problem));
+    ASSERT_TRUE(loadWordList(folder.file("utf8.txt").string().c_str(), ListEncoding::windows1250, bytes, problem, logs));
     EXPECT_EQ(bytes, "g\xC4\x99\xC5\x9B\n");
-    ASSERT_TRUE(loadWordList(folder.file("utf8.txt").string().c_str(), ListEncoding::utf8, bytes, problem));
+    ASSERT_TRUE(loadWordList(folder.file("utf8.txt").string().c_str(), ListEncoding::utf8, bytes, problem, logs));
     EXPECT_EQ(bytes, "g\xEA\x9C\n");
 
     writeText(folder.file("bad.txt"), "ok\nżж\n");
-    EXPECT_FALSE(loadWordList(folder.file("bad.txt").string().c_str(), ListEncoding::utf8, bytes, problem));
+    EXPECT_FALSE(loadWordList(folder.file("bad.txt").string().c_str(), ListEncoding::utf8, bytes, problem, logs));
     EXPECT_EQ(problem, folder.file("bad.txt").string() + ": line 2, column 2: 'ж' (U+0436) has no Windows-1250 form");
 
-    EXPECT_FALSE(loadWordList(folder.file("missing.txt").string().c_str(), ListEncoding::utf8, bytes, problem));
+    EXPECT_FALSE(loadWordList(folder.file("missing.txt").string().c_str(), ListEncoding::utf8, bytes, problem, logs));
     EXPECT_EQ(problem, "");
     EXPECT_NE(logs.errors().find("missing.txt"), std::string::npos);
 }

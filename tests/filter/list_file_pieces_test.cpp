@@ -19,7 +19,8 @@ struct Read {
 
 // Everything the pieces give, taken in reads of readSize bytes.
 Read readInPieces(const std::filesystem::path& path, ListEncoding encoding, bool skip, std::size_t pieceSize, std::size_t readSize) {
-    ListFilePieces pieces(pieceSize);
+    const ConversionLog quiet;
+    ListFilePieces pieces(quiet, pieceSize);
     Read read;
     EXPECT_TRUE(pieces.open(path.string().c_str(), encoding, skip));
     std::string buffer(readSize, '\0');
@@ -58,7 +59,7 @@ TEST(ListFilePieces, GiveTheWordsOfTheWholeConvertedList) {
         for (bool skip : {false, true}) {
             std::string whole, problem;
             UnconvertibleLines unconvertible;
-            const bool loaded = loadWordList(folder.file("lista.txt").string().c_str(), ListEncoding::utf8, whole, problem, &unconvertible, skip);
+            const bool loaded = loadWordList(folder.file("lista.txt").string().c_str(), ListEncoding::utf8, whole, problem, ConversionLog{}, &unconvertible, skip);
             for (std::size_t pieceSize : pieceSizes) {
                 SCOPED_TRACE(testing::Message() << list << (skip ? " skipping" : "") << ", pieces of " << pieceSize);
                 const Read read = readInPieces(folder.file("lista.txt"), ListEncoding::utf8, skip, pieceSize, 7);
@@ -115,7 +116,7 @@ TEST(ListFilePieces, GiveAWindows1250ListAsItStandsAndTellWhetherItLooksLikeUtf8
 TEST(ListFilePieces, SayWhenTheFileCannotBeOpened) {
     CapturedLogs logs;
     TemporaryFolder folder;
-    ListFilePieces pieces;
+    ListFilePieces pieces(logs);
     EXPECT_FALSE(pieces.open(folder.file("brak.txt").string().c_str(), ListEncoding::utf8));
     EXPECT_NE(logs.errors().find("brak.txt"), std::string::npos);
 }

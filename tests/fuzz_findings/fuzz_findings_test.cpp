@@ -26,7 +26,7 @@ std::vector<DictionaryRecord> recordsOf(const std::string& fixture) {
     std::vector<DictionaryRecord> records;
     std::size_t trailing = 0;
     std::string path = sourcePath("tests/fuzz_findings/fixtures/" + fixture).string();
-    EXPECT_TRUE(readDictionaryFile(path.c_str(), records, trailing)) << path;
+    EXPECT_TRUE(readDictionaryFile(path.c_str(), records, trailing, ConversionLog{})) << path;
     EXPECT_EQ(trailing, 0u);
     return records;
 }
@@ -75,9 +75,9 @@ TEST_P(ListThroughTheStages, GivesADictionaryOfExactlyItsWords) {
     TemporaryFolder folder;
     const std::filesystem::path list = sourcePath(std::string("tests/fuzz_findings/fixtures/") + GetParam());
     setAllPaths(list, folder.file("slowa.nsk"), folder.file("slowa.sas"), folder.file("slownik.slo"));
-    ASSERT_EQ(runStage1(), 0);
-    ASSERT_EQ(runStage2(), 0);
-    ASSERT_EQ(runStage3(), 0);
+    ASSERT_EQ(runStage1(logs), 0);
+    ASSERT_EQ(runStage2(logs), 0);
+    ASSERT_EQ(runStage3(logs), 0);
 
     Bytes bytes = readBytes(list);
     std::vector<std::string> words;

@@ -51,7 +51,7 @@ void expectGraphReadsBack(const TemporaryFolder& folder, std::uint32_t nodes, co
     EXPECT_EQ(std::filesystem::file_size(folder.file("slowa.nsk")), std::uint64_t{nodes} * 10);
     NodeStore store;
     CapturedLogs logs;
-    ASSERT_EQ(readGraphFile(pathGraph, store), 0);
+    ASSERT_EQ(readGraphFile(pathGraph, store, logs), 0);
     EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow " + std::to_string(nodes) + "\n");
     EXPECT_EQ(store.nodeCount, nodes);
     EXPECT_TRUE(isStage1Graph(store));
@@ -130,10 +130,10 @@ TEST(Capacity, AGraphFileOfMoreThan5000000RecordsLoads) {
     TemporaryFolder folder;
     writeBytes(folder.file("g.nsk"), chainGraph(overCapacity));
     ASSERT_TRUE(allocateWorkBuffers());
-    ASSERT_TRUE(setPath(pathGraph, folder.file("g.nsk").string()));
-    NodeStore store;
     CapturedLogs logs;
-    ASSERT_EQ(readGraphFile(pathGraph, store), 0);
+    ASSERT_TRUE(setPath(pathGraph, folder.file("g.nsk").string(), logs));
+    NodeStore store;
+    ASSERT_EQ(readGraphFile(pathGraph, store, logs), 0);
     expectChainLoaded(store, overCapacity, logs.messages());
 }
 
@@ -143,11 +143,11 @@ TEST(Capacity, AGraphOfUnknownLengthGrowsTheStoreWhileLoading) {
     TemporaryFolder folder;
     Bytes file = chainGraph(overCapacity);
     ASSERT_TRUE(allocateWorkBuffers());
-    ASSERT_TRUE(setPath(pathGraph, folder.file("g.nsk").string()));
+    CapturedLogs logs;
+    ASSERT_TRUE(setPath(pathGraph, folder.file("g.nsk").string(), logs));
     std::thread writer = feedPipe(folder.file("g.nsk"), file, 65'537);
     NodeStore store;
-    CapturedLogs logs;
-    EXPECT_EQ(readGraphFile(pathGraph, store), 0);
+    EXPECT_EQ(readGraphFile(pathGraph, store, logs), 0);
     writer.join();
     expectChainLoaded(store, overCapacity, logs.messages());
 }

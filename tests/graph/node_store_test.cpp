@@ -71,7 +71,7 @@ TEST(PathBuffers, APathOf254BytesFitsWithItsNul) {
     std::string path = "/" + std::string(253, 'p');
     CapturedLogs logs;
     std::memset(pathGraph, 'x', pathBufferSize);
-    ASSERT_TRUE(setPath(pathGraph, path));
+    ASSERT_TRUE(setPath(pathGraph, path, logs));
     EXPECT_EQ(std::string(pathGraph), path);
     EXPECT_EQ(pathGraph[254], '\0');
     EXPECT_EQ(logs.messages(), "");
@@ -79,10 +79,10 @@ TEST(PathBuffers, APathOf254BytesFitsWithItsNul) {
 
 TEST(PathBuffers, ALongerPathIsRefusedNeverCut) {
     ASSERT_TRUE(allocateWorkBuffers());
-    ASSERT_TRUE(setPath(pathText, "slowa-win.txt"));
+    ASSERT_TRUE(setPath(pathText, "slowa-win.txt", ConversionLog{}));
     for (std::size_t length : {255u, 256u, 1000u}) {
         CapturedLogs logs;
-        EXPECT_FALSE(setPath(pathText, std::string(length, 'q'))) << length;
+        EXPECT_FALSE(setPath(pathText, std::string(length, 'q'), logs)) << length;
         EXPECT_EQ(logs.messages(), "ZA DLUGA SCIEZKA\n") << length;
         EXPECT_EQ(std::string(pathText), "slowa-win.txt") << length;
     }
@@ -100,10 +100,10 @@ TEST(PathBuffers, Stage1UsesPathsOfExactly254Bytes) {
     writeText(list, "kot\n");
 
     ASSERT_TRUE(allocateWorkBuffers());
-    ASSERT_TRUE(setPath(pathText, list));
-    ASSERT_TRUE(setPath(pathGraph, graph));
     CapturedLogs logs;
-    EXPECT_EQ(runStage1(), 0);
+    ASSERT_TRUE(setPath(pathText, list, logs));
+    ASSERT_TRUE(setPath(pathGraph, graph, logs));
+    EXPECT_EQ(runStage1(logs), 0);
     EXPECT_EQ(logs.messages(), stage1Log("0)kot\n", 1, "kot", 1, 4));
     EXPECT_EQ(readBytes(graph).size(), 40u);
 }

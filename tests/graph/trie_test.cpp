@@ -23,7 +23,7 @@ NodeStore builtTrie(const std::vector<std::string>& words) {
     CapturedLogs logs;
     WordTable table;
     NodeStore store;
-    EXPECT_EQ(buildTrieFromList(listText(words), table, store), 0);
+    EXPECT_EQ(buildTrieFromList(listText(words), table, store, logs), 0);
     return store;
 }
 

@@ -28,7 +28,7 @@ constexpr std::size_t chunk = 1024;
 // bytes is counted in skippedLongWords instead.
 class ChunkSplitter {
 public:
-    explicit ChunkSplitter(WordTable& words) : words_(words) { EXPECT_TRUE(resetWordTable(words)); }
+    ChunkSplitter(WordTable& words, const ConversionLog& log) : words_(words), log_(log) { EXPECT_TRUE(resetWordTable(words)); }
 
     bool splitChunk(const char* bytes, long length) {
         if (length <= 0) return true;
@@ -54,7 +54,7 @@ private:
     void progressCheck() {
         // A word too long to keep takes no index: the next word shows its own.
         if (openWordTooLong_ || words_.wordCount % 100000 != 0) return;
-        logProgressLine(words_.wordCount, words_[words_.wordCount].bytes);
+        logProgressLine(log_, words_.wordCount, words_[words_.wordCount].bytes);
     }
 
     bool completeWord() {
@@ -80,6 +80,7 @@ private:
     }
 
     WordTable& words_;
+    const ConversionLog& log_;
     std::uint32_t openWordLength_ = 0;  // bytes already stored in the slot being filled
     bool openWordTooLong_ = false;
 };
@@ -97,8 +98,8 @@ Split chunkedSplit(const std::string& list) {
         if (!(list[k] == '\r' && (k + 1 == list.size() || list[k + 1] == '\n'))) stream += list[k];
     EXPECT_TRUE(allocateWorkBuffers());
     WordTable words;
-    ChunkSplitter splitter(words);
     CapturedLogs logs;
+    ChunkSplitter splitter(words, logs);
     int chunks = 0;
     for (std::size_t at = 0;; at += chunk) {
         std::size_t part = std::min(chunk, stream.size() - at);
@@ -117,10 +118,10 @@ Split chunkedSplit(const std::string& list) {
 
 // The list fed in blocks of `block` bytes, an empty feed after each.
 Split blockSplit(const std::string& list, std::size_t block) {
-    WordListSplitter splitter;
+    CapturedLogs logs;
+    WordListSplitter splitter(logs);
     WordTable words;
     EXPECT_TRUE(allocateWorkBuffers());
-    CapturedLogs logs;
     EXPECT_TRUE(splitter.start(words));
     for (std::size_t at = 0; at < list.size(); at += block) {
         EXPECT_TRUE(splitter.feed(list.data() + at, std::min(block, list.size() - at)));
@@ -239,7 +240,7 @@ TEST(WordListSplitter, CountsForTheReportAsTheFilterAndLogsAfterIt) {
         {
             WordTable words;
             NodeStore store;
-            ASSERT_EQ(buildTrieFromList(std::move(copy), words, store), 0);
+            ASSERT_EQ(buildTrieFromList(std::move(copy), words, store, logs), 0);
         }
         const std::string plain = logs.messages();
         logs.clear();
@@ -253,13 +254,13 @@ TEST(WordListSplitter, CountsForTheReportAsTheFilterAndLogsAfterIt) {
                               EXPECT_EQ(split->lines(), expected.read);
                               EXPECT_EQ(split->unplayable(), expected.unplayable);
                               EXPECT_EQ(split->unplayableExamples(), expected.unplayableExamples);
-                              logLine("report");
+                              logLine(logs, "report");
                               reported = true;
                           }};
         copy = list;
         WordTable words;
         NodeStore store;
-        ASSERT_EQ(buildTrieFromList(std::move(copy), words, store, &report), 0);
+        ASSERT_EQ(buildTrieFromList(std::move(copy), words, store, logs, &report), 0);
         EXPECT_TRUE(reported);
         EXPECT_EQ(logs.messages(), "report\n" + plain);
     }
@@ -280,7 +281,8 @@ TEST(WordListSplitter, BoundsTheTrieNodesExactlyForAListSortedByBytes) {
     ASSERT_TRUE(allocateWorkBuffers());
     for (bool isSorted : {false, true}) {
         const std::vector<std::string>& list = isSorted ? sorted : words;
-        WordListSplitter splitter;
+        const ConversionLog quiet;
+        WordListSplitter splitter(quiet);
         WordTable table;
         ASSERT_TRUE(splitter.start(table));
         std::string text = listText(list);
@@ -328,3 +330,37 @@ TEST(WordSlot, LengthPrefixAndLoadAgreeWithTheBytes) {
 }
 
 }  // namespace
+
+// A list in memory gets its slots at once, no fewer than its words and the
+// open slot after them take (else the table would grow by half, a third of
+// it left behind in the page's heap), a last line without LF too, and none
+// for its lines too long to be words.
+TEST(WordListSplitter, AListInMemoryTakesTheSlotsOfItsWordsAtOnce) {
+    ASSERT_TRUE(allocateWorkBuffers());
+    struct Case {
+        const char* name;
+        std::string line;  // repeated
+        std::string tail;
+        std::uint32_t words;
+    };
+    constexpr std::size_t many = wordTableCapacity + 100'000;  // past the table's first size
+    const Case cases[] = {
+        {"words of 15 bytes, CR LF", "abcdefghijklmno\r\n", "", static_cast<std::uint32_t>(many)},
+        {"words of 15 bytes and a last line without LF", "abcdefghijklmno\n", "kot", static_cast<std::uint32_t>(many + 1)},
+        {"lines of 16 bytes", "abcdefghijklmnop\n", "ala\nkot\n", 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::string list;
+        list.reserve(many * test.line.size() + test.tail.size());
+        for (std::size_t line = 0; line < many; ++line) list += test.line;
+        list += test.tail;
+        CapturedLogs logs;
+        WordTable words;
+        NodeStore store;
+        ASSERT_EQ(buildTrieFromList(std::move(list), words, store, logs), 0);
+        EXPECT_EQ(words.wordCount, test.words);
+        EXPECT_GE(words.size(), words.wordCount);
+        EXPECT_LE(words.size(), std::max<std::size_t>(wordTableCapacity, std::size_t{test.words} + 2));
+    }
+}

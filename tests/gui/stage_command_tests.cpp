@@ -49,9 +49,9 @@ ReferenceRun referenceRun(const std::filesystem::path& folder) {
     {
         CapturedLogs logs;
         setAllPaths(folder / "slowa-win.txt", folder / "slowa.nsk", folder / "slowa.sas", folder / "slownik.slo");
-        EXPECT_EQ(runStage1(), 0);
-        EXPECT_EQ(runStage2(), 0);
-        EXPECT_EQ(runStage3(), 0);
+        EXPECT_EQ(runStage1(logs), 0);
+        EXPECT_EQ(runStage2(logs), 0);
+        EXPECT_EQ(runStage3(logs), 0);
         run.log = logs.messages();
     }
     run.graph = readBytes(folder / "slowa.nsk");
@@ -73,7 +73,7 @@ TEST_F(WindowTest, ArrowsConvertAListWithTheCoresWholeLog) {
     openWindow();  // after the reference run, so the window's log sinks are the ones in place
 
     busyDuringRun.clear();
-    setWallClock(recordingClock);
+    frame->stageLog().clock = recordingClock;
     press(idStage1);
     EXPECT_EQ(shown(logAfterStart()), (lines({"0)abc", "Otwarto w 0 sekund", "W sumie 1", "Ostatnie slowo: abcd", "Ilosc slow:6",
                                       "Robie DAWGA", "W sumie utworzylem 21 wezlow w DAWGU", "Zrobilem DAWGA w 0 sekund",
@@ -93,7 +93,7 @@ TEST_F(WindowTest, ArrowsConvertAListWithTheCoresWholeLog) {
     EXPECT_FALSE(question.style & (wxICON_QUESTION | wxICON_INFORMATION | wxICON_WARNING | wxICON_ERROR));
     press(idStage3);
     EXPECT_FALSE(wxIsBusy());
-    setWallClock(frozenClock);
+    frame->stageLog().clock = frozenClock;
 
     const wxString log = logAfterStart();
     EXPECT_EQ(shown(log), windows1250ToUtf8(reference.log));
@@ -291,7 +291,8 @@ TEST_F(WindowTest, AClickWhileAStageRunsStartsNoSecondRun) {
     writeText(folder.file("slowa-win.txt"), sampleList());
     openWindow();
     int runs = 0;
-    setMessageLog([&](std::string_view text) {
+    const LogSink shown = frame->stageLog().messages;
+    frame->stageLog().messages = [&](std::string_view text) {
         if (text.starts_with("Otwarto w")) {
             // The user clicks again while stage 1 reads its list.
             if (++runs == 1) {
@@ -300,10 +301,10 @@ TEST_F(WindowTest, AClickWhileAStageRunsStartsNoSecondRun) {
                 wxPostEvent(frame->FindWindow(idStage1)->GetEventHandler(), click);
             }
         }
-    });
+    };
     press(idStage1);
     wxTheApp->ProcessPendingEvents();
-    showLogsIn(messageLog);
+    frame->stageLog().messages = shown;
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(fileExists(folder.file("slowa.nsk")));
 }
@@ -315,7 +316,7 @@ Bytes referenceGraph(const std::string& windows1250List) {
     writeText(elsewhere.file("lista.txt"), windows1250List);
     setAllPaths(elsewhere.file("lista.txt"), elsewhere.file("lista.nsk"), elsewhere.file("x.sas"), elsewhere.file("x.slo"));
     CapturedLogs quiet;
-    EXPECT_EQ(runStage1(), 0);
+    EXPECT_EQ(runStage1(quiet), 0);
     return readBytes(elsewhere.file("lista.nsk"));
 }
 
@@ -329,9 +330,6 @@ TEST_F(WindowTest, AUtf8ListIsReadAsUtf8WhenTheUserSaysSo) {
     const Bytes converted = referenceGraph(cp1250(words));
     const Bytes asWritten = referenceGraph(words);
     ASSERT_NE(converted, asWritten);
-    // The reference runs leave the real clock behind them; the log below
-    // must not see a second boundary.
-    setWallClock(frozenClock);
     openWindow();
     struct Case {
         const char* list;

@@ -32,7 +32,6 @@ void WindowTest::SetUp() {
     std::filesystem::current_path(folder.path());
     errorLog = new CapturedErrorLog;
     previousLog_ = wxLog::SetActiveTarget(errorLog);
-    setWallClock(frozenClock);
     ASSERT_TRUE(allocateWorkBuffers());
 }
 
@@ -40,13 +39,13 @@ void WindowTest::openWindow() {
     ASSERT_TRUE(wxTheApp->CallOnInit());
     frame = dynamic_cast<ConverterFrame*>(wxTheApp->GetTopWindow());
     ASSERT_NE(frame, nullptr);
+    frame->stageLog().clock = frozenClock;
     wxYield();
 }
 
 void WindowTest::TearDown() {
     if (frame) frame->Destroy();
     wxTheApp->ProcessIdle();
-    setWallClock(nullptr);
     delete wxLog::SetActiveTarget(previousLog_);
     std::filesystem::current_path(startFolder_);
 }

@@ -198,11 +198,12 @@ TEST_F(WindowTest, LogAppendsAtItsEndInPolishLetters) {
     openWindow();
     EXPECT_EQ(messageLog->GetValue(), utf8("Okno komunikatów\n"));
     messageLog->SetInsertionPoint(0);  // as if the user clicked at the top
-    logText("Odnajduj\xea ");
-    logText("martwe w\xeaz\xb3y");
-    logLine("");
-    logLine("\x8c\x9c\xaf\xbf\x8f\x9f");
-    logText("bajt \x81 bez znaku\n");
+    const ConversionLog& log = frame->stageLog();
+    logText(log, "Odnajduj\xea ");
+    logText(log, "martwe w\xeaz\xb3y");
+    logLine(log, "");
+    logLine(log, "\x8c\x9c\xaf\xbf\x8f\x9f");
+    logText(log, "bajt \x81 bez znaku\n");
     EXPECT_EQ(logAfterStart(), utf8("Odnajduję martwe węzły\n"
                                     "ŚśŻżŹź\n"
                                     "bajt \xEF\xBF\xBD bez znaku\n"));

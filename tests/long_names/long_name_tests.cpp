@@ -17,7 +17,7 @@ TEST(SafeFileWriterNames, TargetsUpToTheLongestNameAreWritten) {
         SCOPED_TRACE(length);
         CapturedLogs logs;
         const std::filesystem::path target = folder.file(std::string(static_cast<std::size_t>(length), 'n'));
-        SafeFileWriter writer(target.string().c_str());
+        SafeFileWriter writer(target.string().c_str(), logs);
         ASSERT_TRUE(writer.open()) << logs.errors();
         writer.write("abc", 3);
         ASSERT_TRUE(writer.commit()) << logs.errors();
@@ -44,7 +44,7 @@ TEST(SafeFileWriterNames, NamesAndPathsTooLongAreRefusedAtOpen) {
     };
     for (const auto& c : cases) {
         CapturedLogs logs;
-        SafeFileWriter writer(c.target.c_str());
+        SafeFileWriter writer(c.target.c_str(), logs);
         EXPECT_FALSE(writer.open());
         writer.write("abc", 3);
         EXPECT_FALSE(writer.commit());

@@ -87,9 +87,9 @@ struct Files {
         convertMinimal.minimal = true;
         writeText(words, sampleList());
         setAllPaths(words, graph, order, dictionary);
-        EXPECT_EQ(runStage1(), 0);
-        EXPECT_EQ(runStage2(), 0);
-        EXPECT_EQ(runStage3(), 0);
+        EXPECT_EQ(runStage1(logs), 0);
+        EXPECT_EQ(runStage2(logs), 0);
+        EXPECT_EQ(runStage3(logs), 0);
         std::filesystem::rename(dictionary, kept);
         find.dictionary = kept;
         find.pattern = "k*";
@@ -106,30 +106,30 @@ struct Work {
 void PrintTo(const Work& work, std::ostream* out) { *out << work.name; }
 
 const Work works[] = {
-    {"stage1", {&Files::graph}, [](Files& files) { return runStage1(files.paths); }},
-    {"stage2", {&Files::order}, [](Files& files) { return runStage2(files.paths); }},
-    {"stage3", {&Files::dictionary}, [](Files& files) { return runStage3(files.paths); }},
+    {"stage1", {&Files::graph}, [](Files& files) { return runStage1(files.paths, files.logs); }},
+    {"stage2", {&Files::order}, [](Files& files) { return runStage2(files.paths, files.logs); }},
+    {"stage3", {&Files::dictionary}, [](Files& files) { return runStage3(files.paths, files.logs); }},
     // As slo runs its commands.
     {"convert",
      {&Files::dictionary, &Files::graph, &Files::order},
-     [](Files& files) { return runWithMemoryGuard([&] { return convertAndReport(files.convert); }); }},
+     [](Files& files) { return runWithMemoryGuard(files.logs, [&] { return convertAndReport(files.convert, files.logs); }); }},
     {"convertMinimal",
      {&Files::dictionary, &Files::graph},
-     [](Files& files) { return runWithMemoryGuard([&] { return convertAndReport(files.convertMinimal); }); }},
-    {"info", {}, [](Files& files) { return runWithMemoryGuard([&] { return describeDictionaryFile(files.kept); }); }},
-    {"words", {}, [](Files& files) { return runWithMemoryGuard([&] { return listWords(files.kept, ListEncoding::utf8); }); }},
+     [](Files& files) { return runWithMemoryGuard(files.logs, [&] { return convertAndReport(files.convertMinimal, files.logs); }); }},
+    {"info", {}, [](Files& files) { return runWithMemoryGuard(files.logs, [&] { return describeDictionaryFile(files.kept, files.logs); }); }},
+    {"words", {}, [](Files& files) { return runWithMemoryGuard(files.logs, [&] { return listWords(files.kept, ListEncoding::utf8, files.logs); }); }},
     {"check",
      {},
      [](Files& files) {
-         return runWithMemoryGuard([&] { return checkWords(files.wordsPath, files.kept, ListEncoding::windows1250, WordFilter{}); },
+         return runWithMemoryGuard(files.logs, [&] { return checkWords(files.wordsPath, files.kept, ListEncoding::windows1250, WordFilter{}, files.logs); },
                                    exitCheckTrouble);
      },
      exitCheckTrouble},
-    {"find", {}, [](Files& files) { return runWithMemoryGuard([&] { return findWords(files.find); }, exitFindTrouble); }, exitFindTrouble},
+    {"find", {}, [](Files& files) { return runWithMemoryGuard(files.logs, [&] { return findWords(files.find, files.logs); }, exitFindTrouble); }, exitFindTrouble},
     {"diff",
      {},
      [](Files& files) {
-         return runWithMemoryGuard([&] { return compareDictionaries(files.kept, files.kept, ListEncoding::utf8); }, exitDiffTrouble);
+         return runWithMemoryGuard(files.logs, [&] { return compareDictionaries(files.kept, files.kept, ListEncoding::utf8, files.logs); }, exitDiffTrouble);
      },
      exitDiffTrouble},
 };

@@ -56,9 +56,9 @@ TEST_P(MergeDifferential, DecidesAsThePlainWindowedMerge) {
     CapturedLogs logs;
     ConversionFiles files;
     const std::vector<std::string> words = GetParam().words();
-    prepareGraphAndOrder(files, words);
+    prepareGraphAndOrder(files, words, logs);
     LoadedGraph graph;
-    ASSERT_TRUE(loadForMerge(graph));
+    ASSERT_TRUE(loadForMerge(graph, logs));
     NodeStore& store = graph.store;
     EXPECT_GE(longestRunWithChildren(store, graph.nodeOrder), GetParam().longestRunAtLeast);
     EXPECT_EQ(someListHasTwoMembersOfOneKind(store), GetParam().listsWithTwoMembersOfOneKind);
@@ -69,7 +69,7 @@ TEST_P(MergeDifferential, DecidesAsThePlainWindowedMerge) {
     EXPECT_EQ(expected.misplacedHeads, 0u);  // never for a graph from stage 1
     logs.clear();
     std::uint32_t liveCount = 0;
-    ASSERT_EQ(mergeAndPrune(store, graph.nodeOrder, liveCount), MergeResult::merged);
+    ASSERT_EQ(mergeAndPrune(store, graph.nodeOrder, liveCount, logs), MergeResult::merged);
     EXPECT_EQ(logs.messages(), referenceMergeLog(expected));
     EXPECT_EQ(liveCount, expected.liveCount);
     int differences = 0;
@@ -86,8 +86,8 @@ TEST_P(MergeDifferential, DecidesAsThePlainWindowedMerge) {
 
     ASSERT_TRUE(compactGraphFits(liveCount));
     CompactGraph compact;
-    buildCompactGraph(store, liveCount, compact);
-    ASSERT_EQ(writeDictionaryFile(pathDictionary, compact), 0);
+    buildCompactGraph(store, liveCount, compact, logs);
+    ASSERT_EQ(writeDictionaryFile(pathDictionary, compact, logs), 0);
     EXPECT_EQ(readBytes(files.dictionary).size(), dictionaryRecordSize * (std::size_t{liveCount} + 2));
     EXPECT_EQ(distinctDictionaryWordsOf(files.dictionary), gameWordsOf(words));
 }
@@ -168,9 +168,9 @@ TEST(MergeMatching, NodesSharingAKeyButNotTheEndFlagDoNotMatch) {
     CapturedLogs logs;
     ConversionFiles files;
     const std::vector<std::string> words = collidingWords();
-    prepareGraphAndOrder(files, words);
+    prepareGraphAndOrder(files, words, logs);
     LoadedGraph graph;
-    ASSERT_TRUE(loadForMerge(graph));
+    ASSERT_TRUE(loadForMerge(graph, logs));
     const NodeStore& store = graph.store;
     auto rootNode = [&store](unsigned char letter) {
         std::uint32_t node = 1;
@@ -186,7 +186,7 @@ TEST(MergeMatching, NodesSharingAKeyButNotTheEndFlagDoNotMatch) {
     EXPECT_EQ(nodeKey(store, underM), 49820u);
     EXPECT_NE(store[underK].isWordEnd, store[underM].isWordEnd);
 
-    ASSERT_EQ(runStage3(), 0);
+    ASSERT_EQ(runStage3(logs), 0);
     EXPECT_EQ(distinctDictionaryWordsOf(files.dictionary), gameWordsOf(words));
 }
 
@@ -197,7 +197,7 @@ TEST(MergeMatching, EachNodeOfAListStandsForOneNodeOfTheOther) {
     CapturedLogs logs;
     ConversionFiles files;
     const std::vector<std::string> words = {"kA", "kB", "kea", "mC", "mea", "mDa"};
-    convertWords(files, words);
+    convertWords(files, words, logs);
     EXPECT_EQ(distinctDictionaryWordsOf(files.dictionary), gameWordsOf(words));
     EXPECT_EQ(logLinesStartingWith(logs.messages(), "  Rozpoczyna usuwanie wezlow"),
               std::vector<std::string>{cp1250("  Rozpoczyna usuwanie wezlow. Wezly kwalifikujace sie do usunięcia 2")});
@@ -210,7 +210,7 @@ TEST(MergeMatching, ANodeIsMatchedWithTheNodeOfItsKindWhoseListBelowIsEqual) {
     CapturedLogs logs;
     ConversionFiles files;
     const std::vector<std::string> words = {"kAac", "kBad", "mCad", "mDac"};
-    convertWords(files, words);
+    convertWords(files, words, logs);
     EXPECT_EQ(distinctDictionaryWordsOf(files.dictionary), gameWordsOf(words));
     EXPECT_EQ(logLinesStartingWith(logs.messages(), "  Odnalaz"),
               std::vector<std::string>{cp1250("  Odnalazłem 6 martwych wezlow (zywych jest 9) ")});

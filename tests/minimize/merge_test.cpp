@@ -47,15 +47,15 @@ TEST_P(MergeExample, CountsAndMarksAsWorkedOut) {
     const MergeCase& example = GetParam();
     CapturedLogs logs;
     ConversionFiles files;
-    prepareGraphAndOrder(files, example.words);
+    prepareGraphAndOrder(files, example.words, logs);
     if (example.order) writeBytes(files.order, orderFileBytes(*example.order));
     LoadedGraph graph;
-    ASSERT_TRUE(loadForMerge(graph));
+    ASSERT_TRUE(loadForMerge(graph, logs));
     const NodeStore& store = graph.store;
     const std::uint32_t n = store.nodeCount;
     logs.clear();
     std::uint32_t liveCount = 0;
-    ASSERT_EQ(mergeAndPrune(graph.store, graph.nodeOrder, liveCount), MergeResult::merged);
+    ASSERT_EQ(mergeAndPrune(graph.store, graph.nodeOrder, liveCount, logs), MergeResult::merged);
     EXPECT_EQ(liveCount, example.liveCount);
     EXPECT_EQ(logs.messages(),
               mergeLogText(example.progress, example.merged, example.redirected, 0, n, example.liveCount, example.dead));
@@ -110,17 +110,17 @@ TEST(Merge, StopsBeforeTheWindowsWhenTheDistinctListsAloneAreTooMany) {
     // 103 nodes stay live at least, and the merge keeps exactly these.
     CapturedLogs logs;
     ConversionFiles files;
-    prepareGraphAndOrder(files, twoLetterPrefixWords());
+    prepareGraphAndOrder(files, twoLetterPrefixWords(), logs);
     for (std::uint32_t liveLimit : {102u, 103u}) {
         SCOPED_TRACE(liveLimit);
         LoadedGraph graph;
-        ASSERT_TRUE(loadForMerge(graph));
+        ASSERT_TRUE(loadForMerge(graph, logs));
         NodeStore& store = graph.store;
         std::vector<std::uint32_t> children;
         for (std::uint32_t node = 0; node < store.nodeCount; ++node) children.push_back(store[node].firstChild);
         logs.clear();
         std::uint32_t liveCount = 0;
-        const MergeResult result = mergeAndPrune(store, graph.nodeOrder, liveCount, liveLimit);
+        const MergeResult result = mergeAndPrune(store, graph.nodeOrder, liveCount, logs, liveLimit);
         if (liveLimit == 103) {
             EXPECT_EQ(result, MergeResult::merged);
             EXPECT_EQ(liveCount, 103u);
@@ -173,13 +173,13 @@ struct LayoutRun {
     std::uint32_t liveCount = 0;
     CompactGraph compact;
     void run(const std::vector<std::string>& words, const std::optional<std::vector<std::uint32_t>>& order = std::nullopt) {
-        prepareGraphAndOrder(files, words);
+        prepareGraphAndOrder(files, words, logs);
         if (order) writeBytes(files.order, orderFileBytes(*order));
-        ASSERT_TRUE(loadForMerge(graph));
-        ASSERT_EQ(mergeAndPrune(graph.store, graph.nodeOrder, liveCount), MergeResult::merged);
+        ASSERT_TRUE(loadForMerge(graph, logs));
+        ASSERT_EQ(mergeAndPrune(graph.store, graph.nodeOrder, liveCount, logs), MergeResult::merged);
         ASSERT_TRUE(compactGraphFits(liveCount));
         logs.clear();
-        buildCompactGraph(graph.store, liveCount, compact);
+        buildCompactGraph(graph.store, liveCount, compact, logs);
     }
 };
 
@@ -258,13 +258,13 @@ TEST(CompactLayout, ASecondSmallerRunLeavesZeroRecordsAfterItsLastPosition) {
     CapturedLogs logs;
     ConversionFiles large;
     std::filesystem::copy_file(sourcePath("data/slowa-win.txt"), large.words, std::filesystem::copy_options::overwrite_existing);
-    ASSERT_EQ(runStage1(), 0);
-    ASSERT_EQ(runStage2(), 0);
-    ASSERT_EQ(runStage3(), 0);
+    ASSERT_EQ(runStage1(logs), 0);
+    ASSERT_EQ(runStage2(logs), 0);
+    ASSERT_EQ(runStage3(logs), 0);
     ASSERT_GT(std::filesystem::file_size(large.dictionary), 50u);
 
     ConversionFiles small;
-    convertWords(small, {"abc", "adc"});
+    convertWords(small, {"abc", "adc"}, logs);
     EXPECT_EQ(readBytes(small.dictionary),
               hex("00 00 00 00 4B  00 00 00 02 27  00 00 00 04 03  00 00 00 04 2C  00 00 00 00 76"
                   "  00 00 00 00 00  00 00 00 00 00"));

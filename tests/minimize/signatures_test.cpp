@@ -38,12 +38,12 @@ const std::string keysAndSortLog = lines({"  Rozpoczynam obliczanie wartosci has
 // sorts its order.
 void signWords(const ConversionFiles& files, const std::vector<std::string>& words, CapturedLogs& logs, LoadedGraph& graph) {
     writeText(files.words, wordListText(words));
-    ASSERT_EQ(runStage1(), 0);
-    ASSERT_EQ(readGraphFile(pathGraph, graph.store), 0);
-    ASSERT_TRUE(allocateNodeOrder(graph.store, graph.nodeOrder));
+    ASSERT_EQ(runStage1(logs), 0);
+    ASSERT_EQ(readGraphFile(pathGraph, graph.store, logs), 0);
+    ASSERT_TRUE(allocateNodeOrder(graph.store, graph.nodeOrder, logs));
     logs.clear();
-    computeSignatures(graph.store);
-    sortNodeOrder(graph.store, graph.nodeOrder);
+    computeSignatures(graph.store, logs);
+    sortNodeOrder(graph.store, graph.nodeOrder, logs);
 }
 
 std::vector<std::uint32_t> orderOf(const LoadedGraph& graph) { return {graph.nodeOrder.begin(), graph.nodeOrder.end()}; }
@@ -128,7 +128,7 @@ TEST(Signatures, HeightsOfAPathOfTwentyNodesStopAtFourteen) {
     }
     store[20].isWordEnd = 1;
     store.nodeCount = 21;
-    computeSignatures(store);
+    computeSignatures(store, logs);
 
     for (std::uint32_t node = 1; node <= 20; ++node) {
         SCOPED_TRACE(node);
@@ -142,7 +142,7 @@ TEST(Signatures, HeightsOfAPathOfTwentyNodesStopAtFourteen) {
     EXPECT_EQ(logs.messages().substr(0, heightLog(2, counts, 21).size()), heightLog(2, counts, 21));
 
     // A second run on heights already computed changes nothing.
-    computeSignatures(store);
+    computeSignatures(store, logs);
     EXPECT_EQ(int{store.height[1]}, 14);
     EXPECT_EQ(int{store.height[7]}, 13);
 }
@@ -159,27 +159,27 @@ TEST(Signatures, OneSweepGivesTheThreeSweepsFieldsFiguresAndLog) {
         SCOPED_TRACE(words.size());
         ConversionFiles files;
         writeText(files.words, wordListText(words));
-        ASSERT_EQ(runStage1(), 0);
+        ASSERT_EQ(runStage1(ConversionLog{}), 0);
 
         NodeStore plain;
         CapturedLogs logs;
-        ASSERT_EQ(readGraphFile(pathGraph, plain), 0);
+        ASSERT_EQ(readGraphFile(pathGraph, plain, logs), 0);
         std::vector<NodeSignature> threeNodes;
         const SignatureFigures three = referenceSignatures(plain, threeNodes);
         logs.clear();
-        logComputedSignatures(three);
+        logComputedSignatures(three, logs);
         const std::string threeLog = logs.messages();
 
         NodeStore store;
-        ASSERT_EQ(readGraphFile(pathGraph, store), 0);
+        ASSERT_EQ(readGraphFile(pathGraph, store, logs), 0);
         logs.clear();
         SignatureFigures one;
-        computeSignatures(store, &one);
+        computeSignatures(store, logs, &one);
         EXPECT_EQ(logs.messages(), threeLog);
         EXPECT_EQ(signaturesOf(store), threeNodes);
 
         logs.clear();
-        logComputedSignatures(one);
+        logComputedSignatures(one, logs);
         EXPECT_EQ(logs.messages(), threeLog) << "the figures, logged again";
     }
 }

@@ -68,9 +68,9 @@ struct Files {
     Files() {
         writeText(words, list);
         setAllPaths(words, graph, order, dictionary);
-        EXPECT_EQ(runStage1(), 0);
-        EXPECT_EQ(runStage2(), 0);
-        EXPECT_EQ(runStage3(), 0);
+        EXPECT_EQ(runStage1(logs), 0);
+        EXPECT_EQ(runStage2(logs), 0);
+        EXPECT_EQ(runStage3(logs), 0);
         std::filesystem::copy_file(dictionary, other);
     }
 };
@@ -90,9 +90,9 @@ void PrintTo(const Reader& reader, std::ostream* out) { *out << reader.name; }
 std::string text(const std::filesystem::path& path) { return path.string(); }
 
 const Reader readers[] = {
-    {"stage1List", {&Files::graph}, [](Files&) { return runStage1(); }, 1},
-    {"stage2Graph", {&Files::order}, [](Files&) { return runStage2(); }, 1},
-    {"stage3GraphAndOrder", {&Files::dictionary}, [](Files&) { return runStage3(); }, 1},
+    {"stage1List", {&Files::graph}, [](Files& files) { return runStage1(files.logs); }, 1},
+    {"stage2Graph", {&Files::order}, [](Files& files) { return runStage2(files.logs); }, 1},
+    {"stage3GraphAndOrder", {&Files::dictionary}, [](Files& files) { return runStage3(files.logs); }, 1},
     {"convertList",
      {&Files::dictionary, &Files::graph, &Files::order},
      [](Files& files) {
@@ -102,25 +102,25 @@ const Reader readers[] = {
          options.graph = text(files.graph);
          options.order = text(files.order);
          testing::internal::CaptureStdout();
-         const int status = convertAndReport(options);
+         const int status = convertAndReport(options, files.logs);
          files.said = testing::internal::GetCapturedStdout();
          return status;
      },
      1,
      "a letter without a letter code"},
-    {"infoDictionary", {}, [](Files& files) { return describeDictionaryFile(text(files.dictionary)); }, 1},
+    {"infoDictionary", {}, [](Files& files) { return describeDictionaryFile(text(files.dictionary), files.logs); }, 1},
     {"wordsDictionary",
      {},
      [](Files& files) {
          testing::internal::CaptureStdout();
-         int status = listWords(text(files.dictionary), ListEncoding::windows1250);
+         int status = listWords(text(files.dictionary), ListEncoding::windows1250, files.logs);
          testing::internal::GetCapturedStdout();
          return status;
      },
      1},
     {"checkListAndDictionary",
      {},
-     [](Files& files) { return checkWords(text(files.words), text(files.dictionary), ListEncoding::windows1250, WordFilter{}); },
+     [](Files& files) { return checkWords(text(files.words), text(files.dictionary), ListEncoding::windows1250, WordFilter{}, files.logs); },
      exitCheckTrouble},
     {"findDictionary",
      {},
@@ -128,13 +128,13 @@ const Reader readers[] = {
          FindOptions options;
          options.dictionary = text(files.dictionary);
          options.pattern = "xyz*";  // fits no word: nothing printed
-         int status = findWords(options);
+         int status = findWords(options, files.logs);
          return status == 1 ? 0 : status;
      },
      exitFindTrouble},
     {"diffDictionaries",
      {},
-     [](Files& files) { return compareDictionaries(text(files.dictionary), text(files.other), ListEncoding::windows1250); },
+     [](Files& files) { return compareDictionaries(text(files.dictionary), text(files.other), ListEncoding::windows1250, files.logs); },
      exitDiffTrouble},
 };
 

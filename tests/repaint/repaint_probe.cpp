@@ -69,10 +69,10 @@ int main(int argc, char** argv) {
     }
 
     Gaps gaps;
-    setMessageLog([&](std::string_view text) {
+    frame->stageLog().messages = [&](std::string_view text) {
         appendToLog(messageLog, text);
         gaps.paintedNow(std::string(text));
-    });
+    };
     wxWindow* arrow = frame->FindWindow(idStage3);
     wxCommandEvent click(wxEVT_BUTTON, idStage3);
     click.SetEventObject(arrow);

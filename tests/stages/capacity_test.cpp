@@ -25,10 +25,10 @@ TEST(Capacity, TooManyLiveNodesAreRefused) {
     writeText(files.words, list);
     const Bytes old = hex("00 00 00 00 4B  00 00 00 00 73  00 00 00 00 00  00 00 00 00 00");
     writeBytes(files.dictionary, old);
-    ASSERT_EQ(runStage1(), 0);
-    ASSERT_EQ(runStage2(), 0);
+    ASSERT_EQ(runStage1(logs), 0);
+    ASSERT_EQ(runStage2(logs), 0);
     logs.clear();
-    EXPECT_EQ(runStage3(), 1);
+    EXPECT_EQ(runStage3(logs), 1);
     // The windows cut long runs of equal keys, so that more lists stay live
     // than are distinct: the liveness walk stops at the first node past the limit.
     EXPECT_TRUE(logs.messages().ends_with(cp1250("  Odnajduję martwe węzły \nZA DUZO WEZLOW\n")))
@@ -36,8 +36,8 @@ TEST(Capacity, TooManyLiveNodesAreRefused) {
     EXPECT_EQ(readBytes(files.dictionary), old);
 
     LoadedGraph graph;
-    ASSERT_TRUE(loadForMerge(graph));
+    ASSERT_TRUE(loadForMerge(graph, logs));
     std::uint32_t liveCount = 0;
-    EXPECT_EQ(mergeAndPrune(graph.store, graph.nodeOrder, liveCount, largestLiveCount), MergeResult::tooManyLive);
+    EXPECT_EQ(mergeAndPrune(graph.store, graph.nodeOrder, liveCount, logs, largestLiveCount), MergeResult::tooManyLive);
     EXPECT_EQ(liveCount, 1'999'999u);
 }

@@ -19,7 +19,7 @@ class DictionaryLayout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(DictionaryLayout, MatchesTheWorkedExample) {
     CapturedLogs logs;
     ConversionFiles files;
-    convertWords(files, GetParam().words);
+    convertWords(files, GetParam().words, logs);
     Bytes written = readBytes(files.dictionary);
     EXPECT_EQ(written, hex(GetParam().dictionary));
     ASSERT_GE(written.size(), 15u);
@@ -46,10 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DictionaryLayout, FollowsAnOrderFileWithTheLaterOfTwoEqualKeysFirst) {
     CapturedLogs logs;
     ConversionFiles files;
-    prepareGraphAndOrder(files, {"ab", "cb"});
+    prepareGraphAndOrder(files, {"ab", "cb"}, logs);
     ASSERT_EQ(readBytes(files.order), orderFileBytes({2, 4, 1, 3}));
     writeBytes(files.order, orderFileBytes({2, 4, 3, 1}));
-    ASSERT_EQ(runStage3(), 0);
+    ASSERT_EQ(runStage3(logs), 0);
     EXPECT_EQ(readBytes(files.dictionary),
               hex("00 00 00 00 4B  00 00 00 03 01  00 00 00 04 2A  00 00 00 00 75  00 00 00 00 75"
                   "  00 00 00 00 00  00 00 00 00 00"));
@@ -58,7 +58,7 @@ TEST(DictionaryLayout, FollowsAnOrderFileWithTheLaterOfTwoEqualKeysFirst) {
 TEST(OrderFile, OfAbAcHoldsTheTwoLeavesThenTheirParent) {
     CapturedLogs logs;
     ConversionFiles files;
-    prepareGraphAndOrder(files, {"ab", "ac"});
+    prepareGraphAndOrder(files, {"ab", "ac"}, logs);
     EXPECT_EQ(readBytes(files.order), hex("00 00 00 02  00 00 00 03  00 00 00 01"));
 }
 
@@ -68,7 +68,7 @@ TEST(OrderFile, StoresIndicesInTheSignedDigitForm) {
     for (int byte = 0x21; words.size() < 210; ++byte) words.push_back(std::string(1, static_cast<char>(byte)));
     CapturedLogs logs;
     ConversionFiles files;
-    prepareGraphAndOrder(files, words);
+    prepareGraphAndOrder(files, words, logs);
     Bytes order = readBytes(files.order);
     ASSERT_EQ(order.size(), 4u * 210);
     EXPECT_EQ(Bytes(order.begin() + 4 * 127, order.begin() + 4 * 128), hex("00 00 01 80"));  // node 128

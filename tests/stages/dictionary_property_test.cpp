@@ -15,7 +15,7 @@ namespace {
 void expectDictionaryOf(const ConversionFiles& files, const std::vector<std::string>& words, const std::string& log) {
     std::vector<DictionaryRecord> records;
     std::size_t trailing = 0;
-    ASSERT_TRUE(readDictionaryFile(files.dictionary.string().c_str(), records, trailing));
+    ASSERT_TRUE(readDictionaryFile(files.dictionary.string().c_str(), records, trailing, ConversionLog{}));
     EXPECT_EQ(trailing, 0u);
     EXPECT_EQ(records.size(), std::size_t{liveCountLogged(log)} + 2);
     EXPECT_EQ(checkDictionaryShape(records), std::vector<std::string>{});
@@ -63,7 +63,7 @@ TEST_P(GeneratedList, DictionaryHoldsExactlyItsWords) {
     CapturedLogs logs;
     ConversionFiles files;
     const std::vector<std::string> words = generatedList(GetParam());
-    convertWords(files, words);
+    convertWords(files, words, logs);
     expectDictionaryOf(files, words, logs.messages());
 }
 
@@ -84,7 +84,7 @@ TEST(ShippedSample, DictionaryHoldsExactlyItsWords) {
     ConversionFiles files;
     const std::vector<std::string> words = wordsOfFile(sourcePath("data/slowa-win.txt"));
     ASSERT_GT(words.size(), 8000u);
-    convertWords(files, words);
+    convertWords(files, words, logs);
     expectDictionaryOf(files, words, logs.messages());
 }
 
@@ -93,6 +93,6 @@ TEST(LetterX, WordsWithTheByteXKeepTheirPlace) {
     CapturedLogs logs;
     ConversionFiles files;
     const std::vector<std::string> words = {"BMX", "DirectX", "X", "XX", "aX", "Xa", "box"};
-    convertWords(files, words);
+    convertWords(files, words, logs);
     expectDictionaryOf(files, words, logs.messages());
 }

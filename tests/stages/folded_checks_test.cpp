@@ -27,10 +27,10 @@ struct Verdicts {
 };
 
 // Whether the folded sweep gave the signatures and figures of the plain one.
-void expectPlainSignatures(NodeStore& store, const SignatureFigures& folded) {
+void expectPlainSignatures(NodeStore& store, const SignatureFigures& folded, const ConversionLog& log) {
     const std::vector<NodeSignature> checked = signaturesOf(store);
     SignatureFigures plain;
-    computeSignatures(store, &plain);
+    computeSignatures(store, log, &plain);
     const std::vector<NodeSignature> swept = signaturesOf(store);
     for (std::uint32_t node = 0; node < store.nodeCount; ++node) {
         EXPECT_EQ(checked[node].height, swept[node].height) << node;
@@ -47,19 +47,19 @@ void expectPlainSignatures(NodeStore& store, const SignatureFigures& folded) {
 
 // isStage1Graph on the file as loaded, then the folded checks on the same
 // file, the links checked as the loader fills the store.
-Verdicts verdictsOn(const ConversionFiles& files, const std::vector<GraphRecord>& records) {
+Verdicts verdictsOn(const ConversionFiles& files, const std::vector<GraphRecord>& records, const ConversionLog& log) {
     writeBytes(files.graph, graphFileBytes(records));
     NodeStore plain;
-    EXPECT_EQ(readGraphFile(pathGraph, plain), 0);
+    EXPECT_EQ(readGraphFile(pathGraph, plain, log), 0);
     const bool reference = isStage1Graph(plain);
 
     NodeStore store;
     LinkCheck links;
-    EXPECT_EQ(readGraphFile(pathGraph, store, &links), 0);
+    EXPECT_EQ(readGraphFile(pathGraph, store, log, &links), 0);
     EXPECT_EQ(links.covers(store.nodeCount), !records.empty());
     SignatureFigures folded;
     const bool accepted = links.covers(store.nodeCount) && links.passed() && computeCheckedSignatures(store, folded);
-    if (accepted && reference) expectPlainSignatures(store, folded);
+    if (accepted && reference) expectPlainSignatures(store, folded, log);
     return {reference, accepted};
 }
 
@@ -81,7 +81,7 @@ Verdicts verdictsInStore(const std::vector<GraphRecord>& records) {
     links.add(store, 0, count);
     SignatureFigures folded;
     const bool accepted = links.covers(count) && links.passed() && computeCheckedSignatures(store, folded);
-    if (accepted && reference) expectPlainSignatures(store, folded);
+    if (accepted && reference) expectPlainSignatures(store, folded, ConversionLog{});
     return {reference, accepted};
 }
 
@@ -114,7 +114,7 @@ class HandMade : public testing::TestWithParam<HandMadeGraph> {};
 TEST_P(HandMade, FoldedAndPlainChecksAgree) {
     CapturedLogs logs;
     ConversionFiles files;
-    Verdicts verdicts = verdictsOn(files, GetParam().records);
+    Verdicts verdicts = verdictsOn(files, GetParam().records, logs);
     EXPECT_EQ(verdicts.reference, GetParam().accepted);
     EXPECT_EQ(verdicts.folded, GetParam().accepted);
 }
@@ -208,11 +208,11 @@ TEST(FoldedChecks, AgreeOnChangedStage1Graphs) {
     std::vector<std::string> words;
     for (int word = 0; word < 600; ++word) words.push_back(random.word("abcdef", 2 + random.below(9)));
     writeText(files.words, wordListText(words));
-    ASSERT_EQ(runStage1(), 0);
+    ASSERT_EQ(runStage1(logs), 0);
     const std::vector<GraphRecord> original = recordsOf(readBytes(files.graph));
     const std::uint32_t nodes = static_cast<std::uint32_t>(original.size());
     ASSERT_GT(nodes, 1500u);
-    ASSERT_TRUE(verdictsOn(files, original).folded);
+    ASSERT_TRUE(verdictsOn(files, original, logs).folded);
 
     std::size_t accepted = 0, refused = 0;
     for (int trial = 0; trial < 600; ++trial) {
@@ -231,7 +231,7 @@ TEST(FoldedChecks, AgreeOnChangedStage1Graphs) {
                 }
             }
         }
-        Verdicts verdicts = verdictsOn(files, records);
+        Verdicts verdicts = verdictsOn(files, records, logs);
         ASSERT_EQ(verdicts.folded, verdicts.reference) << "trial " << trial;
         ++(verdicts.reference ? accepted : refused);
     }
@@ -255,14 +255,14 @@ TEST(FoldedChecks, OrderChecksAgree) {
     RandomWords random(56);
     std::vector<std::string> words;
     for (int word = 0; word < 60; ++word) words.push_back(random.word("abcd", 1 + random.below(6)));
-    prepareGraphAndOrder(files, words);
+    prepareGraphAndOrder(files, words, logs);
     const Bytes written = readBytes(files.order);
     SignatureFigures figures;
     long seconds = 0;
     NodeStore store;
     NodeOrder nodeOrder;
-    ASSERT_EQ(loadStage1Graph(pathGraph, store, figures, seconds), 0);
-    ASSERT_TRUE(allocateNodeOrder(store, nodeOrder));
+    ASSERT_EQ(loadStage1Graph(pathGraph, store, figures, seconds, logs), 0);
+    ASSERT_TRUE(allocateNodeOrder(store, nodeOrder, logs));
     std::vector<std::uint32_t> good;
     for (std::size_t at = 0; at + 4 <= written.size(); at += 4) good.push_back(decodeSignedBigEndian32(&written[at]));
     const std::uint32_t nodes = store.nodeCount;
@@ -285,7 +285,7 @@ TEST(FoldedChecks, OrderChecksAgree) {
         writeBytes(files.order, orderFileBytes(order));
         OrderCheck folded;
         ASSERT_TRUE(folded.start(store));
-        ASSERT_EQ(readOrderFile(pathOrder, pathGraph, nodeOrder, &folded), 0);
+        ASSERT_EQ(readOrderFile(pathOrder, pathGraph, nodeOrder, logs, &folded), 0);
         const OrderFault reference = findOrderFault(store, nodeOrder);
         expectSameFault(folded.fault(), reference, trial);
 

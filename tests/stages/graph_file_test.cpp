@@ -58,7 +58,7 @@ TEST(GraphFile, AWordEndWithFirstChild128) {
 
 void pointGraphAt(const std::filesystem::path& file) {
     ASSERT_TRUE(allocateWorkBuffers());
-    ASSERT_TRUE(setPath(pathGraph, file.string()));
+    ASSERT_TRUE(setPath(pathGraph, file.string(), ConversionLog{}));
 }
 
 TEST(GraphFile, A25ByteFileLoadsTwoNodesAndIgnoresFiveBytes) {
@@ -70,7 +70,7 @@ TEST(GraphFile, A25ByteFileLoadsTwoNodesAndIgnoresFiveBytes) {
     ASSERT_TRUE(initNodeStore(store));
     insertWord(store, "kota");
     CapturedLogs logs;
-    EXPECT_EQ(readGraphFile(pathGraph, store), 0);
+    EXPECT_EQ(readGraphFile(pathGraph, store, logs), 0);
     EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow 2\n");
     EXPECT_EQ(logs.errors(), "");
     EXPECT_EQ(store.nodeCount, 2u);
@@ -86,7 +86,7 @@ TEST(GraphFile, AnEmptyFileLoadsNoNode) {
     ASSERT_TRUE(initNodeStore(store));
     insertWord(store, "kot");
     CapturedLogs logs;
-    EXPECT_EQ(readGraphFile(pathGraph, store), 0);
+    EXPECT_EQ(readGraphFile(pathGraph, store, logs), 0);
     EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow 0\n");
     EXPECT_EQ(store.nodeCount, 0u);
     EXPECT_EQ(store[1].letter, 'Z');  // the old trie is gone
@@ -106,7 +106,7 @@ TEST(GraphFile, OnlyTMarksAWordEnd) {
     writeBytes(folder.file("g.nsk"), file);
     pointGraphAt(folder.file("g.nsk"));
     CapturedLogs logs;
-    ASSERT_EQ(readGraphFile(pathGraph, store), 0);
+    ASSERT_EQ(readGraphFile(pathGraph, store, logs), 0);
     ASSERT_EQ(store.nodeCount, 6u);
     for (std::uint32_t k = 0; k < 6; ++k) EXPECT_EQ(store[k].isWordEnd, k == 0 ? 1 : 0) << k;
 }
@@ -141,7 +141,7 @@ TEST(GraphFile, LoadsEveryWholeRecordAcrossItsReads) {
         writeBytes(folder.file("g.nsk"), file);
         pointGraphAt(folder.file("g.nsk"));
         CapturedLogs logs;
-        EXPECT_EQ(readGraphFile(pathGraph, store), 0);
+        EXPECT_EQ(readGraphFile(pathGraph, store, logs), 0);
         EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow " + std::to_string(test.records) + "\n");
         EXPECT_EQ(storedNodes(store), nodes) << test.records << " records";
     }
@@ -171,7 +171,7 @@ TEST(GraphFile, LoadedNodesHaveTheirComputedFieldsReset) {
     writeBytes(folder.file("g.nsk"), file);
     pointGraphAt(folder.file("g.nsk"));
     CapturedLogs logs;
-    ASSERT_EQ(readGraphFile(pathGraph, store), 0);
+    ASSERT_EQ(readGraphFile(pathGraph, store, logs), 0);
     ASSERT_EQ(storedNodes(store), nodes);
     for (std::uint32_t k = 0; k < 1000; ++k) expectInitialFields(store, k);
     EXPECT_EQ(nodesNotInitialFrom(store, 1000), 0u);
@@ -191,7 +191,7 @@ TEST(GraphFile, LoadsRecordsThatArriveInPieces) {
     pointGraphAt(pipe);
     std::thread writer = feedPipe(pipe, file, 7);
     CapturedLogs logs;
-    EXPECT_EQ(readGraphFile(pathGraph, store), 0);
+    EXPECT_EQ(readGraphFile(pathGraph, store, logs), 0);
     writer.join();
     EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow 30001\n");
     EXPECT_EQ(storedNodes(store), nodes);
@@ -209,7 +209,7 @@ TEST(GraphFile, AFileThatCannotBeOpenedLeavesTheStore) {
     std::string missing = folder.file("brak.nsk").string();
     pointGraphAt(missing);
     CapturedLogs logs;
-    EXPECT_EQ(readGraphFile(pathGraph, store), 1);
+    EXPECT_EQ(readGraphFile(pathGraph, store, logs), 1);
     EXPECT_EQ(logs.messages(), "ZLE OTWARTY\n");
     EXPECT_EQ(logs.errors(), "can't open file '" + missing + "'" + systemReason(ENOENT) + "\n");
     EXPECT_EQ(storedNodes(store), nodes);
@@ -238,7 +238,7 @@ TEST(GraphFile, WritingThenReadingGivesBackTheTrie) {
     ASSERT_TRUE(initNodeStore(store));
     insertWord(store, "inny");
     CapturedLogs logs;
-    ASSERT_EQ(readGraphFile(pathGraph, store), 0);
+    ASSERT_EQ(readGraphFile(pathGraph, store, logs), 0);
     EXPECT_EQ(logs.messages(), "***Wczytuje z pliku Dawgowego \nIlosc wezlow " + std::to_string(written.size()) + "\n");
     EXPECT_EQ(storedNodes(store), written);
 }
@@ -304,9 +304,9 @@ TEST(GraphFile, AGraphInAFolderThatIsNotThereIsNotWritten) {
     std::string text = listText(randomList(6, 50));
     Stage1Outcome good = runStage1On(folder, text);
     std::string target = folder.file("brak").string() + "/slowa.nsk";
-    ASSERT_TRUE(setPath(pathGraph, target));
+    ASSERT_TRUE(setPath(pathGraph, target, ConversionLog{}));
     CapturedLogs logs;
-    EXPECT_EQ(runStage1(), 1);
+    EXPECT_EQ(runStage1(logs), 1);
     // Refused before the list is read.
     EXPECT_EQ(logs.messages(), "ZLE ZAPISANY\n");
     EXPECT_EQ(logs.errors(), "can't write '" + target + "': the folder '" + folder.file("brak").string() + "' does not exist; nothing written\n");
@@ -343,9 +343,9 @@ TEST(GraphFile, WritesEveryNodeAcrossTheWritersBlocks) {
         store.nodeCount = count;
         TemporaryFolder folder;
         ASSERT_TRUE(allocateWorkBuffers());
-        ASSERT_TRUE(setPath(pathGraph, folder.file("g.nsk").string()));
+        ASSERT_TRUE(setPath(pathGraph, folder.file("g.nsk").string(), ConversionLog{}));
         CapturedLogs logs;
-        EXPECT_EQ(writeGraphFile(pathGraph, store), 0) << count;
+        EXPECT_EQ(writeGraphFile(pathGraph, store, logs), 0) << count;
         EXPECT_EQ(logs.messages(), "*** Zapisuje DAWGa na dysk\nZapisalem DAWGA w 0 sekund \n");
         EXPECT_EQ(readBytes(folder.file("g.nsk")), expected) << count << " records";
     }

@@ -59,7 +59,7 @@ TEST_P(Conversion, ReturnsWhatItWroteAndCounted) {
                                  EXPECT_FALSE(fileExists(options.graph)) << "the graph is put in place after the dictionary";
                                  EXPECT_EQ(so.minimal, MinimalLayoutResult::done);
                              }};
-    ConvertResult result = convertWordList(options, progress);
+    ConvertResult result = convertWordList(options, logs, progress);
 
     EXPECT_EQ(result.done, c.done);
     EXPECT_EQ(counted, 1);
@@ -82,7 +82,7 @@ TEST_P(Conversion, ReturnsWhatItWroteAndCounted) {
         EXPECT_FALSE(fileExists(options.graph));
     }
     if (c.minimal) {
-        if (c.done) EXPECT_EQ(minimalRecordsOf(options), result.minimalReport.records);
+        if (c.done) EXPECT_EQ(minimalRecordsOf(options, logs), result.minimalReport.records);
         else EXPECT_EQ(result.minimal, MinimalLayoutResult::noWords);
     }
 }
@@ -100,7 +100,7 @@ TEST(Conversion, AListThatCannotBeConvertedSaysWhyAndWritesNothing) {
     options.dictionary = folder.file("slownik.slo").string();
     options.encoding = ListEncoding::utf8;
     bool counted = false;
-    ConvertResult result = convertWordList(options, {[&](const ConvertResult&) { counted = true; }, {}});
+    ConvertResult result = convertWordList(options, logs, {[&](const ConvertResult&) { counted = true; }, {}});
     EXPECT_FALSE(result.done);
     EXPECT_FALSE(counted);
     EXPECT_FALSE(result.listCounted);
@@ -109,7 +109,7 @@ TEST(Conversion, AListThatCannotBeConvertedSaysWhyAndWritesNothing) {
     EXPECT_FALSE(fileExists(options.dictionary));
 
     options.skipUnconvertible = true;
-    result = convertWordList(options);
+    result = convertWordList(options, logs);
     EXPECT_TRUE(result.done);
     EXPECT_EQ(result.unconvertible.count, 2u);
     EXPECT_EQ(result.report.filter.kept, 1u);
@@ -124,11 +124,11 @@ TEST(Conversion, AWindows1250ListThatLooksLikeUtf8IsNoted) {
     ConvertOptions options;
     options.words = folder.file("slowa.txt").string();
     options.dictionary = folder.file("slownik.slo").string();
-    ConvertResult result = convertWordList(options);
+    ConvertResult result = convertWordList(options, logs);
     EXPECT_TRUE(result.done);
     EXPECT_TRUE(result.listLooksLikeUtf8);
     options.encoding = ListEncoding::utf8;
-    EXPECT_FALSE(convertWordList(options).listLooksLikeUtf8);
+    EXPECT_FALSE(convertWordList(options, logs).listLooksLikeUtf8);
 }
 
 }  // namespace

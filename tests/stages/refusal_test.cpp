@@ -41,10 +41,10 @@ GraphRecord nodeZero() { return {0, 0, false, 'Z'}; }
 
 TEST(Refusal, MissingGraphFile) {
     RefusalRun run;
-    EXPECT_EQ(runStage2(), 1);
+    EXPECT_EQ(runStage2(run.logs), 1);
     EXPECT_EQ(run.logs.messages(), lines({stage2Start, "ZLE OTWARTY"}));
     run.logs.clear();
-    EXPECT_EQ(runStage3(), 1);
+    EXPECT_EQ(runStage3(run.logs), 1);
     EXPECT_EQ(run.logs.messages(), lines({stage3Start, "ZLE OTWARTY"}));
     run.expectOldOutputs();
 }
@@ -94,11 +94,11 @@ TEST_P(MalformedGraphFile, IsRefusedByStages2And3) {
     const std::string loaded = lines({"***Wczytuje z pliku Dawgowego ", "Ilosc wezlow " + std::to_string(GetParam().records.size()),
                                       "ZLY PLIK DAWGA"});
 
-    EXPECT_EQ(runStage2(), 1);
+    EXPECT_EQ(runStage2(run.logs), 1);
     EXPECT_EQ(run.logs.messages(), lines({stage2Start}) + loaded);
     expectGraphRefusal(run.logs, run.files, GetParam());
     run.logs.clear();
-    EXPECT_EQ(runStage3(), 1);
+    EXPECT_EQ(runStage3(run.logs), 1);
     EXPECT_EQ(run.logs.messages(), lines({stage3Start}) + loaded);
     expectGraphRefusal(run.logs, run.files, GetParam());
     run.expectOldOutputs();
@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Refusal, APathOf15LettersIsAGraphStage1CouldWrite) {
     RefusalRun run;
     writeBytes(run.files.graph, graphFileBytes(pathOfLetters(15)));
-    ASSERT_EQ(runStage2(), 0);
-    ASSERT_EQ(runStage3(), 0);
+    ASSERT_EQ(runStage2(run.logs), 0);
+    ASSERT_EQ(runStage3(run.logs), 0);
     EXPECT_EQ(distinctDictionaryWordsOf(run.files.dictionary), gameWordsOf({std::string(15, 'a')}));
 }
 
@@ -167,7 +167,7 @@ class BadOrderFile : public ::testing::TestWithParam<BadOrder> {};
 TEST_P(BadOrderFile, IsRefusedByStage3) {
     RefusalRun run;
     writeText(run.files.words, "ab\nac\n");
-    ASSERT_EQ(runStage1(), 0);
+    ASSERT_EQ(runStage1(run.logs), 0);
     if (GetParam().exists)
         writeBytes(run.files.order, GetParam().order);
     else
@@ -175,7 +175,7 @@ TEST_P(BadOrderFile, IsRefusedByStage3) {
     const Bytes orderBefore = GetParam().exists ? GetParam().order : Bytes{};
     run.logs.clear();
 
-    EXPECT_EQ(runStage3(), 1);
+    EXPECT_EQ(runStage3(run.logs), 1);
     const std::string& log = run.logs.messages();
     const std::string opening = lines({stage3Start, "***Wczytuje z pliku Dawgowego ", "Ilosc wezlow 4",
                                        "*** Wczytuje sasiadow z DAWGa na dysk"});
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Refusal, ALongerOrderFileIsReadAsWritten) {
     CapturedLogs logs;
     ConversionFiles files;
-    convertWords(files, {"ab", "ac"});
+    convertWords(files, {"ab", "ac"}, logs);
     const Bytes exact = readBytes(files.dictionary);
     Bytes order = readBytes(files.order);
     ASSERT_EQ(order, orderFileBytes({2, 3, 1}));
@@ -235,7 +235,7 @@ TEST(Refusal, ALongerOrderFileIsReadAsWritten) {
     writeBytes(files.order, order);
     std::filesystem::remove(files.dictionary);
     logs.clear();
-    EXPECT_EQ(runStage3(), 0);
+    EXPECT_EQ(runStage3(logs), 0);
     EXPECT_NE(logs.messages().find("Wczytalem sasiadow z DAWGA w 0 sekund\n"), std::string::npos);
     EXPECT_EQ(readBytes(files.dictionary), exact);
 }
@@ -243,12 +243,12 @@ TEST(Refusal, ALongerOrderFileIsReadAsWritten) {
 TEST(Refusal, EmptyWordList) {
     RefusalRun run;
     writeText(run.files.words, "");
-    ASSERT_EQ(runStage1(), 0);
-    ASSERT_EQ(runStage2(), 0);
+    ASSERT_EQ(runStage1(run.logs), 0);
+    ASSERT_EQ(runStage2(run.logs), 0);
     EXPECT_TRUE(fileExists(run.files.order));
     EXPECT_EQ(readBytes(run.files.order), Bytes{});
     run.logs.clear();
-    EXPECT_EQ(runStage3(), 1);
+    EXPECT_EQ(runStage3(run.logs), 1);
     EXPECT_EQ(run.logs.messages(), lines({stage3Start, "***Wczytuje z pliku Dawgowego ", "Ilosc wezlow 1", "BRAK SLOW"}));
     ASSERT_EQ(run.logs.refusals().size(), 1u);
     EXPECT_EQ(run.logs.refusals().front().reason, Refusal::Reason::noWords);
@@ -256,7 +256,7 @@ TEST(Refusal, EmptyWordList) {
     EXPECT_EQ(readBytes(run.files.dictionary), oldDictionary);
 
     std::filesystem::remove(run.files.dictionary);
-    EXPECT_EQ(runStage3(), 1);
+    EXPECT_EQ(runStage3(run.logs), 1);
     EXPECT_FALSE(fileExists(run.files.dictionary));
 }
 
@@ -274,11 +274,11 @@ class FailedWrite : public ::testing::TestWithParam<WriteFailure> {};
 TEST_P(FailedWrite, OfTheOrderFileKeepsTheOldOne) {
     RefusalRun run;
     writeText(run.files.words, "abc\nadc\n");
-    ASSERT_EQ(runStage1(), 0);
+    ASSERT_EQ(runStage1(run.logs), 0);
     run.logs.clear();
     {
         WriterCallsInUse failing(GetParam().calls);
-        EXPECT_EQ(runStage2(), 1);
+        EXPECT_EQ(runStage2(run.logs), 1);
     }
     EXPECT_TRUE(run.logs.messages().ends_with("*** Zapisuje sasiadow z DAWGa na dysk\nZLE ZAPISANY\n")) << run.logs.messages();
     EXPECT_NE(run.logs.errors().find(run.files.order.string()), std::string::npos) << run.logs.errors();
@@ -289,13 +289,13 @@ TEST_P(FailedWrite, OfTheOrderFileKeepsTheOldOne) {
 TEST_P(FailedWrite, OfTheDictionaryKeepsTheOldOne) {
     RefusalRun run;
     writeText(run.files.words, "abc\nadc\n");
-    ASSERT_EQ(runStage1(), 0);
-    ASSERT_EQ(runStage2(), 0);
+    ASSERT_EQ(runStage1(run.logs), 0);
+    ASSERT_EQ(runStage2(run.logs), 0);
     const Bytes order = readBytes(run.files.order);
     run.logs.clear();
     {
         WriterCallsInUse failing(GetParam().calls);
-        EXPECT_EQ(runStage3(), 1);
+        EXPECT_EQ(runStage3(run.logs), 1);
     }
     EXPECT_TRUE(run.logs.messages().ends_with("*** Zapisuje kDAWGa na dysk\nZLE ZAPISANY\n")) << run.logs.messages();
     EXPECT_NE(run.logs.errors().find(run.files.dictionary.string()), std::string::npos) << run.logs.errors();
@@ -319,11 +319,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Refusal, DictionaryInAFolderThatDoesNotExist) {
     CapturedLogs logs;
     ConversionFiles files;
-    prepareGraphAndOrder(files, {"abc", "adc"});
+    prepareGraphAndOrder(files, {"abc", "adc"}, logs);
     const std::filesystem::path target = files.folder.file("missing") / "slownik.slo";
-    ASSERT_TRUE(setPath(pathDictionary, target.string()));
+    ASSERT_TRUE(setPath(pathDictionary, target.string(), logs));
     logs.clear();
-    EXPECT_EQ(runStage3(), 1);
+    EXPECT_EQ(runStage3(logs), 1);
     // Refused before the graph is read.
     EXPECT_EQ(logs.messages(), "ZLE ZAPISANY\n");
     EXPECT_EQ(logs.errors(), "can't write '" + target.string() + "': the folder '" + target.parent_path().string() +

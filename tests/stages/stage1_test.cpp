@@ -357,14 +357,14 @@ TEST(Stage1, AListThatCannotBeOpenedLeavesTheGraphFileAndTheStore) {
     writeBytes(folder.file("slowa.nsk"), graph);
 
     for (auto [list, error] : {std::pair{folder.file("brak.txt").string(), ENOENT}, std::pair{folder.path().string(), EISDIR}}) {
-        ASSERT_TRUE(setPath(pathText, list));
+        ASSERT_TRUE(setPath(pathText, list, ConversionLog{}));
         CapturedLogs logs;
-        EXPECT_EQ(runStage1(), 1) << list;
+        EXPECT_EQ(runStage1(logs), 1) << list;
         EXPECT_EQ(logs.messages(), "ZLE OTWARTY\n") << list;
         EXPECT_EQ(logs.errors(), "can't open file '" + list + "'" + systemReason(error) + "\n") << list;
         EXPECT_EQ(readBytes(folder.file("slowa.nsk")), graph) << list;
         logs.clear();
-        EXPECT_EQ(buildTrie(pathText, earlier.words, earlier.trie), 1) << list;
+        EXPECT_EQ(buildTrie(pathText, earlier.words, earlier.trie, logs), 1) << list;
         EXPECT_EQ(logs.messages(), "ZLE OTWARTY\n") << list;
         EXPECT_EQ(storedNodes(earlier.trie), nodes) << list;
         EXPECT_EQ(tableSlots(earlier.words), words) << list;

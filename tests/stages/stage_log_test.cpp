@@ -22,9 +22,9 @@ TEST(StageLog, Stage2OfAbcAdc) {
     CapturedLogs logs;
     ConversionFiles files;
     writeText(files.words, "abc\nadc\n");
-    ASSERT_EQ(runStage1(), 0);
+    ASSERT_EQ(runStage1(logs), 0);
     logs.clear();
-    ASSERT_EQ(runStage2(), 0);
+    ASSERT_EQ(runStage2(logs), 0);
     EXPECT_EQ(logs.messages(),
               lines({cp1250("*** Rozpoczynam wyliczanie sąsiadow w  DAWGu "), "***Wczytuje z pliku Dawgowego ", "Ilosc wezlow 6"}) +
                   signaturesLog() +
@@ -38,9 +38,9 @@ TEST(StageLog, Stage2OfAbcAdc) {
 TEST(StageLog, Stage3OfAbcAdc) {
     CapturedLogs logs;
     ConversionFiles files;
-    prepareGraphAndOrder(files, {"abc", "adc"});
+    prepareGraphAndOrder(files, {"abc", "adc"}, logs);
     logs.clear();
-    ASSERT_EQ(runStage3(), 0);
+    ASSERT_EQ(runStage3(logs), 0);
     EXPECT_EQ(logs.messages(),
               lines({"*** Rozpoczynam kompaktowanie DAWGa ", "***Wczytuje z pliku Dawgowego ", "Ilosc wezlow 6",
                      "*** Wczytuje sasiadow z DAWGa na dysk", "Wczytalem sasiadow z DAWGA w 0 sekund"}) +
@@ -64,13 +64,13 @@ TEST(StageLog, Stage3TwiceGivesTheSameFileAndLog) {
         for (char first : codedLetters())
             for (char second : std::string("aeiouy")) words.push_back({first, second, 'k'});
         return words;
-    }());
+    }(), logs);
     logs.clear();
-    ASSERT_EQ(runStage3(), 0);
+    ASSERT_EQ(runStage3(logs), 0);
     const std::string firstLog = logs.messages();
     const Bytes firstDictionary = readBytes(files.dictionary);
     logs.clear();
-    ASSERT_EQ(runStage3(), 0);
+    ASSERT_EQ(runStage3(logs), 0);
     EXPECT_EQ(logs.messages(), firstLog);
     EXPECT_EQ(readBytes(files.dictionary), firstDictionary);
     EXPECT_GT(firstDictionary.size(), 15u);

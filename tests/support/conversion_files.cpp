@@ -30,21 +30,21 @@ std::string wordListText(const std::vector<std::string>& words) {
     return text;
 }
 
-void prepareGraphAndOrder(const ConversionFiles& files, const std::vector<std::string>& words) {
+void prepareGraphAndOrder(const ConversionFiles& files, const std::vector<std::string>& words, const ConversionLog& log) {
     writeText(files.words, wordListText(words));
-    ASSERT_EQ(runStage1(), 0);
-    ASSERT_EQ(runStage2(), 0);
+    ASSERT_EQ(runStage1(log), 0);
+    ASSERT_EQ(runStage2(log), 0);
 }
 
-void convertWords(const ConversionFiles& files, const std::vector<std::string>& words) {
-    prepareGraphAndOrder(files, words);
-    ASSERT_EQ(runStage3(), 0);
+void convertWords(const ConversionFiles& files, const std::vector<std::string>& words, const ConversionLog& log) {
+    prepareGraphAndOrder(files, words, log);
+    ASSERT_EQ(runStage3(log), 0);
 }
 
-bool loadForMerge(LoadedGraph& graph) {
+bool loadForMerge(LoadedGraph& graph, const ConversionLog& log) {
     NodeStore& store = graph.store;
-    if (readGraphFile(pathGraph, store) != 0 || !isStage1Graph(store) || !allocateNodeOrder(store, graph.nodeOrder) ||
-        readOrderFile(pathOrder, pathGraph, graph.nodeOrder) != 0)
+    if (readGraphFile(pathGraph, store, log) != 0 || !isStage1Graph(store) || !allocateNodeOrder(store, graph.nodeOrder, log) ||
+        readOrderFile(pathOrder, pathGraph, graph.nodeOrder, log) != 0)
         return false;
     referenceSignatures(store);
     return isOrderOfGraph(store, graph.nodeOrder);

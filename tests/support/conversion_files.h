@@ -24,10 +24,10 @@ struct ConversionFiles {
 std::string wordListText(const std::vector<std::string>& words);
 
 // Writes the list and runs stages 1 and 2 on it; fails the test unless both succeed.
-void prepareGraphAndOrder(const ConversionFiles& files, const std::vector<std::string>& words);
+void prepareGraphAndOrder(const ConversionFiles& files, const std::vector<std::string>& words, const ConversionLog& log);
 
 // All three stages; fails the test unless each succeeds.
-void convertWords(const ConversionFiles& files, const std::vector<std::string>& words);
+void convertWords(const ConversionFiles& files, const std::vector<std::string>& words, const ConversionLog& log);
 
 // A graph and its order, as stage 3 holds them.
 struct LoadedGraph {
@@ -37,7 +37,7 @@ struct LoadedGraph {
 
 // Stage 3 up to the merge, as it runs: graph and order loaded and checked,
 // signatures computed. False when any step refused.
-bool loadForMerge(LoadedGraph& graph);
+bool loadForMerge(LoadedGraph& graph, const ConversionLog& log);
 
 // The distinct words a dictionary holds as the game sees them: two letters
 // without a code read alike, so a dictionary may list one word twice.

@@ -150,12 +150,12 @@ std::vector<std::string> tableWords(const WordTable& table) {
 Stage1Outcome runStage1On(const TemporaryFolder& folder, const std::string& text, const std::string& name) {
     writeText(folder.file(name + ".txt"), text);
     EXPECT_TRUE(allocateWorkBuffers());
-    EXPECT_TRUE(setPath(pathText, folder.file(name + ".txt").string()));
-    EXPECT_TRUE(setPath(pathGraph, folder.file(name + ".nsk").string()));
     CapturedLogs logs;
+    EXPECT_TRUE(setPath(pathText, folder.file(name + ".txt").string(), logs));
+    EXPECT_TRUE(setPath(pathGraph, folder.file(name + ".nsk").string(), logs));
     Stage1Outcome outcome;
-    outcome.result = buildTrie(pathText, outcome.words, outcome.trie);
-    if (outcome.result == 0) outcome.result = writeGraphFile(pathGraph, outcome.trie);
+    outcome.result = buildTrie(pathText, outcome.words, outcome.trie, logs);
+    if (outcome.result == 0) outcome.result = writeGraphFile(pathGraph, outcome.trie, logs);
     outcome.messages = logs.messages();
     outcome.errors = logs.errors();
     outcome.graph = readBytes(folder.file(name + ".nsk"));

@@ -13,11 +13,11 @@ std::vector<DictionaryRecord> dictionaryByStages(const std::string& listText) {
     setAllPaths(folder.file("slowa.txt"), folder.file("slowa.nsk"), folder.file("slowa.sas"), folder.file("slownik.slo"));
     writeText(folder.file("slowa.txt"), listText);
     std::vector<DictionaryRecord> records;
-    EXPECT_EQ(runStage1(), 0);
-    EXPECT_EQ(runStage2(), 0);
-    EXPECT_EQ(runStage3(), 0) << logs.messages();
+    EXPECT_EQ(runStage1(logs), 0);
+    EXPECT_EQ(runStage2(logs), 0);
+    EXPECT_EQ(runStage3(logs), 0) << logs.messages();
     std::size_t trailing = 0;
-    EXPECT_TRUE(readDictionaryFile(folder.file("slownik.slo").string().c_str(), records, trailing));
+    EXPECT_TRUE(readDictionaryFile(folder.file("slownik.slo").string().c_str(), records, trailing, logs));
     return records;
 }
 
@@ -28,7 +28,7 @@ NodeStore trieOf(const std::string& listText) {
     writeText(folder.file("slowa.txt"), listText);
     WordTable words;
     NodeStore store;
-    EXPECT_EQ(buildTrie(pathText, words, store), 0);
+    EXPECT_EQ(buildTrie(pathText, words, store, logs), 0);
     return store;
 }
 

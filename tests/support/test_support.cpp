@@ -11,8 +11,6 @@
 
 #include "check/dictionary_reader.h"
 #include "stages/window_paths.h"
-#include "log/message_log.h"
-#include "log/wall_clock.h"
 #include "stages/dictionary_file.h"
 #include "stages/signed_big_endian32.h"
 #include "text/windows1250.h"
@@ -21,22 +19,15 @@ namespace {
 long frozenClock() { return 1000; }
 }  // namespace
 
-CapturedLogs::CapturedLogs() {
-    setMessageLog([this](std::string_view text) { messages_.append(text); });
-    setErrorLog([this](std::string_view text) {
-        errors_.append(text);
-        errors_.push_back('\n');
-    });
-    setRefusalLog([this](const Refusal& refusal) { refusals_.push_back(refusal); });
-    setWallClock(frozenClock);
-}
-
-CapturedLogs::~CapturedLogs() {
-    setMessageLog(nullptr);
-    setErrorLog(nullptr);
-    setRefusalLog(nullptr);
-    setWallClock(nullptr);
-}
+CapturedLogs::CapturedLogs()
+    : log_{.messages = [this](std::string_view text) { messages_.append(text); },
+           .errors =
+               [this](std::string_view text) {
+                   errors_.append(text);
+                   errors_.push_back('\n');
+               },
+           .refusals = [this](const Refusal& refusal) { refusals_.push_back(refusal); },
+           .clock = frozenClock} {}
 
 void CapturedLogs::clear() {
     messages_.clear();
@@ -102,10 +93,11 @@ Bytes graphFileBytes(const std::vector<GraphRecord>& records) {
 void setAllPaths(const std::filesystem::path& words, const std::filesystem::path& graph, const std::filesystem::path& order,
                  const std::filesystem::path& dictionary) {
     ASSERT_TRUE(allocateWorkBuffers());
-    ASSERT_TRUE(setPath(pathText, words.string()));
-    ASSERT_TRUE(setPath(pathGraph, graph.string()));
-    ASSERT_TRUE(setPath(pathOrder, order.string()));
-    ASSERT_TRUE(setPath(pathDictionary, dictionary.string()));
+    const ConversionLog quiet;
+    ASSERT_TRUE(setPath(pathText, words.string(), quiet));
+    ASSERT_TRUE(setPath(pathGraph, graph.string(), quiet));
+    ASSERT_TRUE(setPath(pathOrder, order.string(), quiet));
+    ASSERT_TRUE(setPath(pathDictionary, dictionary.string(), quiet));
 }
 
 std::string cp1250(const std::string& utf8) { return windows1250(utf8.c_str()); }
@@ -128,7 +120,7 @@ std::vector<std::string> dictionaryWordsOf(const std::filesystem::path& dictiona
     std::vector<DictionaryRecord> records;
     std::size_t trailing = 0;
     std::vector<std::string> words;
-    EXPECT_TRUE(readDictionaryFile(dictionary.string().c_str(), records, trailing)) << dictionary;
+    EXPECT_TRUE(readDictionaryFile(dictionary.string().c_str(), records, trailing, ConversionLog{})) << dictionary;
     EXPECT_EQ(trailing, 0u);
     std::vector<std::string> problems = checkDictionaryShape(records);
     EXPECT_TRUE(problems.empty()) << problems.front();

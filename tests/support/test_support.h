@@ -14,12 +14,16 @@
 
 using Bytes = std::vector<unsigned char>;
 
-// Captures both logs and the refusals and freezes the clock for as long as it lives. The
-// captured texts are the Windows-1250 bytes the core wrote.
+// A conversion's log that captures the message and error logs and the
+// refusals, with a clock that stands still. The captured texts are the
+// Windows-1250 bytes the core wrote.
 class CapturedLogs {
 public:
     CapturedLogs();
-    ~CapturedLogs();
+    CapturedLogs(const CapturedLogs&) = delete;
+    CapturedLogs& operator=(const CapturedLogs&) = delete;
+    const ConversionLog& log() const { return log_; }
+    operator const ConversionLog&() const { return log_; }
     const std::string& messages() const { return messages_; }
     const std::string& errors() const { return errors_; }
     // The refusals reported, in order.
@@ -30,6 +34,7 @@ private:
     std::string messages_;
     std::string errors_;
     std::vector<Refusal> refusals_;
+    ConversionLog log_;
 };
 
 // A fresh folder, removed with what it holds.
@@ -65,9 +70,9 @@ void setAllPaths(const std::filesystem::path& words, const std::filesystem::path
 
 // The stage runs on the files named in the window's path buffers, as its
 // buttons start them.
-inline int runStage1() { return runStage1(windowPaths()); }
-inline int runStage2() { return runStage2(windowPaths()); }
-inline int runStage3() { return runStage3(windowPaths()); }
+inline int runStage1(const ConversionLog& log) { return runStage1(windowPaths(), log); }
+inline int runStage2(const ConversionLog& log) { return runStage2(windowPaths(), log); }
+inline int runStage3(const ConversionLog& log) { return runStage3(windowPaths(), log); }
 
 // Windows-1250 bytes of a UTF-8 text, for expected logs with Polish letters.
 std::string cp1250(const std::string& utf8);

@@ -36,9 +36,9 @@ struct Conversion {
     Conversion() {
         writeText(words, list);
         setAllPaths(words, graph, order, dictionary);
-        EXPECT_EQ(runStage1(), 0);
-        EXPECT_EQ(runStage2(), 0);
-        EXPECT_EQ(runStage3(), 0);
+        EXPECT_EQ(runStage1(logs), 0);
+        EXPECT_EQ(runStage2(logs), 0);
+        EXPECT_EQ(runStage3(logs), 0);
         logs.clear();
     }
 };
@@ -69,7 +69,9 @@ std::filesystem::path& outputOf(Conversion& run, Stage stage) {
     return stage == Stage::one ? run.graph : stage == Stage::two ? run.order : run.dictionary;
 }
 
-int runStage(Stage stage) { return stage == Stage::one ? runStage1() : stage == Stage::two ? runStage2() : runStage3(); }
+int runStage(Stage stage, const ConversionLog& log) {
+    return stage == Stage::one ? runStage1(log) : stage == Stage::two ? runStage2(log) : runStage3(log);
+}
 const char* stageName(Stage stage) { return stage == Stage::one ? "stage1" : stage == Stage::two ? "stage2" : "stage3"; }
 
 const Input inputs[] = {
@@ -86,10 +88,10 @@ TEST_P(FolderAsInput, IsRefusedAndChangesNothing) {
     Conversion run;
     std::filesystem::path folder = run.folder.file("katalog");
     std::filesystem::create_directory(folder);
-    ASSERT_TRUE(setPath(*input.pathBuffer, folder.string()));
+    ASSERT_TRUE(setPath(*input.pathBuffer, folder.string(), run.logs));
     writeBytes(outputOf(run, input.stage), oldOutput);
 
-    EXPECT_EQ(runStage(input.stage), 1);
+    EXPECT_EQ(runStage(input.stage, run.logs), 1);
     EXPECT_TRUE(endsWithLine(run.logs.messages(), input.refusal)) << run.logs.messages();
     EXPECT_EQ(run.logs.errors(), "can't open file '" + folder.string() + "'" + systemReason(EISDIR) + "\n");
     EXPECT_EQ(readBytes(outputOf(run, input.stage)), oldOutput);
@@ -107,7 +109,7 @@ TEST(FolderAsOutput, IsNotReplaced) {
         std::filesystem::remove(output);
         std::filesystem::create_directory(output);
         writeText(output / "plik", "kept");
-        EXPECT_EQ(runStage(stage), 1) << stageName(stage);
+        EXPECT_EQ(runStage(stage, run.logs), 1) << stageName(stage);
         EXPECT_TRUE(endsWithLine(run.logs.messages(), "ZLE ZAPISANY")) << run.logs.messages();
         EXPECT_NE(run.logs.errors().find(std::string("'").append(output.string()).append("'")), std::string::npos) << run.logs.errors();
         EXPECT_EQ(readBytes(output / "plik"), (Bytes{'k', 'e', 'p', 't'}));
@@ -213,24 +215,24 @@ TEST_P(FifoAsInput, IsReadToItsEnd) {
     std::string longer;
     for (int word = 0; word < 20'000; ++word) longer.append("w").append(std::to_string(word * 7919 % 100'003)).append("\r\n");
     writeText(run.words, list + longer + "bez konca");
-    ASSERT_EQ(runStage1(), 0);
-    ASSERT_EQ(runStage2(), 0);
-    ASSERT_EQ(runStage3(), 0);
+    ASSERT_EQ(runStage1(run.logs), 0);
+    ASSERT_EQ(runStage2(run.logs), 0);
+    ASSERT_EQ(runStage3(run.logs), 0);
     const Bytes expected = readBytes(outputOf(run, input.stage));
     const std::string expectedLog = [&] {
         run.logs.clear();
-        runStage(input.stage);
+        runStage(input.stage, run.logs);
         return run.logs.messages();
     }();
 
     const std::filesystem::path regular = inputOf(run, input.pathBuffer);
     const std::filesystem::path fifo = run.folder.file("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_TRUE(setPath(*input.pathBuffer, fifo.string()));
+    ASSERT_TRUE(setPath(*input.pathBuffer, fifo.string(), run.logs));
     writeBytes(outputOf(run, input.stage), oldOutput);
     run.logs.clear();
     std::thread writer(feedFifo, fifo, readBytes(regular));
-    int result = runStage(input.stage);
+    int result = runStage(input.stage, run.logs);
     writer.join();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(run.logs.errors(), "");
@@ -258,14 +260,14 @@ TEST(FifoAsGraph, OfAGraphStage1CouldNotHaveWrittenIsRefused) {
     };
     const std::filesystem::path fifo = run.folder.file("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_TRUE(setPath(pathGraph, fifo.string()));
+    ASSERT_TRUE(setPath(pathGraph, fifo.string(), run.logs));
     for (Stage stage : {Stage::two, Stage::three}) {
         for (const std::vector<GraphRecord>& graph : graphs) {
             SCOPED_TRACE(std::string(stageName(stage)) + ", " + std::to_string(graph.size()) + " nodes");
             writeBytes(outputOf(run, stage), oldOutput);
             run.logs.clear();
             std::thread writer(feedFifo, fifo, graphFileBytes(graph));
-            int result = runStage(stage);
+            int result = runStage(stage, run.logs);
             writer.join();
             EXPECT_EQ(result, 1);
             EXPECT_TRUE(endsWithLine(run.logs.messages(), "ZLY PLIK DAWGA")) << run.logs.messages();

@@ -66,7 +66,7 @@ TEST(FullDisk, StageOneKeepsTheOldGraphWhenTheDiskFillsUp) {
     setAllPaths(lists.file("slowa-win.txt"), graph, disk.file("slowa.sas"), disk.file("slownik.slo"));
 
     CapturedLogs logs;
-    EXPECT_EQ(runStage1(), 1);
+    EXPECT_EQ(runStage1(logs), 1);
     EXPECT_TRUE(logs.messages().ends_with("*** Zapisuje DAWGa na dysk\nZLE ZAPISANY\n")) << logs.messages();
     EXPECT_EQ(logs.errors(), "Write error on file '" + graph.string() + "'" + systemReason(ENOSPC) + "\n");
     EXPECT_EQ(readBytes(graph), old);
@@ -76,7 +76,7 @@ TEST(FullDisk, StageOneKeepsTheOldGraphWhenTheDiskFillsUp) {
     std::filesystem::remove(graph);
     TemporaryFolder elsewhere;
     setAllPaths(lists.file("slowa-win.txt"), elsewhere.file("slowa.nsk"), disk.file("slowa.sas"), disk.file("slownik.slo"));
-    ASSERT_EQ(runStage1(), 0);
+    ASSERT_EQ(runStage1(logs), 0);
     EXPECT_GT(readBytes(elsewhere.file("slowa.nsk")).size(), 64'000u);
 }
 
@@ -87,17 +87,17 @@ TEST(FullDisk, StageThreeKeepsTheOldDictionaryWhenNoInodeIsLeft) {
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.why();
     setAllPaths(disk.file("slowa-win.txt"), disk.file("slowa.nsk"), disk.file("slowa.sas"), disk.file("slownik.slo"));
     TemporaryFolder lists;
-    ASSERT_TRUE(setPath(pathText, lists.file("slowa-win.txt").string()));
+    ASSERT_TRUE(setPath(pathText, lists.file("slowa-win.txt").string(), ConversionLog{}));
     writeText(lists.file("slowa-win.txt"), "abc\nadc\n");
     CapturedLogs logs;
-    ASSERT_EQ(runStage1(), 0) << logs.errors();
-    ASSERT_EQ(runStage2(), 0) << logs.errors();
+    ASSERT_EQ(runStage1(logs), 0) << logs.errors();
+    ASSERT_EQ(runStage2(logs), 0) << logs.errors();
     const Bytes old = hex("00 00 00 00 4B 00 00 00 00 73 00 00 00 00 00 00 00 00 00 00");
     writeBytes(disk.file("slownik.slo"), old);
     ASSERT_EQ(readBytes(disk.file("slownik.slo")), old) << "the old dictionary did not fit";
 
     logs.clear();
-    EXPECT_EQ(runStage3(), 1);
+    EXPECT_EQ(runStage3(logs), 1);
     EXPECT_TRUE(logs.messages().ends_with("*** Zapisuje kDAWGa na dysk\nZLE ZAPISANY\n")) << logs.messages();
     EXPECT_EQ(logs.errors(), "can't open file '" + disk.file("slownik.slo").string() + "'" + systemReason(ENOSPC) + "\n");
     EXPECT_EQ(readBytes(disk.file("slownik.slo")), old);

@@ -51,8 +51,8 @@ Bytes newContent() {
 }
 
 // Writes content in pieces of 10 bytes to 100 kB, as the stages do.
-bool writeInPieces(const std::string& target, const Bytes& content) {
-    SafeFileWriter writer(target.c_str());
+bool writeInPieces(const std::string& target, const Bytes& content, const ConversionLog& log) {
+    SafeFileWriter writer(target.c_str(), log);
     if (writer.open()) {
         std::size_t at = 0;
         for (std::size_t piece = 10; at < content.size(); piece = piece * 3 % 100'003 + 10) {
@@ -86,7 +86,7 @@ TEST_P(WriterFault, LeavesTheOldFileAndNothingBesideIt) {
     room = fault.room;
     {
         WriterCallsInUse faulty(fault.calls);
-        EXPECT_FALSE(writeInPieces(target, newContent()));
+        EXPECT_FALSE(writeInPieces(target, newContent(), logs));
     }
     EXPECT_EQ(readBytes(target), old);
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"slownik.slo"});
@@ -133,7 +133,7 @@ TEST(Writer, WritesWhereFilesCannotBeUnnamed) {
     writeText(target, "old");
     {
         WriterCallsInUse named({real.write, real.sync, real.close, real.rename, openWithoutUnnamedFiles});
-        EXPECT_TRUE(writeInPieces(target, newContent()));
+        EXPECT_TRUE(writeInPieces(target, newContent(), logs));
     }
     EXPECT_EQ(readBytes(target), newContent());
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"slownik.slo"});
@@ -150,11 +150,11 @@ TEST(Writer, ThroughALinkReplacesTheFileAndReportsTheLinksName) {
     std::filesystem::create_symlink("slownik.slo", link);
     {
         WriterCallsInUse failing({real.write, real.sync, real.close, failingRename});
-        EXPECT_FALSE(writeInPieces(link, newContent()));
+        EXPECT_FALSE(writeInPieces(link, newContent(), logs));
     }
     EXPECT_EQ(logs.errors(), "can't put the new file in place of '" + link + "'" + systemReason(EXDEV) + "\n");
     EXPECT_EQ(readBytes(file), Bytes({'o', 'l', 'd'}));
-    EXPECT_TRUE(writeInPieces(link, newContent()));
+    EXPECT_TRUE(writeInPieces(link, newContent(), logs));
     EXPECT_EQ(readBytes(file), newContent());
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"dalej.slo", "slownik.slo"}));
@@ -185,7 +185,7 @@ TEST(Writer, ANewFileThatCannotBeNamedLeavesTheOldFileAndNothingBesideIt) {
         namings = 0;
         {
             WriterCallsInUse unnamed({real.write, real.sync, real.close, real.rename, real.open, namingOnlyTheProbe});
-            EXPECT_FALSE(writeInPieces(target, newContent()));
+            EXPECT_FALSE(writeInPieces(target, newContent(), logs));
         }
         EXPECT_EQ(namings, error == EEXIST ? 101 : 2);
         EXPECT_EQ(readBytes(target), Bytes({'o', 'l', 'd'}));
@@ -203,7 +203,7 @@ TEST(Writer, WritesWhereUnnamedFilesCannotBeNamed) {
     writeText(target, "old");
     {
         WriterCallsInUse unnamed({real.write, real.sync, real.close, real.rename, real.open, namingNothing});
-        EXPECT_TRUE(writeInPieces(target, newContent()));
+        EXPECT_TRUE(writeInPieces(target, newContent(), logs));
     }
     EXPECT_EQ(readBytes(target), newContent());
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"slownik.slo"});
@@ -240,7 +240,7 @@ TEST(Writer, RemovesWhatAKilledWriterLeft) {
     for (const std::string& name : kept) writeText(folder.file(name), "kept");
     std::filesystem::create_directory(folder.file("slownik.slo.slo-tmp-" + ended + "-1"));
 
-    EXPECT_TRUE(writeInPieces(target, newContent()));
+    EXPECT_TRUE(writeInPieces(target, newContent(), logs));
 
     std::vector<std::string> expected = kept;
     expected.push_back("slownik.slo");
@@ -258,7 +258,7 @@ TEST(Writer, RetriesInterruptedAndShortWrites) {
     interruptions = 0;
     {
         WriterCallsInUse interrupted({interruptedWrite, real.sync, real.close, real.rename});
-        EXPECT_TRUE(writeInPieces(target, newContent()));
+        EXPECT_TRUE(writeInPieces(target, newContent(), logs));
     }
     EXPECT_GT(interruptions, 100);
     EXPECT_EQ(readBytes(target), newContent());
@@ -273,7 +273,7 @@ TEST(Writer, ExactlyEnoughRoomIsEnough) {
     room = newContent().size();
     {
         WriterCallsInUse full({fullDiskWrite, real.sync, real.close, real.rename});
-        EXPECT_TRUE(writeInPieces(target, newContent()));
+        EXPECT_TRUE(writeInPieces(target, newContent(), logs));
     }
     EXPECT_EQ(readBytes(target), newContent());
     EXPECT_EQ(logs.errors(), "");
@@ -287,7 +287,7 @@ TEST(Writer, CannotCreateBesideATargetWhoseFolderIsMissingOrAFile) {
     for (auto [target, reason] : {std::pair{missing + "/slownik.slo", "the folder '" + missing + "' does not exist"},
                                   std::pair{file + "/slownik.slo", "'" + file + "' is not a folder"}}) {
         logs.clear();
-        EXPECT_FALSE(writeInPieces(target, newContent())) << target;
+        EXPECT_FALSE(writeInPieces(target, newContent(), logs)) << target;
         EXPECT_EQ(logs.errors(), "can't write '" + target + "': " + reason + "\n");
     }
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"plik"});

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "graph/node_store.h"
+#include "log/conversion_log.h"
 
 struct SignatureFigures;
 
 // readGraphFile of path into store, then computeCheckedSignatures, whose lines the caller logs:
 // 0 with the figures and the seconds the sweep took; 1 after the reader's
 // message or "ZLY PLIK DAWGA".
-int loadStage1Graph(const char* path, NodeStore& store, SignatureFigures& figures, long& sweepSeconds);
+int loadStage1Graph(const char* path, NodeStore& store, SignatureFigures& figures, long& sweepSeconds, const ConversionLog& log);

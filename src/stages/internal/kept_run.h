@@ -33,18 +33,18 @@ struct KeptRun {
     // them in place.
     HeldStageFiles* heldFiles = nullptr;
 };
-int runStage1Kept(const ConversionPaths& paths, NodeStore& store, const KeptRun& run = {});  // list or text -> store (and graph)
-int runConversion(const ConversionPaths& paths, const KeptRun& run = {});  // list or text -> dictionary (and graph, order)
+int runStage1Kept(const ConversionPaths& paths, NodeStore& store, const ConversionLog& log, const KeptRun& run = {});  // list or text -> store (and graph)
+int runConversion(const ConversionPaths& paths, const ConversionLog& log, const KeptRun& run = {});  // list or text -> dictionary (and graph, order)
 
 // writeGraphFile when path names a file (is not empty), otherwise only its
 // log lines. Given held, the file is held there until the dictionary is in
 // place (see HeldStageFiles).
-int handOnGraphFile(const char* path, const NodeStore& store, HeldStageFiles* held = nullptr);
+int handOnGraphFile(const char* path, const NodeStore& store, const ConversionLog& log, HeldStageFiles* held = nullptr);
 // readGraphFile's log lines, for the graph kept in memory.
-void logKeptGraphRead(const NodeStore& store);
+void logKeptGraphRead(const NodeStore& store, const ConversionLog& log);
 
 // writeOrderFile when path names a file, otherwise only its log lines, the
 // file held by held when given.
-int handOnOrderFile(const char* path, const NodeOrder& nodeOrder, HeldStageFiles* held = nullptr);
+int handOnOrderFile(const char* path, const NodeOrder& nodeOrder, const ConversionLog& log, HeldStageFiles* held = nullptr);
 // readOrderFile's log lines, for the order kept in memory.
-void logKeptOrderRead();
+void logKeptOrderRead(const ConversionLog& log);

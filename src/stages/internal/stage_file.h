@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "io/safe_file_writer.h"
+#include "log/conversion_log.h"
 
 // Logs startLine, writes path through the safe writer (putRecords puts the
 // records), and logs doneFormat with the seconds it took (one %ld, through
@@ -14,7 +15,7 @@
 // kept in memory. Given a holder, the file is finished but held there
 // instead of put in place.
 class HeldStageFiles;
-int saveStageFile(const char* path, bool toFile, const char* startLine, const char* doneFormat,
+int saveStageFile(const char* path, bool toFile, const ConversionLog& log, const char* startLine, const char* doneFormat,
                   const std::function<void(SafeFileWriter&)>& putRecords, HeldStageFiles* holder = nullptr);
 
 // A conversion's middle files (the graph, the order), each written as its
@@ -28,7 +29,7 @@ public:
     HeldStageFiles& operator=(const HeldStageFiles&) = delete;
 
     // 0 when every file is in place; 1 after "ZLE ZAPISANY".
-    int putInPlace();
+    int putInPlace(const ConversionLog& log);
 
     void hold(std::unique_ptr<SafeFileWriter> file) { files_.push_back(std::move(file)); }
 
