@@ -13,6 +13,20 @@ Module['printErr'] = function (line) {
   if (sloLineListener) sloLineListener(line, true);
 };
 
+// A piece read through goes to a message no one receives, on a channel
+// closed at once, so that its memory goes back now: left to the collector,
+// which seldom runs while the module works, a whole list's pieces (57 MB of
+// Debian's) would still be held at the conversion's end.
+function sloDropPiece(node) {
+  var piece = node.sloPiece;
+  node.sloPiece = null;
+  if (!piece || typeof MessageChannel === 'undefined') return;
+  var channel = new MessageChannel();
+  channel.port1.postMessage(null, [piece.bytes.buffer]);
+  channel.port1.close();
+  channel.port2.close();
+}
+
 // A list mounted from the player's file is read through the browser in
 // pieces; a piece per read call of the core (64 KB) costs more than the
 // conversion itself, so a few megabytes are read at a time and handed out
@@ -24,6 +38,7 @@ Module['preRun'] = [function () {
     if (position >= node.size) return 0;
     var piece = node.sloPiece;
     if (!piece || position < piece.start || position >= piece.start + piece.bytes.length) {
+      sloDropPiece(node);
       var end = Math.min(node.size, position + Math.max(length, sloReadAhead));
       piece = node.sloPiece = { start: position,
         bytes: new Uint8Array(new FileReaderSync().readAsArrayBuffer(node.contents.slice(position, end))) };
@@ -31,7 +46,7 @@ Module['preRun'] = [function () {
     var from = position - piece.start;
     var count = Math.min(length, piece.bytes.length - from);
     buffer.set(piece.bytes.subarray(from, from + count), offset);
-    if (piece.start + piece.bytes.length === node.size && from + count === piece.bytes.length) node.sloPiece = null;
+    if (piece.start + piece.bytes.length === node.size && from + count === piece.bytes.length) sloDropPiece(node);
     return count;
   };
   // Past its first megabyte a file of the module's file system grows by an
