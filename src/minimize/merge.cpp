@@ -216,7 +216,7 @@ private:
         const std::uint32_t below = slots[head];
         const std::uint32_t headKey = below == 0 ? 0 : letterSumOf(below) + static_cast<std::uint32_t>(store.height[head]) * heightWeight;
         const std::uint32_t tag = nodeKeyOf(store[head], headKey);
-        if (!tracking_ && small_.count() + lists_.count() > trackedAfter) {
+        if (!tracking_ && ++listsMet_ >= trackedAfter && 2 * (small_.count() + lists_.count()) > listsMet_) {
             tracking_ = true;
             smallTrackedFrom_ = small_.count();
             largeTrackedFrom_ = lists_.count();
@@ -256,10 +256,11 @@ private:
     // every probe of tables far larger than the caches. A list already
     // waiting on such a list is made findable first, so that the answer
     // holds however the lists are shared. Keeping count costs a look at a
-    // list's state on every list met again: it is kept only once the lists
-    // are so many that they hardly repeat, for the lists made from then on
-    // (the others count as met again).
-    static constexpr std::uint32_t trackedAfter = std::uint32_t{1} << 19;
+    // list's state on every list met again: it is kept only once more than
+    // half the lists met were new, past the first tens of thousands, for
+    // the lists made from then on (the others count as met again). Where
+    // lists repeat, as in Debian's list (one in fourteen new), it never is.
+    static constexpr std::uint32_t trackedAfter = std::uint32_t{1} << 16;
     struct Fresh {
         std::uint32_t waiting;  // the list set aside for this one, 0 for none
         bool givenOnce;
@@ -312,6 +313,7 @@ private:
     std::vector<std::uint32_t> letterSums_{0};  // of each identity's letters; none for identity 0
     std::vector<std::uint32_t> smallLetterSums_;
     bool tracking_ = false;
+    std::uint32_t listsMet_ = 0;
     std::uint32_t smallTrackedFrom_ = 0, largeTrackedFrom_ = 0;  // the first lists kept count of
     AppendedRecords<Fresh> largeFresh_, smallFresh_;
     Fresh untracked_{0, false, true};

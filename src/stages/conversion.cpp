@@ -44,17 +44,21 @@ int compactKept(const ConversionPaths& paths, NodeStore& store, const NodeOrder&
 }  // namespace
 
 int runConversion(const ConversionPaths& paths, const ConversionLog& log, const KeptRun& run) {
-    // Before the store, so that everything is given back when the run ends.
-    RecycledLargeMemory recycled;
     NodeStore store;
-    if (runStage1Kept(paths, store, log, run) != 0) return 1;
-
-    long start = wallClockSeconds(log);
-    logOrderStageStart(log);
-    logKeptGraphRead(store, log);
     NodeOrder nodeOrder;
     SignatureFigures figures;
-    if (computeOrder(store, nodeOrder, &figures, log) != 0) return 1;
+    long start = 0;
+    {
+        // The word table, given back once the trie is built, takes the
+        // signatures and the order; what is left of it goes back before
+        // stage 3, which needs less than the table held.
+        RecycledLargeMemory recycled;
+        if (runStage1Kept(paths, store, log, run) != 0) return 1;
+        start = wallClockSeconds(log);
+        logOrderStageStart(log);
+        logKeptGraphRead(store, log);
+        if (computeOrder(store, nodeOrder, &figures, log) != 0) return 1;
+    }
     if (handOnOrderFile(paths.order.c_str(), nodeOrder, log, run.heldFiles) != 0) return 1;
     logOrderStageDone(start, log);
     start = wallClockSeconds(log);

@@ -112,7 +112,15 @@ ConvertResult convert(const ConvertOptions& options, const ConversionLog& log, c
 }  // namespace
 
 ConvertResult convertWordList(const ConvertOptions& options, const ConversionLog& log, const ConvertProgress& progress) {
-    return convert(options, log, progress, false);
+    std::optional<Refusal> refusal;
+    ConversionLog noting = log;
+    noting.refusals = [&](const Refusal& met) {
+        if (!refusal) refusal = met;
+        if (log.refusals) log.refusals(met);
+    };
+    ConvertResult result = convert(options, noting, progress, false);
+    result.refusal = std::move(refusal);
+    return result;
 }
 
 std::optional<std::size_t> minimalRecordsOf(const ConvertOptions& options, const ConversionLog& log) {

@@ -13,6 +13,7 @@
 
 #include "filter/list_encoding.h"
 #include "filter/word_filter.h"
+#include "log/refusal.h"
 #include "minimize/minimal_layout.h"
 #include "stages/stages.h"
 
@@ -50,6 +51,9 @@ struct ConvertResult {
     std::optional<MinimalLayoutResult> minimal;
     MinimalLayoutReport minimalReport;
     long minimalSeconds = 0;
+    // The first refusal of a stage, as the log's refusal sink also gets it
+    // (the minimal layout's own outcome is in minimal).
+    std::optional<Refusal> refusal;
 };
 
 // Where the result so far is handed to the front end while the conversion

@@ -138,9 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                          1500, true},
         DifferentialCase{"random_words_over_few_letters", [] { return randomWords(4, 20000, "abAZXv", 8); }, 200, true},
         DifferentialCase{"random_words_over_all_bytes", [] { return randomWords(5, 3000, allListBytes(), 15); }, 1, true},
-        // Over half a million distinct lists, most of them met once: past
-        // that many, a list standing above such a list is taken as new
-        // without a look at the tables, while short suffixes still repeat.
+        // Lists most of which are met once: the merge soon takes a list
+        // standing above such a list as new without a look at the tables,
+        // while short suffixes still repeat.
         DifferentialCase{"long_random_words_over_coded_letters",
                          [] {
                              RandomWords random(8);

@@ -21,6 +21,7 @@ struct ConversionCase {
     std::size_t read = 0, tooLong = 0, unplayable = 0, kept = 0;
     std::uint32_t skippedLongWords = 0;
     std::vector<std::string> words;  // the dictionary's, when done
+    std::optional<Refusal::Reason> refusal;
 };
 
 void PrintTo(const ConversionCase& c, std::ostream* out) { *out << c.name; }
@@ -32,6 +33,7 @@ const ConversionCase cases[] = {
     {"CutToALength", lines({"kot", "koty", "las"}), false, 3, false, true, 3, 1, 0, 2, 0, {"kot", "las"}},
     {"Minimal", lines({"kot", "koty", "las"}), false, {}, true, true, 3, 0, 0, 3, 0, {"kot", "koty", "las"}},
     {"MinimalOfNoWords", lines({"abcdefghijklmnop"}), false, {}, true, false, 1, 0, 0, 1, 1, {}},
+    {"NoWords", lines({"abcdefghijklmnop"}), false, {}, false, false, 1, 0, 0, 1, 1, {}, Refusal::Reason::noWords},
     {"Utf8", lines({"żuk", "las"}), true, {}, false, true, 2, 0, 0, 2, 0, {"\xbfuk", "las"}},
 };
 
@@ -62,6 +64,12 @@ TEST_P(Conversion, ReturnsWhatItWroteAndCounted) {
     ConvertResult result = convertWordList(options, logs, progress);
 
     EXPECT_EQ(result.done, c.done);
+    ASSERT_EQ(result.refusal.has_value(), c.refusal.has_value());
+    if (c.refusal) {
+        EXPECT_EQ(result.refusal->reason, *c.refusal);
+        ASSERT_EQ(logs.refusals().size(), 1u) << "the log's refusal sink still gets it";
+        EXPECT_EQ(logs.refusals()[0].reason, *c.refusal);
+    }
     EXPECT_EQ(counted, 1);
     EXPECT_TRUE(result.listCounted);
     const FilterReport& filter = result.report.filter;
